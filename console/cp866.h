@@ -1,0 +1,25 @@
+// Code page 866: the screen's byte set, with the visible glyphs of the bytes below 32.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The Unicode character that shows the byte on screen (0x10 ►, 0xfe ■, 0x00 blank).
+char32_t GlyphOf(uint8_t byte);
+
+// The byte whose glyph is this character, if code page 866 has one.
+std::optional<uint8_t> Cp866Of(char32_t character);
+
+// UTF-8 text as screen bytes; a character the code page lacks becomes '?'.
+std::string ToCp866(std::string_view utf8);
+
+// Screen bytes back as UTF-8, glyph by glyph.
+std::string ToUtf8(std::string_view cp866);
+
+// One character as UTF-8.
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace console

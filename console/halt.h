@@ -1,0 +1,13 @@
+// Ending the program from any depth: thrown, caught in main, which restores the
+// terminal, prints the message (if any) on standard error and exits with the code.
+#pragma once
+#include <string>
+
+namespace console {
+
+struct Halt {
+  int exitCode = 0;
+  std::string message;
+};
+
+}  // namespace console
