@@ -1,0 +1,83 @@
+// The only code that talks to the tty: raw mode in, ECMA-48/xterm sequences out, and the
+// terminal given back exactly as it was found on every way out.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace console {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  int pixelWidth = 0;   // 0 when the terminal does not tell
+  int pixelHeight = 0;
+};
+
+class Terminal {
+ public:
+  // Standard input and output are a terminal and TERM is set and not dumb.
+  static bool Usable();
+
+  // Saves the terminal's state, enters raw mode and installs the handlers that restore it.
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows the screen: only the cells that changed since the last call, the cursor at its place
+  // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message instead.
+  // While an overlay (a picture) covers the window, the text is not drawn.
+  void Present(Screen& screen);
+
+  // Raw bytes to the terminal, all of them, at once.
+  void Write(std::string_view bytes);
+
+  TerminalSize Size() const { return size_; }
+  bool Utf8() const { return utf8_; }
+
+  // A picture covers the window: `redraw` draws it again (after a resize or a resume).
+  void ShowOverlay(std::function<void()> redraw);
+  // The picture is gone: the next Present redraws every cell.
+  void HideOverlay();
+
+  // Waits for terminal input (or a resize, handled here) and feeds it to the decoder. Returns the
+  // next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
+  bool NextEvent(TerminalEvent& event, int timeoutMs = -1);
+
+  // Prints the program's end state: after Esc at a menu the cursor goes below the last box.
+  void LeaveBelow(int row);
+
+ private:
+  void Redraw();
+  bool TooSmall() const;
+  void UpdateSize();
+  bool ReadInput(int timeoutMs);
+
+  KeyDecoder decoder_;
+  TerminalSize size_{};
+  bool utf8_ = true;
+  std::function<void()> overlay_;
+  Screen shown_{};         // what the terminal shows now
+  bool shownValid_ = false;
+  Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
+  std::string frame_;
+};
+
+// The keyboard of the real terminal: shows the screen before every wait, then decodes keys;
+// terminal replies never become keys.
+class TerminalKeyboard : public Keyboard {
+ public:
+  TerminalKeyboard(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}
+  Key NextKey() override;
+
+ private:
+  Terminal& terminal_;
+  Screen& screen_;
+};
+
+}  // namespace console
