@@ -35,7 +35,7 @@ class Terminal {
   void Present(Screen& screen);
 
   // Raw bytes to the terminal, all of them, at once.
-  void Write(std::string_view bytes);
+  bool Write(std::string_view bytes);  // false when the terminal cannot be written
 
   TerminalSize Size() const { return size_; }
   bool Utf8() const { return utf8_; }
@@ -54,6 +54,7 @@ class Terminal {
 
  private:
   void Redraw();
+  void AppendChangedCells(const Screen& screen, std::string& out) const;
   bool TooSmall() const;
   void UpdateSize();
   bool ReadInput(int timeoutMs);
@@ -64,6 +65,8 @@ class Terminal {
   std::function<void()> overlay_;
   Screen shown_{};         // what the terminal shows now
   bool shownValid_ = false;
+  bool tooSmallShown_ = false;
+  int cursorColumn_ = -1, cursorRow_ = -1;  // where the terminal's cursor was left
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
   std::string frame_;
 };

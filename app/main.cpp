@@ -1,0 +1,75 @@
+// minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "app/main_loop.h"
+#include "console/halt.h"
+#include "console/terminal.h"
+#include "graph/model.h"
+#include "picture/presenter.h"
+
+namespace {
+
+constexpr char Usage[] =
+    "Использование: minpath [--help | --version]\n"
+    "\n"
+    "Поиск минимального пути в нагруженном ориентированном графе (не более 10 вершин).\n"
+    "Программа ведёт диалог в терминале не менее 80 × 25: вершины, дуги с длинами,\n"
+    "начальная и конечная вершины пути; граф и найденный путь показываются рисунком.\n"
+    "Esc в меню завершает работу, Ctrl+C прерывает её.\n"
+    "\n"
+    "  --help     показать эту справку и выйти\n"
+    "  --version  показать версию и выйти\n";
+
+// Answers --help and --version; any other argument is ignored.
+bool AnswerOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(Usage, stdout);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("minpath " MINPATH_VERSION);
+      return true;
+    }
+  }
+  return false;
+}
+
+class NoPictures : public picture::PictureScreen {
+ public:
+  bool Show(const picture::Graphics&) override { return false; }
+  void Close() override {}
+};
+
+int Run() {
+  console::Screen screen;
+  graph::Model model;
+  console::Terminal terminal;
+  console::TerminalKeyboard keyboard(terminal, screen);
+  console::Console console{screen, keyboard};
+  NoPictures pictures;
+  try {
+    app::RunProgram(console, pictures, model);
+    terminal.Present(screen);
+    terminal.LeaveBelow(screen.WindowBottom() + 1);
+    return 0;
+  } catch (const console::Halt& halt) {
+    terminal.Present(screen);
+    if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
+    return halt.exitCode;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (AnswerOptions(argc, argv)) return 0;
+  std::setlocale(LC_CTYPE, "");
+  if (!console::Terminal::Usable()) {
+    std::fputs("minpath: запустите программу в терминале\n", stderr);
+    return 1;
+  }
+  return Run();
+}

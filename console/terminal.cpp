@@ -1,0 +1,312 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/cp866.h"
+#include "console/halt.h"
+
+namespace console {
+namespace {
+
+// ---- Giving the terminal back: state kept where a signal handler can reach it ----
+
+termios savedModes{};
+bool modesSaved = false;
+int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
+constexpr char ResetBytes[] = "\x1b[0m\x1b[?25h";
+
+void RestoreModes() {
+  if (!modesSaved) return;
+  ssize_t ignored = write(STDOUT_FILENO, ResetBytes, sizeof ResetBytes - 1);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+void EnterRaw() {
+  termios raw = savedModes;
+  cfmakeraw(&raw);
+  raw.c_oflag |= OPOST | ONLCR;  // error lines written after a crash still start on column 1
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+}
+
+void Wake(char why) {
+  if (wakeWrite < 0) return;
+  ssize_t ignored = write(wakeWrite, &why, 1);
+  (void)ignored;
+}
+
+void OnEndingSignal(int sig) {
+  RestoreModes();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnResize(int) { Wake('w'); }
+
+// Suspend with the terminal restored; on resume raw mode again and a full redraw.
+void OnStop(int) {
+  int saved = errno;
+  RestoreModes();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  struct sigaction again {};
+  again.sa_handler = OnStop;
+  again.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &again, nullptr);
+  EnterRaw();
+  Wake('c');
+  errno = saved;
+}
+
+void Handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+    Handle(sig, OnEndingSignal);
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void OpenWakePipe() {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  for (int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
+}
+
+// ---- Output: colours and glyphs ----
+
+constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to ANSI order
+
+void AppendSgr(std::string& out, const Cell& cell) {
+  int fg = cell.foreground;
+  out += "\x1b[0;";
+  out += std::to_string((fg < 8 ? 30 : 90) + AnsiOf[fg & 7]);
+  out += ';';
+  out += std::to_string(40 + AnsiOf[cell.background & 7]);
+  out += 'm';
+}
+
+void AppendCup(std::string& out, int column, int row) {
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+void AppendGlyph(std::string& out, uint8_t byte, bool utf8) {
+  char32_t glyph = GlyphOf(byte);
+  if (utf8)
+    AppendUtf8(out, glyph);
+  else
+    out += glyph < 0x7f && glyph >= 0x20 ? static_cast<char>(glyph) : '?';
+}
+
+constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
+
+bool LocaleIsUtf8() {
+  // The C locale (nothing set) is taken as UTF-8: every terminal in use today speaks it.
+  std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968";
+}
+
+}  // namespace
+
+bool Terminal::Usable() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
+         std::strcmp(term, "dumb") != 0;
+}
+
+Terminal::Terminal() : utf8_(LocaleIsUtf8()) {
+  if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
+  OpenWakePipe();
+  InstallHandlers();
+  std::atexit(RestoreModes);
+  EnterRaw();
+  UpdateSize();
+}
+
+Terminal::~Terminal() { RestoreModes(); }
+
+bool Terminal::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void Terminal::UpdateSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    size_.columns = ws.ws_col;
+    size_.rows = ws.ws_row;
+    size_.pixelWidth = ws.ws_xpixel;
+    size_.pixelHeight = ws.ws_ypixel;
+  }
+}
+
+bool Terminal::TooSmall() const {
+  // A terminal that reports no size at all is taken at its word of being large enough.
+  return size_.columns > 0 && size_.rows > 0 && (size_.columns < Columns || size_.rows < Rows);
+}
+
+void Terminal::Present(Screen& screen) {
+  last_ = &screen;
+  if (TooSmall()) {
+    if (!tooSmallShown_) {
+      std::string message = "\x1b[0m\x1b[2J\x1b[H";
+      message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
+      Write(message);
+      tooSmallShown_ = true;
+      shownValid_ = false;
+    }
+    return;
+  }
+  tooSmallShown_ = false;
+  if (overlay_) return;
+  std::string cells = shownValid_ ? std::string() : std::string("\x1b[0m\x1b[H\x1b[2J");
+  AppendChangedCells(screen, cells);
+  for (int bells = screen.TakeBells(); bells > 0; --bells) cells += '\a';
+  if (cells.empty() && cursorColumn_ == screen.CursorColumn() && cursorRow_ == screen.CursorRow())
+    return;
+  frame_ = "\x1b[?25l" + cells;
+  AppendCup(frame_, screen.CursorColumn(), screen.CursorRow());
+  frame_ += "\x1b[?25h";
+  cursorColumn_ = screen.CursorColumn();
+  cursorRow_ = screen.CursorRow();
+  shown_ = screen;
+  shownValid_ = true;
+  Write(frame_);
+}
+
+// Runs of changed cells, each with one cursor move, and colours only where they change.
+void Terminal::AppendChangedCells(const Screen& screen, std::string& out) const {
+  bool sgrKnown = false;
+  Cell sgr{};
+  for (int row = 1; row <= Rows; ++row) {
+    int nextColumn = -1;  // where the terminal's cursor stands after the last glyph on this row
+    for (int column = 1; column <= Columns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (shownValid_ && cell == shown_.At(column, row)) continue;
+      if (column != nextColumn) AppendCup(out, column, row);
+      if (!sgrKnown || sgr.foreground != cell.foreground || sgr.background != cell.background) {
+        AppendSgr(out, cell);
+        sgr = cell;
+        sgrKnown = true;
+      }
+      AppendGlyph(out, cell.glyph, utf8_);
+      nextColumn = column + 1;  // past the last column the terminal waits to wrap: the next row moves explicitly
+    }
+  }
+}
+
+void Terminal::Redraw() {
+  shownValid_ = false;
+  tooSmallShown_ = false;
+  if (!TooSmall() && overlay_) {
+    overlay_();
+    return;
+  }
+  if (last_ != nullptr) Present(*last_);
+}
+
+void Terminal::ShowOverlay(std::function<void()> redraw) {
+  overlay_ = std::move(redraw);
+  if (!TooSmall()) overlay_();
+}
+
+void Terminal::HideOverlay() {
+  overlay_ = nullptr;
+  shownValid_ = false;
+}
+
+void Terminal::LeaveBelow(int row) {
+  std::string out = "\x1b[0m";
+  if (row > Rows) {
+    AppendCup(out, 1, Rows);
+    out += "\r\n";
+  } else {
+    AppendCup(out, 1, row);
+  }
+  Write(out);
+}
+
+// Waits for input or a wake-up; resizes and resumes are handled here. False on a timeout.
+bool Terminal::ReadInput(int timeoutMs) {
+  for (;;) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    int ready = poll(fds, wakeRead >= 0 ? 2 : 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return false;
+    if (wakeRead >= 0 && (fds[1].revents & POLLIN) != 0) {
+      char why[64];
+      while (read(wakeRead, why, sizeof why) > 0) {
+      }
+      UpdateSize();
+      Redraw();
+    }
+    if (fds[0].revents != 0) {
+      char bytes[4096];
+      ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) throw Halt{1, "minpath: терминал закрыт"};
+      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+      return true;
+    }
+  }
+}
+
+bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
+  constexpr int LoneEscPauseMs = 30;  // a lone Esc is told from a sequence by this pause
+  for (;;) {
+    if (decoder_.Next(event)) return true;
+    if (decoder_.Incomplete()) {
+      if (!ReadInput(LoneEscPauseMs) && decoder_.Next(event, true)) return true;
+      continue;
+    }
+    if (!ReadInput(timeoutMs)) return false;
+  }
+}
+
+Key TerminalKeyboard::NextKey() {
+  TerminalEvent event;
+  for (;;) {
+    terminal_.Present(screen_);
+    if (terminal_.NextEvent(event) && event.kind == TerminalEvent::Kind::Key) return event.key;
+  }
+}
+
+}  // namespace console
