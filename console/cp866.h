@@ -22,4 +22,14 @@ std::string ToUtf8(std::string_view cp866);
 // One character as UTF-8.
 void AppendUtf8(std::string& out, char32_t character);
 
+// The first UTF-8 character of `text`. `length` is the bytes it takes; a malformed byte is
+// one byte long; a character cut off at the end of `text` is Incomplete.
+struct Utf8Char {
+  enum class Status { Ok, Incomplete, Malformed };
+  Status status = Status::Ok;
+  char32_t character = 0;
+  size_t length = 0;
+};
+Utf8Char DecodeUtf8(std::string_view text);
+
 }  // namespace console

@@ -1,0 +1,46 @@
+#include "support/screen_text.h"
+
+#include "console/cp866.h"
+
+namespace support {
+
+std::string RowText(const console::Screen& screen, int row, int x1, int x2) {
+  std::string text;
+  for (int column = x1; column <= x2; ++column) {
+    console::AppendUtf8(text, console::GlyphOf(screen.At(column, row).glyph));
+  }
+  return text;
+}
+
+std::vector<std::string> RowTexts(const console::Screen& screen, int first, int last, int x1, int x2) {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) {
+    std::string text = RowText(screen, row, x1, x2);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(text));
+  }
+  return rows;
+}
+
+std::string ScreenText(const console::Screen& screen) {
+  std::string text;
+  for (const std::string& row : RowTexts(screen, 1, console::Rows)) text += row + "\n";
+  return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Colours& colours) {
+  return out << colours.foreground << " on " << colours.background;
+}
+
+std::set<Colours> ColoursIn(const console::Screen& screen, int x1, int y1, int x2, int y2) {
+  std::set<Colours> found;
+  for (int row = y1; row <= y2; ++row) {
+    for (int column = x1; column <= x2; ++column) {
+      const console::Cell& cell = screen.At(column, row);
+      found.insert(Colours{cell.foreground, cell.background});
+    }
+  }
+  return found;
+}
+
+}  // namespace support

@@ -1,0 +1,35 @@
+// Reading a Screen back in tests: rows as UTF-8 text and the colours of a rectangle.
+#pragma once
+#include <compare>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace support {
+
+// Screen columns x1..x2 of one row, exactly as shown (blanks kept), as UTF-8.
+std::string RowText(const console::Screen& screen, int row, int x1 = 1, int x2 = console::Columns);
+
+// Rows first..last of columns x1..x2, each without its trailing blanks: compare with a table
+// of expected rows.
+std::vector<std::string> RowTexts(const console::Screen& screen, int first, int last, int x1 = 1,
+                                  int x2 = console::Columns);
+
+// The whole screen, rows without trailing blanks, one per line: for failure messages.
+std::string ScreenText(const console::Screen& screen);
+
+struct Colours {
+  int foreground = 7;
+  int background = 0;
+  auto operator<=>(const Colours&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Colours& colours);
+
+// Every colour pair found in screen columns x1..x2, rows y1..y2: {{0, 2}} for a box that is
+// black on green throughout.
+std::set<Colours> ColoursIn(const console::Screen& screen, int x1, int y1, int x2, int y2);
+
+}  // namespace support
