@@ -1,0 +1,127 @@
+// The real binary in a pseudo-terminal behind libvterm: the start screen, the ways out, and
+// the terminal given back as it was found.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/vterm_session.h"
+
+namespace {
+
+using support::CellColours;
+using support::VtermSession;
+
+// PC colours as the terminal reports them (ANSI palette order).
+constexpr int Ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+std::string Slice(const VtermSession& term, int row, int x1, int x2) {
+  std::string out;
+  std::string whole = term.Row(row);
+  // Rows are UTF-8: count columns by code points.
+  int column = 1;
+  for (size_t i = 0; i < whole.size();) {
+    size_t length = 1;
+    unsigned char c = static_cast<unsigned char>(whole[i]);
+    if (c >= 0xf0) length = 4; else if (c >= 0xe0) length = 3; else if (c >= 0xc0) length = 2;
+    if (column >= x1 && column <= x2) out += whole.substr(i, length);
+    i += length;
+    ++column;
+  }
+  return out;
+}
+
+void ExpectBox(const VtermSession& term, int x1, int y1, int x2, int y2, int background,
+               const std::vector<std::string>& lines) {
+  for (int row = y1; row <= y2; ++row)
+    for (int column = x1; column <= x2; ++column)
+      ASSERT_EQ(term.Colours(column, row), (CellColours{Ansi[0], Ansi[background]}))
+          << "column " << column << " row " << row;
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(Slice(term, y1 + 1 + static_cast<int>(i), x1, x2 - 1), lines[i]);
+  EXPECT_EQ(Slice(term, y1, x1, x2), std::string(static_cast<size_t>(x2 - x1 + 1), ' '));
+}
+
+void ExpectStartScreen(const VtermSession& term) {
+  ExpectBox(term, 21, 8, 59, 13, 7,
+            {" ╔═══════════════════════════════════╗", " ║     Поиск минимального пути в     ║",
+             " ║ нагруженном ориентированном графе ║", " ╚═══════════════════════════════════╝"});
+  ExpectBox(term, 24, 19, 56, 23, 6,
+            {" ┌───────────┐    ┌────────────┐", " │ESC - Выход│    │ENTER - Вход│",
+             " └───────────┘    └────────────┘"});
+  EXPECT_EQ(term.Colours(1, 1), (CellColours{Ansi[7], Ansi[0]}));
+  EXPECT_EQ(term.Colours(80, 25), (CellColours{Ansi[7], Ansi[0]}));
+}
+
+TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
+  VtermSession term;
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Pump(100);
+  ExpectStartScreen(term);
+  EXPECT_TRUE(term.CursorVisible());
+  term.Send("\x1b");
+  EXPECT_EQ(term.WaitExit(), 0);
+  ExpectStartScreen(term);
+  EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore()));
+  EXPECT_TRUE(term.CursorVisible());
+  EXPECT_EQ(term.CursorRow(), 24);  // the shell's prompt comes on a fresh line below the menu
+  EXPECT_EQ(term.CursorColumn(), 1);
+}
+
+TEST(Spine, CtrlCWritesCaretCAndEndsWith255) {
+  VtermSession term;
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+  EXPECT_NE(term.Text().find("^C"), std::string::npos) << term.Text();
+  EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore()));
+  EXPECT_TRUE(term.CursorVisible());
+}
+
+TEST(Spine, EndingSignalsGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    VtermSession term;
+    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+    term.Signal(sig);
+    EXPECT_EQ(term.WaitExit(), 128 + sig) << "signal " << sig;
+    EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore())) << "signal " << sig;
+    EXPECT_TRUE(term.CursorVisible());
+  }
+}
+
+TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
+  VtermSession term({}, 20, 70);
+  ASSERT_TRUE(term.WaitForText("Увеличьте окно терминала до 80 × 25"));
+  term.Resize(30, 100);
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Pump(100);
+  ExpectStartScreen(term);  // in a larger window the screen stands at the top left
+  EXPECT_EQ(term.Text().find("Увеличьте"), std::string::npos);
+  term.Send("\x1b");
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+std::string RunCaptured(const std::string& arguments, int& status) {
+  std::string out = std::string(MINPATH_TEST_OUTPUT) + "/captured.txt";
+  std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
+  status = std::system(command.c_str());
+  std::ifstream file(out);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(Spine, CommandLine) {
+  int status = 0;
+  EXPECT_NE(RunCaptured("--help </dev/null", status).find("--version"), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(RunCaptured("--version </dev/null", status), "minpath " MINPATH_VERSION "\n");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(RunCaptured("</dev/null", status), "minpath: запустите программу в терминале\n");
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace

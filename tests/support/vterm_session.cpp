@@ -1,0 +1,212 @@
+#include "support/vterm_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace support {
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
+void ToPty(const char* bytes, size_t n, void* user) {
+  int fd = *static_cast<int*>(user);
+  while (n > 0) {
+    ssize_t w = write(fd, bytes, n);
+    if (w <= 0) return;
+    bytes += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+int ColourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // an RGB colour: minpath sends indexed colours only
+}
+
+}  // namespace
+
+VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
+                           std::map<std::string, std::string> environment, std::string program)
+    : rows_(rows), columns_(columns) {
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+  tcgetattr(slave_, &modesBefore_);
+  child_ = fork();
+  if (child_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    close(master_);
+    if (slave_ > 2) close(slave_);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv{program.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  vt_ = vterm_new(rows, columns);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, ToPty, &master_);
+  screen_ = vterm_obtain_screen(vt_);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.movecursor = OnMoveCursor;
+  callbacks.settermprop = OnTermProp;
+  callbacks.bell = OnBell;
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtermSession::~VtermSession() {
+  if (Running()) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  vterm_free(vt_);
+  close(master_);
+  close(slave_);
+}
+
+int VtermSession::OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
+  auto* self = static_cast<VtermSession*>(user);
+  self->cursorColumn_ = pos.col + 1;
+  self->cursorRow_ = pos.row + 1;
+  self->cursorVisible_ = visible != 0;
+  return 1;
+}
+
+int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtermSession*>(user)->cursorVisible_ = value->boolean != 0;
+  return 1;
+}
+
+int VtermSession::OnBell(void* user) {
+  ++static_cast<VtermSession*>(user)->bells_;
+  return 1;
+}
+
+void VtermSession::Send(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &master_); }
+
+void VtermSession::Pump(int ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() < 0) return;
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 20))) > 0) {
+      char buffer[65536];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    } else if (!Running()) {
+      return;
+    }
+  }
+}
+
+bool VtermSession::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    Pump(10);
+  }
+  return true;
+}
+
+bool VtermSession::WaitForText(std::string_view text, int timeoutMs) {
+  return WaitUntil([&] { return Text().find(text) != std::string::npos; }, timeoutMs);
+}
+
+char32_t VtermSession::Glyph(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.chars[0] == 0 ? U' ' : cell.chars[0];
+}
+
+CellColours VtermSession::Colours(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return {ColourIndex(cell.fg, true), ColourIndex(cell.bg, false)};
+}
+
+std::string VtermSession::Row(int row) const {
+  std::string out;
+  for (int column = 1; column <= columns_; ++column) AppendUtf8(out, Glyph(column, row));
+  return out;
+}
+
+std::string VtermSession::Text() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) out += Row(row) + '\n';
+  return out;
+}
+
+void VtermSession::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void VtermSession::Signal(int sig) { kill(child_, sig); }
+
+bool VtermSession::Running() {
+  if (exited_) return false;
+  if (waitpid(child_, &status_, WNOHANG) == child_) exited_ = true;
+  return !exited_;
+}
+
+int VtermSession::WaitExit(int timeoutMs) {
+  if (!WaitUntil([&] { return !Running(); }, timeoutMs)) return -1;
+  Pump(50);
+  if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
+  return -1;
+}
+
+termios VtermSession::Modes() const {
+  termios now{};
+  tcgetattr(slave_, &now);
+  return now;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace support

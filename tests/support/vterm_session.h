@@ -1,0 +1,84 @@
+// The real minpath binary in a pseudo-terminal behind libvterm, read back cell by cell.
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+
+namespace support {
+
+struct CellColours {
+  int foreground = -1;  // palette index 0..15, -1 for the terminal's default
+  int background = -1;
+  bool operator==(const CellColours&) const = default;
+};
+
+class VtermSession {
+ public:
+  // Starts `program` (the minpath binary by default) with TERM=xterm-256color and LANG=C.UTF-8.
+  explicit VtermSession(std::vector<std::string> args = {}, int rows = 25, int columns = 80,
+                        std::map<std::string, std::string> environment = {},
+                        std::string program = MINPATH_BINARY);
+  ~VtermSession();
+  VtermSession(const VtermSession&) = delete;
+  VtermSession& operator=(const VtermSession&) = delete;
+
+  void Send(std::string_view bytes);
+  // Feeds the terminal's output to libvterm for `ms` milliseconds (or until the program ends).
+  void Pump(int ms);
+  // Pumps until `done` holds or `timeoutMs` pass; returns whether it holds.
+  bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+  bool WaitForText(std::string_view text, int timeoutMs = 3000);
+
+  // Rows and columns from 1.
+  std::string Row(int row) const;          // UTF-8, blanks for empty cells
+  std::string Text() const;                // all rows, '\n' after each
+  char32_t Glyph(int column, int row) const;
+  CellColours Colours(int column, int row) const;
+  int CursorColumn() const { return cursorColumn_; }
+  int CursorRow() const { return cursorRow_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  int Bells() const { return bells_; }
+
+  void Resize(int rows, int columns);
+  void Signal(int sig);
+  pid_t Pid() const { return child_; }
+
+  // Waits for the program to end; its exit code, or 128 + signal, or -1 on a timeout.
+  int WaitExit(int timeoutMs = 5000);
+  bool Running();
+
+  // The terminal's modes now and as they were before the program started.
+  termios Modes() const;
+  const termios& ModesBefore() const { return modesBefore_; }
+
+ private:
+  static int OnMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  static int OnBell(void* user);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_, columns_;
+  int cursorColumn_ = 1, cursorRow_ = 1;
+  bool cursorVisible_ = true;
+  int bells_ = 0;
+  termios modesBefore_{};
+};
+
+// Same modes for the purpose of "the terminal was given back as it was".
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace support
