@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/cp866.h"
+#include "console/painter.h"
 #include "console/halt.h"
 
 namespace console {
@@ -101,31 +101,6 @@ void OpenWakePipe() {
   wakeWrite = fds[1];
 }
 
-// ---- Output: colours and glyphs ----
-
-constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to ANSI order
-
-void AppendSgr(std::string& out, const Cell& cell) {
-  int fg = cell.foreground;
-  out += "\x1b[0;";
-  out += std::to_string((fg < 8 ? 30 : 90) + AnsiOf[fg & 7]);
-  out += ';';
-  out += std::to_string(40 + AnsiOf[cell.background & 7]);
-  out += 'm';
-}
-
-void AppendCup(std::string& out, int column, int row) {
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-}
-
-void AppendGlyph(std::string& out, uint8_t byte, bool utf8) {
-  char32_t glyph = GlyphOf(byte);
-  if (utf8)
-    AppendUtf8(out, glyph);
-  else
-    out += glyph < 0x7f && glyph >= 0x20 ? static_cast<char>(glyph) : '?';
-}
-
 constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
 
 bool LocaleIsUtf8() {
@@ -142,7 +117,7 @@ bool Terminal::Usable() {
          std::strcmp(term, "dumb") != 0;
 }
 
-Terminal::Terminal() : utf8_(LocaleIsUtf8()) {
+Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
   if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   OpenWakePipe();
   InstallHandlers();
@@ -191,50 +166,18 @@ void Terminal::Present(Screen& screen) {
       message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
       Write(message);
       tooSmallShown_ = true;
-      shownValid_ = false;
+      painter_.Invalidate();
     }
     return;
   }
   tooSmallShown_ = false;
   if (overlay_) return;
-  std::string cells = shownValid_ ? std::string() : std::string("\x1b[0m\x1b[H\x1b[2J");
-  AppendChangedCells(screen, cells);
-  for (int bells = screen.TakeBells(); bells > 0; --bells) cells += '\a';
-  if (cells.empty() && cursorColumn_ == screen.CursorColumn() && cursorRow_ == screen.CursorRow())
-    return;
-  frame_ = "\x1b[?25l" + cells;
-  AppendCup(frame_, screen.CursorColumn(), screen.CursorRow());
-  frame_ += "\x1b[?25h";
-  cursorColumn_ = screen.CursorColumn();
-  cursorRow_ = screen.CursorRow();
-  shown_ = screen;
-  shownValid_ = true;
-  Write(frame_);
-}
-
-// Runs of changed cells, each with one cursor move, and colours only where they change.
-void Terminal::AppendChangedCells(const Screen& screen, std::string& out) const {
-  bool sgrKnown = false;
-  Cell sgr{};
-  for (int row = 1; row <= Rows; ++row) {
-    int nextColumn = -1;  // where the terminal's cursor stands after the last glyph on this row
-    for (int column = 1; column <= Columns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (shownValid_ && cell == shown_.At(column, row)) continue;
-      if (column != nextColumn) AppendCup(out, column, row);
-      if (!sgrKnown || sgr.foreground != cell.foreground || sgr.background != cell.background) {
-        AppendSgr(out, cell);
-        sgr = cell;
-        sgrKnown = true;
-      }
-      AppendGlyph(out, cell.glyph, utf8_);
-      nextColumn = column + 1;  // past the last column the terminal waits to wrap: the next row moves explicitly
-    }
-  }
+  std::string frame = painter_.Paint(screen);
+  if (!frame.empty()) Write(frame);
 }
 
 void Terminal::Redraw() {
-  shownValid_ = false;
+  painter_.Invalidate();
   tooSmallShown_ = false;
   if (!TooSmall() && overlay_) {
     overlay_();
@@ -250,7 +193,7 @@ void Terminal::ShowOverlay(std::function<void()> redraw) {
 
 void Terminal::HideOverlay() {
   overlay_ = nullptr;
-  shownValid_ = false;
+  painter_.Invalidate();
 }
 
 void Terminal::LeaveBelow(int row) {

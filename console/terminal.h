@@ -7,6 +7,7 @@
 
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
+#include "console/painter.h"
 #include "console/screen.h"
 
 namespace console {
@@ -54,7 +55,6 @@ class Terminal {
 
  private:
   void Redraw();
-  void AppendChangedCells(const Screen& screen, std::string& out) const;
   bool TooSmall() const;
   void UpdateSize();
   bool ReadInput(int timeoutMs);
@@ -63,12 +63,9 @@ class Terminal {
   TerminalSize size_{};
   bool utf8_ = true;
   std::function<void()> overlay_;
-  Screen shown_{};         // what the terminal shows now
-  bool shownValid_ = false;
+  Painter painter_;
   bool tooSmallShown_ = false;
-  int cursorColumn_ = -1, cursorRow_ = -1;  // where the terminal's cursor was left
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
-  std::string frame_;
 };
 
 // The keyboard of the real terminal: shows the screen before every wait, then decodes keys;
