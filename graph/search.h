@@ -8,8 +8,16 @@
 
 namespace graph {
 
+// MinLength when no path was found; every real length (at most 9 x 65535) lies below it.
+inline constexpr uint32_t NoPathLength = UINT32_MAX;
+
+// Both searches: a start vertex that equals the end vertex is a path of that vertex alone, of
+// length 0. Otherwise BestPath[1..m] runs from StartVertex to the first entry equal to
+// EndVertex, with MinLength its exact length; BestPath[1] = 0 and MinLength = NoPathLength
+// when the end cannot be reached.
+
 // The program's search: same path and length as PlainSearch, with a tiny worst case and no
-// allocation. Writes BestPath (BestPath[1] = 0: no path) and MinLength.
+// allocation. Writes BestPath (entries after the path are 0) and MinLength only.
 void SearchMinPath(Model& model);
 
 // What the plain search did, for tests and benchmarks.
@@ -20,6 +28,8 @@ struct SearchCounters {
 };
 
 // The exhaustive iterative depth-first search with PathStack and ArcCursor: the reference.
+// ArcCursor[1..N+1] equals FirstArc[1..N+1] after a search that ran; it is not written when the
+// start vertex has no arcs or equals the end vertex.
 void PlainSearch(Model& model, SearchCounters* counters = nullptr);
 
 }  // namespace graph
