@@ -1,0 +1,83 @@
+// The graphics layer the picture draws with: 640 x 480 in 16 colours. Every call is kept in a
+// display list with its exact arguments and rasterised at once into a framebuffer of colour
+// indexes; presenters show the framebuffer (pixels) or the display list (character cells).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace picture {
+
+inline constexpr int Width = 640;
+inline constexpr int Height = 480;
+
+// Driver numbers: 0 asks for detection; detection always picks our one display.
+inline constexpr int Detect = 0;
+inline constexpr int Vga16 = 1;       // 640 x 480, 16 colours
+inline constexpr int Mode640x480 = 0;
+
+enum class Op : uint8_t { InitGraph, SetBkColor, SetColor, Line, SetFillStyle, PieSlice, SetTextJustify, OutTextXY, CloseGraph };
+
+// One call of the display list: its integer arguments in order (unused ones 0) and its text.
+struct Call {
+  Op op{};
+  std::array<int, 5> args{};
+  std::string text{};
+  bool operator==(const Call&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Call& call);  // "Line(1, 2, 3, 4)"
+
+struct Graphics {
+  std::vector<Call> calls;
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(Width * Height);  // colour index per pixel, row by row
+  int colour = 15;      // lines, outlines and text
+  int fillColour = 15;  // the inside of pie slices
+  int justifyH = 0;     // 0 left, 1 centre, 2 right of the text's point
+  int justifyV = 2;     // 0 bottom, 1 centre, 2 top
+  int background = 0;   // the colour that colour 0 shows as
+
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y * Width + x)]; }
+};
+
+// Every pixel colour 0, the settings at their defaults; `directory` (where drivers would lie) is not used.
+void InitGraph(Graphics& graphics, int& driver, int& mode, std::string_view directory);
+int GetMaxX(const Graphics& graphics);
+int GetMaxY(const Graphics& graphics);
+void SetBkColor(Graphics& graphics, int colour);  // colour 0 shows as `colour`, already drawn pixels too
+void SetColor(Graphics& graphics, int colour);
+// Both end points included; the parts off the screen are clipped.
+void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void SetFillStyle(Graphics& graphics, int pattern, int colour);  // every pattern fills solid
+// The whole disc of radius r around (x, y) (pixels are square), filled with the fill colour and
+// outlined in the current colour. The angles are kept in the display list; only whole discs are drawn.
+void PieSlice(Graphics& graphics, int16_t x, int16_t y, int startAngle, int endAngle, int radius);
+void SetTextJustify(Graphics& graphics, int horizontal, int vertical);
+// Text in the 8 x 8 font, placed by the justification; only the glyphs' pixels are painted.
+void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text);
+void CloseGraph(Graphics& graphics);
+
+// The 8 x 8 font: row 0 on top, bit 7 the leftmost pixel. Digits, '-' and '.'; other characters are blank.
+inline constexpr int GlyphSize = 8;
+const std::array<uint8_t, GlyphSize>& Glyph(char c);
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The standard 16 colours.
+inline constexpr std::array<Rgb, 16> Palette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The colours as the picture shows them: entry 0 is the background colour.
+std::array<Rgb, 16> ShownPalette(const Graphics& graphics);
+Rgb PixelRgb(const Graphics& graphics, int x, int y);
+
+}  // namespace picture
