@@ -74,25 +74,14 @@ std::string EditLine(Console& console) {
   for (;;) {
     const Key key = console.keyboard.NextKey();
     switch (key.code) {
-      case CtrlC:
-        Break(console.screen);
-      case Enter:
-        NewLine(console.screen);
-        return editor.Text();
+      case CtrlC: Break(console.screen);
+      case Enter: NewLine(console.screen); return editor.Text();
       case Backspace:
-      case CtrlS:
-        editor.Remove(1);
-        break;
+      case CtrlS: editor.Remove(1); break;
       case Esc:
-      case CtrlA:
-        editor.Remove(MaxLineLength);
-        break;
-      case CtrlD:
-        editor.CopyPrevious(1);
-        break;
-      case CtrlF:
-        editor.CopyPrevious(MaxLineLength);
-        break;
+      case CtrlA: editor.Remove(MaxLineLength); break;
+      case CtrlD: editor.CopyPrevious(1); break;
+      case CtrlF: editor.CopyPrevious(MaxLineLength); break;
       default:
         if (key.code >= ' ') editor.Add(key.code);
     }

@@ -30,7 +30,7 @@ constexpr std::array<char32_t, 256> Glyphs = [] {
   };
   for (int i = 0; i < 32; ++i) table[i] = low[i];
   for (int i = 32; i < 127; ++i) table[i] = static_cast<char32_t>(i);
-  table[0x7f] = 0x2302;                                                        // ⌂
+  table[0x7f] = 0x2302;                                                              // ⌂
   for (int i = 0; i < 48; ++i) table[0x80 + i] = static_cast<char32_t>(0x0410 + i);  // А..Я а..п
   for (int i = 0; i < 48; ++i) table[0xb0 + i] = lines[i];
   for (int i = 0; i < 16; ++i) table[0xe0 + i] = static_cast<char32_t>(0x0440 + i);  // р..я

@@ -31,7 +31,9 @@ enum Scan : uint8_t {
 };
 
 constexpr Key Extended(uint8_t scan) { return Key{0, scan}; }
-constexpr Key FunctionKey(int n) { return Extended(static_cast<uint8_t>(n <= 10 ? F1 + n - 1 : F11 + n - 11)); }
+constexpr Key FunctionKey(int n) {
+  return Extended(static_cast<uint8_t>(n <= 10 ? F1 + n - 1 : F11 + n - 11));
+}
 
 struct Step {
   enum class Kind { Event, Drop, Wait };
@@ -40,13 +42,19 @@ struct Step {
   TerminalEvent event{};
 };
 
-Step KeyStep(Key key, size_t length) { return {Step::Kind::Event, length, {TerminalEvent::Kind::Key, key, {}}}; }
+Step KeyStep(Key key, size_t length) {
+  return {Step::Kind::Event, length, {TerminalEvent::Kind::Key, key, {}}};
+}
 Step DropStep(size_t length) { return {Step::Kind::Drop, length, {}}; }
 Step WaitStep() { return {Step::Kind::Wait, 0, {}}; }
 Step ReplyStep(std::string_view in, size_t length) {
-  return {Step::Kind::Event, length, {TerminalEvent::Kind::Reply, {}, std::string(in.substr(0, length))}};
+  return {Step::Kind::Event,
+          length,
+          {TerminalEvent::Kind::Reply, {}, std::string(in.substr(0, length))}};
 }
-Step KeyOrDrop(std::optional<Key> key, size_t length) { return key ? KeyStep(*key, length) : DropStep(length); }
+Step KeyOrDrop(std::optional<Key> key, size_t length) {
+  return key ? KeyStep(*key, length) : DropStep(length);
+}
 
 // The end of the buffer inside a sequence: wait for the rest, unless no more is coming or the
 // sequence is already too long to be real.
@@ -61,15 +69,11 @@ bool Printable(char byte) { return byte >= 0x20 && byte <= 0x7e; }
 Key ByteKey(uint8_t byte) {
   switch (byte) {
     case 0x7f:
-    case 0x08:
-      return Key{8, 0};
+    case 0x08: return Key{8, 0};
     case 0x0a:
-    case 0x0d:
-      return Key{13, 0};
-    case 0x00:
-      return Extended(3);
-    default:
-      return Key{byte, 0};
+    case 0x0d: return Key{13, 0};
+    case 0x00: return Extended(3);
+    default: return Key{byte, 0};
   }
 }
 
@@ -87,7 +91,9 @@ Step CharacterStep(std::string_view in, bool timedOut) {
 // CSI keys by final byte and first parameter; the modifier parameter is ignored.
 std::optional<Key> CsiKey(std::string_view parameters, char final) {
   int number = 0;
-  for (size_t i = 0; i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9' && number < 1000; ++i) {
+  for (size_t i = 0;
+       i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9' && number < 1000;
+       ++i) {
     number = number * 10 + (parameters[i] - '0');
   }
   switch (final) {
@@ -98,20 +104,34 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
     case 'H': return Extended(Home);
     case 'F': return Extended(End);
     case 'Z': return Extended(ShiftTab);
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return FunctionKey(final - 'P' + 1);
     case '~': break;
     default: return std::nullopt;
   }
   switch (number) {
-    case 1: case 7: return Extended(Home);
+    case 1:
+    case 7: return Extended(Home);
     case 2: return Extended(Ins);
     case 3: return Extended(Del);
-    case 4: case 8: return Extended(End);
+    case 4:
+    case 8: return Extended(End);
     case 5: return Extended(PgUp);
     case 6: return Extended(PgDn);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11);
-    case 23: case 24: return FunctionKey(number - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return FunctionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return FunctionKey(number - 11);
+    case 23:
+    case 24: return FunctionKey(number - 12);
     default: return std::nullopt;
   }
 }
@@ -119,8 +139,16 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
 // ESC O and one byte: the cursor keys of application mode, F1..F4, keypad Enter.
 std::optional<Key> Ss3Key(char final) {
   switch (final) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': return CsiKey({}, final);
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1);
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F': return CsiKey({}, final);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return FunctionKey(final - 'P' + 1);
     case 'M': return Key{13, 0};
     default: return std::nullopt;
   }
@@ -139,7 +167,8 @@ Step LinuxFunctionStep(std::string_view in, bool timedOut) {
 // not cut by the Esc pause. A control byte inside drops what came before it.
 Step CsiStep(std::string_view in, bool timedOut) {
   if (in.size() > 2 && in[2] == '[') return LinuxFunctionStep(in, timedOut);
-  const bool reply = in.size() > 2 && (in[2] == '?' || in[2] == '>' || in[2] == '<' || in[2] == '=');
+  const bool reply =
+      in.size() > 2 && (in[2] == '?' || in[2] == '>' || in[2] == '<' || in[2] == '=');
   size_t i = 2;
   for (; i < in.size() && i < MaxSequence; ++i) {
     const char byte = in[i];
@@ -172,20 +201,16 @@ Step EscapeStep(std::string_view in, bool timedOut) {
   if (in.size() == 1) return timedOut ? KeyStep(Key{27, 0}, 1) : WaitStep();
   const char next = in[1];
   switch (next) {
-    case '[':
-      return CsiStep(in, timedOut);
+    case '[': return CsiStep(in, timedOut);
     case 'O':
       if (in.size() == 2) return CutOff(2, timedOut);
       return Printable(in[2]) ? KeyOrDrop(Ss3Key(in[2]), 3) : DropStep(2);
     case '_':
-    case 'P':
-      return StringStep(in, timedOut);
-    case '\t':
-      return KeyStep(Extended(ShiftTab), 2);  // the Linux console's Shift+Tab
-    default:
-      break;
+    case 'P': return StringStep(in, timedOut);
+    case '\t': return KeyStep(Extended(ShiftTab), 2);  // the Linux console's Shift+Tab
+    default: break;
   }
-  if (Printable(next)) return DropStep(2);  // Alt and a character key
+  if (Printable(next)) return DropStep(2);         // Alt and a character key
   if (static_cast<unsigned char>(next) >= 0x80) {  // Alt and a UTF-8 character
     const Step character = CharacterStep(in.substr(1), timedOut);
     return character.kind == Step::Kind::Wait ? character : DropStep(1 + character.length);

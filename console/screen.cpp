@@ -9,7 +9,9 @@
 namespace console {
 namespace {
 
-size_t Index(int column, int row) { return static_cast<size_t>((row - 1) * Columns + (column - 1)); }
+size_t Index(int column, int row) {
+  return static_cast<size_t>((row - 1) * Columns + (column - 1));
+}
 
 }  // namespace
 
@@ -56,18 +58,12 @@ void Screen::WriteLn(std::string_view utf8) {
 
 void Screen::WriteByte(uint8_t byte) {
   switch (byte) {
-    case 7:
-      ++bells_;
-      break;
+    case 7: ++bells_; break;
     case 8:
       if (cursorX_ > x1_) --cursorX_;
       break;
-    case 10:
-      LineFeed();
-      break;
-    case 13:
-      cursorX_ = x1_;
-      break;
+    case 10: LineFeed(); break;
+    case 13: cursorX_ = x1_; break;
     default:
       CellAt(cursorX_, cursorY_) = Cell{byte, foreground_, background_};
       if (++cursorX_ > x2_) {  // wrap at once, not at the next character
@@ -97,7 +93,8 @@ void Screen::LineFeed() {
   for (int row = y1_; row < y2_; ++row) {
     for (int column = x1_; column <= x2_; ++column) CellAt(column, row) = CellAt(column, row + 1);
   }
-  for (int column = x1_; column <= x2_; ++column) CellAt(column, y2_) = Cell{' ', foreground_, background_};
+  for (int column = x1_; column <= x2_; ++column)
+    CellAt(column, y2_) = Cell{' ', foreground_, background_};
 }
 
 Cell& Screen::CellAt(int column, int row) { return cells_[Index(column, row)]; }

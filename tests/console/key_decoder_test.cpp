@@ -52,7 +52,8 @@ const std::vector<KeyCase> KeyCases = {
     {"xterm Home End", "\x1b[H\x1b[F", {Home, End}},
     {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {PgUp, PgDn, Ins, Del}},
     {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {F(1), F(2), F(3), F(4)}},
-    {"F5-F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+    {"F5-F12",
+     "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
      {F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12)}},
     {"Backspace, Ctrl+H, Enter, Tab", "\x7f\x08\r\t", {Backspace, Backspace, Enter, Tab}},
     {"Shift+Tab", "\x1b[Z", {ShiftTab}},
@@ -61,14 +62,26 @@ const std::vector<KeyCase> KeyCases = {
     {"tmux keypad Enter", "\n", {Enter}},
     {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {F(1), F(2), F(3), F(4), F(5)}},
     {"Linux console Shift+Tab", "\x1b\t", {ShiftTab}},
-    {"application cursor mode", "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF", {Up, Down, Right, Left, Home, End}},
+    {"application cursor mode",
+     "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF",
+     {Up, Down, Right, Left, Home, End}},
     {"rxvt Home End", "\x1b[7~\x1b[8~", {Home, End}},
-    {"several keys in one read", "\x1b[A\x1b[21~\x1b[H\x1b\x03q", {Up, F(10), Home, Esc, CtrlC, Char('q')}},
+    {"several keys in one read",
+     "\x1b[A\x1b[21~\x1b[H\x1b\x03q",
+     {Up, F(10), Home, Esc, CtrlC, Char('q')}},
     {"Esc before a control byte", "\x1b\x1b[B\x1b\r", {Esc, Down, Esc, Enter}},
-    {"Alt and a character is dropped", "\x1b" "x1\x1b" "д2", {Char('1'), Char('2')}},
-    {"unknown sequences are dropped", "\x1b[99~a\x1b[5X\x1bOzb\x1b[[Zc", {Char('a'), Char('b'), Char('c')}},
+    {"Alt and a character is dropped",
+     "\x1b"
+     "x1\x1b"
+     "д2",
+     {Char('1'), Char('2')}},
+    {"unknown sequences are dropped",
+     "\x1b[99~a\x1b[5X\x1bOzb\x1b[[Zc",
+     {Char('a'), Char('b'), Char('c')}},
     {"a control byte cuts a sequence", "\x1b[1;\x03", {CtrlC}},
-    {"text and Ctrl keys", "3 7\x01\x13\x04\x06", {Char('3'), Char(' '), Char('7'), {1, 0}, {19, 0}, {4, 0}, {6, 0}}},
+    {"text and Ctrl keys",
+     "3 7\x01\x13\x04\x06",
+     {Char('3'), Char(' '), Char('7'), {1, 0}, {19, 0}, {4, 0}, {6, 0}}},
     {"Ctrl+@ as the PC gives it", std::string_view("\0", 1), {{0, 3}}},
     {"Cyrillic as code page 866", "Дая─Ё", {{0x84, 0}, {0xa0, 0}, {0xef, 0}, {0xc4, 0}, {0xf0, 0}}},
     {"characters outside code page 866 are dropped", "é►ø😀x", {Char('x')}},
@@ -93,7 +106,8 @@ TEST_P(KeyDecoding, ByteByByte) {
 
 std::string CaseName(const testing::TestParamInfo<KeyCase>& param) {
   std::string name;
-  for (char c : std::string_view(param.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  for (char c : std::string_view(param.param.name))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 }
 
@@ -125,7 +139,7 @@ TEST(KeyDecoder, RepliesAreKeptApartFromKeys) {
       "\x1b[>41;379;0c",
       "\x1b[6;20;10t",  // cell size
       "\x1b[8;80;25t",
-      "\x1b[?2;0;800;500S",  // graphics attributes
+      "\x1b[?2;0;800;500S",   // graphics attributes
       "\x1b_Gi=31;OK\x1b\\",  // graphics protocol answer
       "\x1bP1$r0m\x1b\\",
   };
@@ -188,7 +202,8 @@ TEST(KeyDecoder, OverlongSequencesAreDropped) {
 TEST(KeyDecoder, GarbageNeverStopsTheDecoder) {
   std::mt19937 random(866);
   std::uniform_int_distribution<int> byte(0, 255), pick(0, 9);
-  const std::string_view starts[] = {"\x1b", "\x1b[", "\x1b_", "\x1bP", "\x1bO", "\x1b[?", "\x1b[["};
+  const std::string_view starts[] = {"\x1b",  "\x1b[",  "\x1b_", "\x1bP",
+                                     "\x1bO", "\x1b[?", "\x1b[["};
   KeyDecoder decoder;
   for (int round = 0; round < 20000; ++round) {
     std::string chunk;

@@ -88,9 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EditCase{"Backspace", T("124\b\b3\r"), 13, "13"},
                     EditCase{"CtrlS", T("124") + std::vector<Key>{CtrlS} + T("5\r"), 125, "125"},
                     EditCase{"BackspaceOnAnEmptyLine", T("\b\b7\r"), 7, "7"},
-                    EditCase{"Esc", T("99 8\x1b" "5\r"), 5, "5"},
+                    EditCase{"Esc",
+                             T("99 8\x1b"
+                               "5\r"),
+                             5, "5"},
                     EditCase{"CtrlA", T("99") + std::vector<Key>{CtrlA} + T("6\r"), 6, "6"},
-                    EditCase{"ExtendedKeysDoNothing", T("1") + std::vector<Key>{key::Left, key::Del, key::F10} + T("2\r"), 12, "12"},
+                    EditCase{"ExtendedKeysDoNothing",
+                             T("1") + std::vector<Key>{key::Left, key::Del, key::F10} + T("2\r"),
+                             12, "12"},
                     EditCase{"OtherControlKeysDoNothing", T("1\t\x02\x0e\x1a\n"), 1, "1"},
                     EditCase{"Cyrillic", T("4 д\r"), 4, "4 д"}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -49,7 +49,7 @@ TEST(Screen, WindowHomesTheCursorAndBadWindowsAreIgnored) {
   const struct {
     int x1, y1, x2, y2;
   } ignored[] = {{30, 8, 29, 13}, {21, 14, 59, 13}, {0, 1, 10, 10}, {1, 0, 10, 10},
-                 {1, 1, 81, 10}, {1, 1, 10, 26}, {81, 1, 81, 1}};
+                 {1, 1, 81, 10},  {1, 1, 10, 26},   {81, 1, 81, 1}};
   for (const auto& w : ignored) {
     screen.Window(w.x1, w.y1, w.x2, w.y2);
     EXPECT_EQ(screen.WindowLeft(), 21);
@@ -70,7 +70,8 @@ TEST(Screen, GotoXYIsWindowRelativeAndIgnoredOutside) {
   EXPECT_EQ(Where(screen), (Cursor{4, 3}));
   EXPECT_EQ(screen.CursorColumn(), 13);
   EXPECT_EQ(screen.CursorRow(), 7);
-  for (Cursor outside : {Cursor{1, 11}, Cursor{1, 7}, Cursor{22, 1}, Cursor{0, 1}, Cursor{1, 0}, Cursor{-1, -1}}) {
+  for (Cursor outside :
+       {Cursor{1, 11}, Cursor{1, 7}, Cursor{22, 1}, Cursor{0, 1}, Cursor{1, 0}, Cursor{-1, -1}}) {
     screen.GotoXY(outside.x, outside.y);
     EXPECT_EQ(Where(screen), (Cursor{4, 3})) << outside;
   }
@@ -123,13 +124,15 @@ TEST(Screen, FieldWidthsPadWithLeadingBlanksAndNeverCut) {
     int width;
     std::string_view shown;
   } cases[] = {
-      {"ab", 5, "   ab"}, {"abcdef", 3, "abcdef"}, {"", 15, "               "}, {"Да", 4, "  Да"}, {"═", 0, "═"},
+      {"ab", 5, "   ab"}, {"abcdef", 3, "abcdef"}, {"", 15, "               "},
+      {"Да", 4, "  Да"},  {"═", 0, "═"},
   };
   for (const auto& c : cases) {
     Screen screen;
     screen.Write(c.text, c.width);
     screen.Write("|");
-    EXPECT_EQ(support::RowTexts(screen, 1, 1)[0], std::string(c.shown) + "|") << c.text << " width " << c.width;
+    EXPECT_EQ(support::RowTexts(screen, 1, 1)[0], std::string(c.shown) + "|")
+        << c.text << " width " << c.width;
   }
   Screen screen;
   screen.Write(7LL, 3);

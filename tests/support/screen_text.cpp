@@ -12,7 +12,8 @@ std::string RowText(const console::Screen& screen, int row, int x1, int x2) {
   return text;
 }
 
-std::vector<std::string> RowTexts(const console::Screen& screen, int first, int last, int x1, int x2) {
+std::vector<std::string> RowTexts(const console::Screen& screen, int first, int last, int x1,
+                                  int x2) {
   std::vector<std::string> rows;
   for (int row = first; row <= last; ++row) {
     std::string text = RowText(screen, row, x1, x2);
