@@ -1,6 +1,107 @@
-// Placeholder until the picture lands.
 #include "picture/draw_graph.h"
 
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+
+#include "picture/arrow.h"
+#include "picture/round.h"
+
 namespace picture {
-void DrawGraph(console::Console&, PictureScreen&, uint8_t, graph::Adjacencies) {}
+namespace {
+
+constexpr uint8_t Esc = 27;
+constexpr int Margin = 20;          // above and below the ellipse
+constexpr double Stretch = 1.4;     // the horizontal semi-axis over the vertical one
+constexpr int DiscRadius = 10;
+constexpr int Cyan = 3, Red = 4, White = 15;
+constexpr int Solid = 1;
+
+struct Point {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// The prompt box's window, black on brown, cleared, the lines from window row 2.
+void ShowBox(console::Screen& screen, std::initializer_list<std::string_view> lines) {
+  screen.Window(21, 19, 59, 23);
+  screen.TextColor(0);
+  screen.TextBackground(14);
+  screen.ClrScr();
+  screen.GotoXY(1, 2);
+  for (std::string_view line : lines) screen.WriteLn(line);
+}
+
+// The vertices evenly spaced on an ellipse around the centre, clockwise from its right end.
+// The angle grows by repeated addition, and the stretch is applied to R times the cosine.
+std::array<Point, graph::MaxVertices + 1> Layout(const Graphics& graphics, uint8_t n) {
+  const auto cx = static_cast<int16_t>(GetMaxX(graphics) / 2);
+  const auto cy = static_cast<int16_t>(GetMaxY(graphics) / 2);
+  const auto r = static_cast<int16_t>(cy - Margin);
+  const double step = 2 * std::numbers::pi / n;
+  double theta = 0.0;
+  std::array<Point, graph::MaxVertices + 1> VertexPoints{};
+  for (int i = 1; i <= n; ++i) {
+    VertexPoints[i] = {static_cast<int16_t>(cx + Round((r * std::cos(theta)) * Stretch)),
+                       static_cast<int16_t>(cy + Round(r * std::sin(theta)))};
+    theta += step;
+  }
+  return VertexPoints;
+}
+
+}  // namespace
+
+void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& sets) {
+  int driver = Detect;
+  int mode = 0;
+  InitGraph(graphics, driver, mode, DriverPath);
+  const auto VertexPoints = Layout(graphics, n);
+
+  SetBkColor(graphics, Cyan);
+  SetColor(graphics, Red);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (!sets[i].Has(static_cast<unsigned>(j))) continue;
+      const Point tail = VertexPoints[i], head = VertexPoints[j];
+      Line(graphics, tail.x, tail.y, head.x, head.y);
+      DrawArrow(graphics, static_cast<uint16_t>(tail.x), static_cast<uint16_t>(tail.y),
+                static_cast<uint16_t>(head.x), static_cast<uint16_t>(head.y));
+    }
+  }
+
+  // The discs come after every arc, so they cover the lines' ends at the vertices.
+  SetTextJustify(graphics, 1, 1);
+  for (int i = 1; i <= n; ++i) {
+    const Point p = VertexPoints[i];
+    SetColor(graphics, White);
+    SetFillStyle(graphics, Solid, White);
+    PieSlice(graphics, p.x, p.y, 0, 360, DiscRadius);
+    SetColor(graphics, Red);
+    OutTextXY(graphics, p.x, p.y, std::to_string(i));
+  }
+}
+
+void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n, graph::Adjacencies sets) {
+  ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",
+                           " │ESC - Выход│    │ENTER - Изобразить│",
+                           " └───────────┘    └──────────────────┘"});
+  if (console::ReadKey(console) == Esc) return;
+
+  Graphics graphics;
+  DrawGraphPicture(graphics, n, sets);
+  if (!pictures.Show(graphics)) {
+    // The program goes on without the picture: the text screen behind the box was never left.
+    CloseGraph(graphics);
+    ShowBox(console.screen, {" Изображение не может быть показано", " Нажмите любую клавишу"});
+    console::ReadKey(console);
+    return;
+  }
+  console::ReadKey(console);
+  pictures.Close();
+  CloseGraph(graphics);
+  console.screen.Blank();
+}
+
 }  // namespace picture

@@ -1,0 +1,269 @@
+#include "picture/draw_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture/arrow.h"
+#include "support/fake_pictures.h"
+#include "support/png.h"
+#include "support/scripted_keyboard.h"
+#include "support/screen_text.h"
+
+namespace picture {
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+graph::Adjacencies Sets(std::initializer_list<std::pair<unsigned, unsigned>> arcs) {
+  graph::Adjacencies sets{};
+  for (auto [tail, head] : arcs) sets[tail].Include(head);
+  return sets;
+}
+
+graph::Adjacencies Complete(unsigned n) {
+  graph::Adjacencies sets{};
+  for (unsigned i = 1; i <= n; ++i) {
+    for (unsigned j = 1; j <= n; ++j) {
+      if (i != j) sets[i].Include(j);
+    }
+  }
+  return sets;
+}
+
+Graphics Picture(uint8_t n, const graph::Adjacencies& sets) {
+  Graphics graphics;
+  DrawGraphPicture(graphics, n, sets);
+  return graphics;
+}
+
+std::vector<Call> CallsOf(const Graphics& graphics, Op op) {
+  std::vector<Call> found;
+  for (const Call& call : graphics.calls) {
+    if (call.op == op) found.push_back(call);
+  }
+  return found;
+}
+
+Points DiscCentres(const Graphics& graphics) {
+  Points centres;
+  for (const Call& call : CallsOf(graphics, Op::PieSlice)) centres.emplace_back(call.args[0], call.args[1]);
+  return centres;
+}
+
+Call LineCall(std::pair<int, int> from, std::pair<int, int> to) {
+  return Call{Op::Line, {from.first, from.second, to.first, to.second}};
+}
+
+// ---- The picture as a display list ----
+
+struct LayoutCase {
+  uint8_t n;
+  Points points;
+};
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, VerticesLieOnTheEllipseClockwiseFromTheRight) {
+  EXPECT_EQ(DiscCentres(Picture(GetParam().n, {})), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawGraph, LayoutTest,
+    testing::Values(LayoutCase{1, {{626, 239}}}, LayoutCase{2, {{626, 239}, {12, 239}}},
+                    LayoutCase{4, {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
+                    LayoutCase{10,
+                               {{626, 239}, {567, 368}, {414, 447}, {224, 447}, {71, 368},
+                                {12, 239}, {71, 110}, {224, 31}, {414, 31}, {567, 110}}}));
+
+TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
+  const Graphics graphics = Picture(10, Complete(10));
+  const Points& p = DiscCentres(graphics);
+  const auto& calls = graphics.calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0], (Call{Op::InitGraph, {Detect}, "c:\\kiv\\drv"}));
+  EXPECT_EQ(calls[1], (Call{Op::SetBkColor, {3}}));
+  EXPECT_EQ(calls[2], (Call{Op::SetColor, {4}}));
+
+  // Tail by tail, head by head: each arc's line, then its arrow's three lines, the first the arc reversed.
+  size_t k = 3;
+  for (size_t i = 0; i < 10; ++i) {
+    for (size_t j = 0; j < 10; ++j) {
+      if (i == j) continue;
+      ASSERT_EQ(calls[k], LineCall(p[i], p[j])) << k;
+      ASSERT_EQ(calls[k + 1], LineCall(p[j], p[i])) << k;
+      EXPECT_EQ(calls[k + 2].op, Op::Line);
+      EXPECT_EQ(calls[k + 3].op, Op::Line);
+      k += 4;
+    }
+  }
+  EXPECT_EQ(k, 3u + 90 * 4);
+  EXPECT_EQ(calls[k++], (Call{Op::SetTextJustify, {1, 1}}));
+  for (size_t i = 0; i < 10; ++i) {
+    const auto [x, y] = p[i];
+    const std::vector<Call> disc(calls.begin() + static_cast<long>(k), calls.begin() + static_cast<long>(k + 5));
+    EXPECT_EQ(disc, (std::vector<Call>{{Op::SetColor, {15}},
+                                       {Op::SetFillStyle, {1, 15}},
+                                       {Op::PieSlice, {x, y, 0, 360, 10}},
+                                       {Op::SetColor, {4}},
+                                       {Op::OutTextXY, {x, y}, std::to_string(i + 1)}}));
+    k += 5;
+  }
+  EXPECT_EQ(k, calls.size());
+  EXPECT_EQ(calls.back(), (Call{Op::OutTextXY, {567, 110}, "10"}));
+  support::WritePng("complete-graph-10.png", graphics);
+}
+
+TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
+  const Graphics graphics = Picture(4, Sets({{1, 3}, {3, 1}}));
+  EXPECT_EQ(CallsOf(graphics, Op::Line), (std::vector<Call>{LineCall({626, 239}, {12, 239}),
+                                                            LineCall({12, 239}, {626, 239}),
+                                                            LineCall({32, 239}, {42, 234}),
+                                                            LineCall({32, 239}, {42, 244}),
+                                                            LineCall({12, 239}, {626, 239}),
+                                                            LineCall({626, 239}, {12, 239}),
+                                                            LineCall({606, 239}, {596, 234}),
+                                                            LineCall({606, 239}, {596, 244})}));
+  for (auto [x, y] : Points{{32, 239}, {42, 234}, {42, 244}, {606, 239}, {596, 234}, {596, 244}}) {
+    EXPECT_EQ(graphics.At(x, y), 4) << x << "," << y;
+  }
+  EXPECT_EQ(graphics.At(319, 239), 4);   // the line between them
+  EXPECT_EQ(graphics.At(618, 239), 15);  // covered by vertex 1's disc
+}
+
+TEST(DrawGraphPicture, EmptySetsGiveTheDiscsAlone) {
+  const Graphics graphics = Picture(10, {});
+  EXPECT_TRUE(CallsOf(graphics, Op::Line).empty());
+  EXPECT_EQ(CallsOf(graphics, Op::PieSlice).size(), 10u);
+  EXPECT_EQ(graphics.calls.size(), 3u + 1 + 10 * 5);
+}
+
+TEST(DrawGraphPicture, FoundPath) {
+  const Graphics graphics = Picture(10, Sets({{2, 5}, {5, 9}, {9, 10}}));
+  EXPECT_EQ(CallsOf(graphics, Op::Line).size(), 3u * 4);
+  support::WritePng("found-path-10.png", graphics);
+}
+
+// ---- The prompt and the text screen it leaves ----
+
+const std::vector<std::string> PromptRows = {
+    "",
+    " ┌───────────┐    ┌──────────────────┐",
+    " │ESC - Выход│    │ENTER - Изобразить│",
+    " └───────────┘    └──────────────────┘",
+    "",
+};
+
+struct DrawGraphTest : testing::Test {
+  void SetUp() override {
+    screen.GotoXY(1, 2);
+    screen.Write("Длина пути 7");  // what stands behind the prompt
+  }
+  void Draw() { DrawGraph(console, pictures, 4, Sets({{1, 2}, {2, 3}})); }
+
+  std::vector<std::string> BoxRows() const { return support::RowTexts(screen, 19, 23, 21, 59); }
+
+  void ExpectBoxWindowAndColours() const {
+    EXPECT_EQ(screen.WindowLeft(), 21);
+    EXPECT_EQ(screen.WindowTop(), 19);
+    EXPECT_EQ(screen.WindowRight(), 59);
+    EXPECT_EQ(screen.WindowBottom(), 23);
+    EXPECT_EQ(screen.Foreground(), 0);
+    EXPECT_EQ(screen.Background(), 6);
+  }
+
+  // Everything outside the box as it was before the call.
+  void ExpectScreenBehindKept() const {
+    EXPECT_EQ(support::RowText(screen, 2, 1, 12), "Длина пути 7");
+    EXPECT_EQ(support::ColoursIn(screen, 1, 1, 80, 18), (std::set<support::Colours>{{7, 0}}));
+  }
+
+  console::Screen screen;
+  support::ScriptedKeyboard keyboard;
+  console::Console console{screen, keyboard};
+  support::FakePictures pictures;
+};
+
+TEST_F(DrawGraphTest, EscLeavesThePromptBoxAndDrawsNothing) {
+  keyboard.Press(support::key::Esc);
+  Draw();
+  EXPECT_EQ(BoxRows(), PromptRows);
+  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
+  ExpectScreenBehindKept();
+  ExpectBoxWindowAndColours();
+  EXPECT_TRUE(pictures.shown.empty());
+  EXPECT_EQ(keyboard.Taken(), 1u);
+}
+
+TEST_F(DrawGraphTest, PictureIsShownWhileTheSecondKeyIsAwaited) {
+  std::vector<bool> showingAtKey;
+  std::vector<std::vector<std::string>> boxAtKey;
+  keyboard.beforeKey = [&] {
+    showingAtKey.push_back(pictures.showing);
+    boxAtKey.push_back(BoxRows());
+  };
+  keyboard.Press({support::key::Enter, support::key::Enter});
+  Draw();
+  EXPECT_EQ(showingAtKey, (std::vector<bool>{false, true}));
+  EXPECT_EQ(boxAtKey.front(), PromptRows);
+  ASSERT_EQ(pictures.shown.size(), 1u);
+  EXPECT_EQ(DiscCentres(pictures.shown[0]), (Points{{626, 239}, {319, 458}, {12, 239}, {319, 20}}));
+  EXPECT_EQ(CallsOf(pictures.shown[0], Op::Line).size(), 2u * 4);
+  EXPECT_EQ(pictures.closes, 1);
+}
+
+struct DrawKeyCase {
+  std::string name;
+  std::vector<console::Key> keys;  // the key at the prompt, then the key that closes the picture
+};
+
+class DrawKeyTest : public DrawGraphTest, public testing::WithParamInterface<DrawKeyCase> {};
+
+TEST_P(DrawKeyTest, DrawsThenLeavesABlankTextScreen) {
+  for (console::Key key : GetParam().keys) keyboard.Press(key);
+  Draw();
+  EXPECT_EQ(pictures.shown.size(), 1u);
+  EXPECT_EQ(pictures.closes, 1);
+  EXPECT_EQ(keyboard.Remaining(), 0u);
+  EXPECT_FALSE(console.pendingScan.has_value());
+  EXPECT_EQ(support::ScreenText(screen), std::string(25, '\n'));
+  EXPECT_EQ(support::ColoursIn(screen, 1, 1, 80, 25), (std::set<support::Colours>{{7, 0}}));
+  ExpectBoxWindowAndColours();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DrawKeyTest,
+    testing::Values(DrawKeyCase{"Enter", {support::key::Enter, support::key::Enter}},
+                    DrawKeyCase{"Letter", {console::Key{'a', 0}, console::Key{'q', 0}}},
+                    // The cursor key's first code draws; its second code closes the picture at once.
+                    DrawKeyCase{"CursorKey", {support::key::Up}}),
+    [](const testing::TestParamInfo<DrawKeyCase>& param) { return param.param.name; });
+
+TEST_F(DrawGraphTest, ATwoCodeKeyClosingThePictureLeavesItsScanCode) {
+  keyboard.Press({support::key::Enter, support::key::F10});
+  Draw();
+  EXPECT_EQ(pictures.closes, 1);
+  EXPECT_EQ(console.pendingScan, std::optional<uint8_t>{68});
+}
+
+TEST_F(DrawGraphTest, APictureThatCannotBeShownIsToldAndAKeyAwaited) {
+  pictures.refuse = true;
+  std::vector<std::string> boxAtWait;
+  keyboard.beforeKey = [&] { boxAtWait = BoxRows(); };
+  keyboard.Press({support::key::Enter, console::Key{'x', 0}});
+  Draw();
+  const std::vector<std::string> told = {"", " Изображение не может быть показано", " Нажмите любую клавишу", "", ""};
+  EXPECT_EQ(boxAtWait, told);
+  EXPECT_EQ(BoxRows(), told);
+  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
+  ExpectScreenBehindKept();
+  ExpectBoxWindowAndColours();
+  EXPECT_EQ(keyboard.Taken(), 2u);
+  EXPECT_EQ(pictures.shown.size(), 1u);
+  EXPECT_EQ(pictures.closes, 0);
+}
+
+}  // namespace
+}  // namespace picture
