@@ -23,11 +23,12 @@ namespace {
 termios savedModes{};
 bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-constexpr char ResetBytes[] = "\x1b[0m\x1b[?25h";
+char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
+size_t resetLength = std::strlen(resetBytes);
 
 void RestoreModes() {
   if (!modesSaved) return;
-  ssize_t ignored = write(STDOUT_FILENO, ResetBytes, sizeof ResetBytes - 1);
+  ssize_t ignored = write(STDOUT_FILENO, resetBytes, resetLength);
   (void)ignored;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
@@ -233,6 +234,17 @@ bool Terminal::ReadInput(int timeoutMs) {
 }
 
 bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
+  if (!pendingKeys_.empty()) {
+    event = {TerminalEvent::Kind::Key, pendingKeys_.front(), {}};
+    pendingKeys_.pop_front();
+    return true;
+  }
+  if (!DecodeEvent(event, timeoutMs)) return false;
+  if (event.kind == TerminalEvent::Kind::Reply && replyListener_) replyListener_(event.reply);
+  return true;
+}
+
+bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
   constexpr int LoneEscPauseMs = 30;  // a lone Esc is told from a sequence by this pause
   for (;;) {
     if (decoder_.Next(event)) return true;
@@ -242,6 +254,18 @@ bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
     }
     if (!ReadInput(timeoutMs)) return false;
   }
+}
+
+void Terminal::PushBackKey(Key key) { pendingKeys_.push_back(key); }
+
+void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
+  replyListener_ = std::move(listener);
+}
+
+void Terminal::ResetAlsoWith(std::string_view bytes) {
+  if (resetLength + bytes.size() >= sizeof resetBytes) return;
+  bytes.copy(resetBytes + resetLength, bytes.size());
+  resetLength += bytes.size();
 }
 
 Key TerminalKeyboard::NextKey() {

@@ -1,6 +1,7 @@
 // The only code that talks to the tty: raw mode in, ECMA-48/xterm sequences out, and the
 // terminal given back exactly as it was found on every way out.
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ class Terminal {
   // next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
   bool NextEvent(TerminalEvent& event, int timeoutMs = -1);
 
+  // A key read before its time (during the start-up questions to the terminal): NextEvent gives
+  // such keys first, in the order they were pushed.
+  void PushBackKey(Key key);
+  // Every reply NextEvent reads from now on goes to `listener` too (an empty one stops it).
+  void ListenToReplies(std::function<void(std::string_view)> listener);
+  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
+  static void ResetAlsoWith(std::string_view bytes);
+
   // Prints the program's end state: after Esc at a menu the cursor goes below the last box.
   void LeaveBelow(int row);
 
@@ -58,8 +67,11 @@ class Terminal {
   bool TooSmall() const;
   void UpdateSize();
   bool ReadInput(int timeoutMs);
+  bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
   KeyDecoder decoder_;
+  std::deque<Key> pendingKeys_;
+  std::function<void(std::string_view)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
   std::function<void()> overlay_;

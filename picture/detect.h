@@ -1,0 +1,61 @@
+// Which pictures the terminal can show, asked once at start-up: the kitty graphics query, the
+// cell and window sizes in pixels, and the primary device attributes, whose reply comes last
+// and ends the wait.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/terminal.h"
+
+namespace picture {
+
+enum class PictureKind { Cells, Sixel, Kitty };
+
+struct PictureTerminal {
+  PictureKind kind = PictureKind::Cells;
+  int cellWidth = 0;  // pixels of one character cell, 0 when unknown
+  int cellHeight = 0;
+  bool operator==(const PictureTerminal&) const = default;
+};
+
+// What besides the replies decides.
+struct Surroundings {
+  std::string choice;        // MINPATH_PICTURE: kitty, sixel or cells; anything else counts as unset
+  bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
+  console::TerminalSize size{};
+};
+
+Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
+
+// All questions in one write.
+inline constexpr std::string_view DetectionQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[16t"
+    "\x1b[14t"
+    "\x1b[c";
+inline constexpr int DetectionBudgetMs = 100;
+
+// Questions are needed unless the outcome is known without them.
+bool NeedsQuery(const Surroundings& surroundings);
+
+// The kind from the replies (kitty answers its query OK; device attribute 4 is sixel), the cell
+// size from the cell report, else the window report, else the tty's own pixel size. A pixel
+// protocol with no cell size known falls back to cells unless it was chosen by name.
+PictureTerminal Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+
+struct Answers {
+  std::vector<std::string> replies;
+  std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
+};
+
+// Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
+// attributes reply or until `budgetMs` have passed in all.
+Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs);
+
+// Asks the terminal, keeps the keys typed meanwhile for the dialogue and decides.
+PictureTerminal DetectPictureTerminal(console::Terminal& terminal);
+
+}  // namespace picture

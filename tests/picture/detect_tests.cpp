@@ -1,0 +1,144 @@
+// Picture detection on scripted terminal replies: the decision, and the reading of the replies
+// up to the device attributes with the keys typed meanwhile kept for the dialogue.
+#include "picture/detect.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace picture {
+namespace {
+
+using console::Key;
+using console::TerminalEvent;
+
+const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+struct DecideCase {
+  const char* what;
+  std::vector<std::string> replies;
+  Surroundings surroundings;
+  PictureTerminal expected;
+};
+
+class Decision : public testing::TestWithParam<DecideCase> {};
+
+TEST_P(Decision, FromTheReplies) {
+  const DecideCase& c = GetParam();
+  EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
+}
+
+const console::TerminalSize Window80x25{80, 25, 0, 0};
+constexpr PictureTerminal Cells{};
+
+std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info.param.what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Decision,
+    testing::Values(
+        DecideCase{"Kitty", {KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}, {"", false, {80, 25, 880, 575}},
+                   {PictureKind::Kitty, 11, 23}},
+        DecideCase{"XtermVt340WithWindowOps", {"\x1b[6;20;10t", "\x1b[4;500;800t", Vt340Attributes},
+                   {"", false, {80, 25, 804, 504}}, {PictureKind::Sixel, 10, 20}},
+        DecideCase{"XtermVt340WindowSizeInTheTty", {Vt340Attributes}, {"", false, {80, 25, 804, 504}},
+                   {PictureKind::Sixel, 10, 20}},
+        DecideCase{"WindowReportOverTheCells", {"\x1b[4;500;800t", "\x1b[?63;4c"}, {"", false, Window80x25},
+                   {PictureKind::Sixel, 10, 20}},
+        DecideCase{"SixelWithoutAnyPixelSize", {Vt340Attributes}, {"", false, Window80x25}, Cells},
+        DecideCase{"XtermWithoutSixel", {"\x1b[6;20;10t", XtermAttributes}, {"", false, Window80x25}, Cells},
+        DecideCase{"OnlyTheAttributes", {"\x1b[?1;2c"}, {"", false, Window80x25}, Cells},
+        DecideCase{"NothingAnswered", {}, {"", false, {80, 25, 800, 500}}, Cells},
+        DecideCase{"KittyErrorIsNoKitty", {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   {"", false, Window80x25}, Cells},
+        DecideCase{"InsideTmux", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"", true, Window80x25}, Cells},
+        DecideCase{"ChosenCells", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"cells", false, Window80x25}, Cells},
+        DecideCase{"ChosenSixelInKitty", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"sixel", false, Window80x25},
+                   {PictureKind::Sixel, 11, 23}},
+        DecideCase{"ChosenKittyInTmuxWithNoSize", {"\x1b[?1;2c"}, {"kitty", true, Window80x25},
+                   {PictureKind::Kitty, 10, 20}},
+        DecideCase{"UnknownChoiceIsIgnored", {Vt340Attributes, "\x1b[6;20;10t"}, {"png", false, Window80x25},
+                   {PictureKind::Sixel, 10, 20}}),
+    NameOf);
+
+TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
+  EXPECT_TRUE(NeedsQuery({"", false, Window80x25}));
+  EXPECT_FALSE(NeedsQuery({"", true, Window80x25}));
+  EXPECT_FALSE(NeedsQuery({"cells", false, Window80x25}));
+  EXPECT_TRUE(NeedsQuery({"sixel", true, Window80x25}));
+}
+
+// The terminal's bytes as they come in, one read at a time, through the real key decoder;
+// a read with nothing left is a timeout.
+struct ScriptedTerminal {
+  explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
+
+  std::deque<std::string> reads;
+  console::KeyDecoder decoder;
+  std::vector<int> timeouts;
+
+  bool Next(TerminalEvent& event, int timeoutMs) {
+    timeouts.push_back(timeoutMs);
+    for (;;) {
+      if (decoder.Next(event)) return true;
+      if (reads.empty()) return false;
+      decoder.Feed(reads.front());
+      reads.pop_front();
+    }
+  }
+
+  Answers Read() {
+    return ReadAnswers([this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); }, DetectionBudgetMs);
+  }
+};
+
+TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
+  ScriptedTerminal terminal({"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
+  const Answers answers = terminal.Read();
+  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+  EXPECT_TRUE(answers.keys.empty());
+  EXPECT_EQ(Decide(answers.replies, {"", false, Window80x25}), (PictureTerminal{PictureKind::Kitty, 11, 23}));
+}
+
+TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
+  ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
+  const Answers answers = terminal.Read();
+  EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
+  EXPECT_EQ(answers.replies, (std::vector<std::string>{"\x1b[6;20;10t", Vt340Attributes}));
+  TerminalEvent event;
+  ASSERT_TRUE(terminal.Next(event, 0));
+  EXPECT_EQ(event.key, (Key{'7', 0}));
+  EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
+}
+
+TEST(Detection, SilenceEndsTheWaitWithinTheBudget) {
+  ScriptedTerminal terminal;
+  const Answers answers = terminal.Read();
+  EXPECT_TRUE(answers.replies.empty());
+  ASSERT_EQ(terminal.timeouts.size(), 1u);
+  EXPECT_GT(terminal.timeouts[0], 0);
+  EXPECT_LE(terminal.timeouts[0], DetectionBudgetMs);
+}
+
+TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
+  int calls = 0;
+  const Answers answers = ReadAnswers(
+      [&calls](TerminalEvent& event, int timeoutMs) {
+        EXPECT_LE(timeoutMs, 30);
+        ++calls;
+        event = {TerminalEvent::Kind::Reply, {}, "\x1b[6;20;10t"};
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 5 ? 5 : timeoutMs));
+        return true;
+      },
+      30);
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(answers.replies.size(), static_cast<size_t>(calls));
+}
+
+}  // namespace
+}  // namespace picture
