@@ -63,7 +63,9 @@ void ReportPath(console::Screen& screen, Model& model) {
   screen.Write(model.MinLength);
   screen.WriteLn(" :");
   const unsigned m = WritePath(screen, model);
-  for (unsigned k = 1; k < m; ++k) model.Adjacency[model.BestPath[k]].Include(model.BestPath[k + 1]);
+  for (unsigned k = 1; k < m; ++k) {
+    model.Adjacency[model.BestPath[k]].Include(model.BestPath[k + 1]);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // are never negative, the shortest walk avoiding a set of vertices is as long as the shortest
 // simple path avoiding it, so one Dijkstra per step is exact. At most nine steps on at most ten
 // vertices: a few thousand operations whatever the graph, on fixed arrays.
+#include <algorithm>
 #include <array>
 
 #include "graph/search.h"
@@ -13,60 +14,70 @@
 namespace graph {
 namespace {
 
-// Far above any path length (9 x 65535), and an arc length added to it still fits 32 bits.
-constexpr uint32_t Unreachable = 0x7fffffff;
+// Far above any path length (9 x 65535), and small enough that the sum of two of them, and a
+// scan key below (a distance with the Closed bit, shifted left by four bits), fit 31 bits.
+constexpr int32_t Unreachable = 0xffffff;
 
-using Distances = std::array<uint32_t, MaxVertices + 1>;
-// Shortest[x][y]: the shortest of the parallel arcs x -> y, Unreachable when there is none.
+// Per-vertex values in lanes 1..10 of 16, so that the loops over them are whole vector
+// registers; lanes 0 and 11..15 stay Unreachable and are never chosen. Signed, because the
+// plain vector instructions compare signed numbers.
+constexpr unsigned Lanes = 16;
+using Distances = std::array<int32_t, Lanes>;
+// Into[x][y]: the shortest of the parallel arcs y -> x, Unreachable when there is none. Kept by
+// head so that relaxing the arcs into one vertex reads one row.
 using ArcMatrix = std::array<Distances, MaxVertices + 1>;
 
-void FillShortestArcs(const Model& model, ArcMatrix& shortest) {
-  for (Distances& row : shortest) row.fill(Unreachable);
-  for (unsigned x = 1; x <= model.VertexCount; ++x) {
-    for (unsigned k = model.FirstArc[x]; k < model.FirstArc[x + 1]; ++k) {
+void FillShortestArcs(const Model& model, ArcMatrix& into) {
+  for (Distances& row : into) row.fill(Unreachable);
+  for (unsigned y = 1; y <= model.VertexCount; ++y) {
+    for (unsigned k = model.FirstArc[y]; k < model.FirstArc[y + 1]; ++k) {
       const Arc& arc = model.Arcs[k];
-      uint32_t& entry = shortest[x][arc.Target];
-      if (arc.Length < entry) entry = arc.Length;
+      int32_t& entry = into[arc.Target][y];
+      entry = std::min<int32_t>(entry, arc.Length);
     }
   }
 }
 
-// Shortest distance from every vertex to the end vertex over vertices outside `avoid`
-// (Dijkstra on the arcs reversed, from the end vertex).
-void DistancesToEnd(const ArcMatrix& shortest, unsigned n, unsigned end, VertexSet avoid,
-                    Distances& dist) {
+// Shortest distance to the end vertex from every vertex outside `avoid`, over vertices outside
+// `avoid` (Dijkstra on the arcs reversed, from the end vertex). The entries of avoided vertices
+// mean nothing. Written without data-dependent branches, for speed: relaxing a vertex already
+// settled cannot lower its distance, so every lane is relaxed, and a settled or avoided vertex
+// carries the Closed bit in its scan key. The scan key holds the lane number in its low four
+// bits, so one minimum gives both the nearest open vertex and its distance.
+Distances DistancesToEnd(const ArcMatrix& into, unsigned end, VertexSet avoid) {
+  constexpr int32_t Closed = Unreachable + 1;
+  Distances closed;
+  for (unsigned v = 0; v < Lanes; ++v) closed[v] = avoid.Has(v) ? Closed : 0;
+  Distances dist;
   dist.fill(Unreachable);
   dist[end] = 0;
-  VertexSet done = avoid;
   for (;;) {
-    unsigned x = 0;
-    for (unsigned v = 1; v <= n; ++v) {
-      if (!done.Has(v) && dist[v] < Unreachable && (x == 0 || dist[v] < dist[x])) x = v;
+    int32_t key = Closed << 4;
+    for (unsigned v = 0; v < Lanes; ++v) {
+      key = std::min(key, (dist[v] | closed[v]) << 4 | static_cast<int32_t>(v));
     }
-    if (x == 0) return;
-    done.Include(x);
-    for (unsigned y = 1; y <= n; ++y) {
-      const uint32_t through = shortest[y][x] + dist[x];
-      if (!done.Has(y) && through < dist[y]) dist[y] = through;
-    }
+    const int32_t least = key >> 4;
+    if (least >= Unreachable) return dist;
+    const unsigned x = key & 15;
+    closed[x] = Closed;
+    for (unsigned y = 0; y < Lanes; ++y) dist[y] = std::min(dist[y], into[x][y] + least);
   }
 }
 
 // The length of the shortest completion from u leaving by one of its arcs.
-uint32_t BestCompletion(const Model& model, unsigned u, VertexSet onPath, const Distances& dist) {
-  uint32_t best = Unreachable;
+int32_t BestCompletion(const Model& model, unsigned u, VertexSet onPath, const Distances& dist) {
+  int32_t best = Unreachable;
   for (unsigned k = model.FirstArc[u]; k < model.FirstArc[u + 1]; ++k) {
     const Arc& arc = model.Arcs[k];
     if (onPath.Has(arc.Target)) continue;
-    const uint32_t length = arc.Length + dist[arc.Target];
-    if (length < best) best = length;
+    best = std::min(best, arc.Length + dist[arc.Target]);
   }
   return best;
 }
 
 // The first arc of u, in table order, that starts a completion of exactly `remaining`.
 const Arc& FirstOptimalArc(const Model& model, unsigned u, VertexSet onPath,
-                           const Distances& dist, uint32_t remaining) {
+                           const Distances& dist, int32_t remaining) {
   for (unsigned k = model.FirstArc[u];; ++k) {
     const Arc& arc = model.Arcs[k];
     if (!onPath.Has(arc.Target) && arc.Length + dist[arc.Target] == remaining) return arc;
@@ -85,17 +96,16 @@ void SearchMinPath(Model& model) {
     return;
   }
 
-  ArcMatrix shortest;
-  FillShortestArcs(model, shortest);
-  Distances dist;
+  ArcMatrix into;
+  FillShortestArcs(model, into);
   VertexSet onPath;
   unsigned u = model.StartVertex;
   onPath.Include(u);
-  DistancesToEnd(shortest, model.VertexCount, end, onPath, dist);
-  uint32_t remaining = BestCompletion(model, u, onPath, dist);
+  Distances dist = DistancesToEnd(into, end, onPath);
+  int32_t remaining = BestCompletion(model, u, onPath, dist);
   if (remaining >= Unreachable) return;
 
-  model.MinLength = remaining;
+  model.MinLength = static_cast<uint32_t>(remaining);
   unsigned m = 1;
   model.BestPath[1] = static_cast<uint16_t>(u);
   while (u != end) {
@@ -104,7 +114,7 @@ void SearchMinPath(Model& model) {
     u = arc.Target;
     model.BestPath[++m] = arc.Target;
     onPath.Include(u);
-    if (u != end) DistancesToEnd(shortest, model.VertexCount, end, onPath, dist);
+    if (u != end) dist = DistancesToEnd(into, end, onPath);
   }
 }
 

@@ -57,8 +57,9 @@ std::vector<ArcEntry> Complete10(unsigned length) {
   return support::CompleteArcs(10, [length](unsigned, unsigned) { return length; });
 }
 
-std::vector<ArcEntry> Chain10(bool reversed) {
-  std::vector<ArcEntry> arcs = support::ChainArcs(10, 1, [](unsigned, unsigned) { return 1u; });
+std::vector<ArcEntry> Chain10(bool reversed, unsigned length = 1) {
+  std::vector<ArcEntry> arcs =
+      support::ChainArcs(10, 1, [length](unsigned, unsigned) { return length; });
   if (reversed) {
     for (ArcEntry& arc : arcs) arc = {11 - arc.tail, 11 - arc.head, arc.length};
   }
@@ -99,8 +100,8 @@ const std::vector<SearchCase>& SearchCases() {
       {"sums do not wrap to 0", 3, {{1, 2, 65535}, {1, 3, 3}, {2, 3, 1}}, 1, 3, {{1, 3}, 3}},
       {"chain", 10, Chain10(false), 1, 10, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 9}},
       {"reversed chain", 10, Chain10(true), 10, 1, {{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 9}},
-      {"longest possible path", 10, support::ChainArcs(10, 1, [](unsigned, unsigned) { return 65535u; }),
-       1, 10, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 9 * 65535}},
+      {"longest possible path", 10, Chain10(false, 65535), 1, 10,
+       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 9 * 65535}},
   };
   return cases;
 }
@@ -151,7 +152,8 @@ TEST(PlainSearch, Counters) {
     graph::SearchCounters expected;
   };
   const auto complete = [](unsigned n) {
-    return BuildModel(n, support::CompleteArcs(n, [](unsigned t, unsigned h) { return t * 7 + h; }), 1, n);
+    return BuildModel(n, support::CompleteArcs(n, [](unsigned t, unsigned h) { return t * 7 + h; }),
+                      1, n);
   };
   const std::vector<CountCase> cases = {
       {"complete graph on 9", complete(9), {13'700, 13'699, 109'600}},

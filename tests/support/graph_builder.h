@@ -26,7 +26,8 @@ inline graph::Model BuildModel(unsigned n, const std::vector<ArcEntry>& arcs, un
     model.FirstArc[v] = model.NextArc;
     for (const ArcEntry& arc : arcs) {
       if (arc.tail != v) continue;
-      model.Arcs[model.NextArc++] = {static_cast<uint16_t>(arc.head), static_cast<uint16_t>(arc.length)};
+      model.Arcs[model.NextArc++] = {static_cast<uint16_t>(arc.head),
+                                     static_cast<uint16_t>(arc.length)};
       model.Adjacency[v].Include(arc.head);
     }
   }
@@ -55,7 +56,9 @@ template <class LengthOf>
 std::vector<ArcEntry> ChainArcs(unsigned n, unsigned parallel, LengthOf lengthOf) {
   std::vector<ArcEntry> arcs;
   for (unsigned tail = 1; tail < n; ++tail) {
-    for (unsigned copy = 1; copy <= parallel; ++copy) arcs.push_back({tail, tail + 1, lengthOf(tail, copy)});
+    for (unsigned copy = 1; copy <= parallel; ++copy) {
+      arcs.push_back({tail, tail + 1, lengthOf(tail, copy)});
+    }
   }
   return arcs;
 }
