@@ -127,6 +127,8 @@ struct BoxCase {
   int cursorColumn, cursorRow;  // screen coordinates
 };
 
+void PrintTo(const BoxCase& box, std::ostream* out) { *out << box.name; }
+
 class Box : public Dialogue, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(Box, ShowsItsTextInItsWindowAndWaitsAtTheAnswer) {
@@ -210,6 +212,10 @@ struct Refusal {
   std::string typed;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << refusal.prompt->name << " refuses \"" << refusal.typed << "\"";
+}
+
 class Refused : public Dialogue, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refused, AsksAgainAsAtFirstAndStoresNothing) {
@@ -232,6 +238,9 @@ std::vector<Refusal> Refusals() {
     for (const char* typed : {"abc", "-", "+", "$", "12x"}) cases.push_back({prompt, typed});
     cases.push_back({prompt, Digits40});
     cases.push_back({prompt, "-1"});
+    // After an empty line, which is no answer. (A head typed below its row is asked again on the
+    // row it was typed on, as every refused head is.)
+    if (prompt != &Head) cases.push_back({prompt, "\n0x"});
   }
   for (const char* typed : {"0", "11", "-3", "65537"}) cases.push_back({&Count, typed});
   for (const char* typed : {"1", "4", "65538"}) cases.push_back({&Head, typed});  // itself, above N
