@@ -22,7 +22,8 @@ enum class Rest { Kept, Dropped };  // what happens to the rest of the typed lin
 
 // A number read at a prompt, if it is one and lies in lo..hi.
 std::optional<uint16_t> ReadInRange(Console& console, Rest rest, long long lo, long long hi) {
-  const std::optional<long long> value = rest == Rest::Kept ? console::Read(console) : console::ReadLn(console);
+  const std::optional<long long> value =
+      rest == Rest::Kept ? console::Read(console) : console::ReadLn(console);
   if (!value || *value < lo || *value > hi) return std::nullopt;
   return static_cast<uint16_t>(*value);
 }
@@ -33,8 +34,8 @@ void WriteLines(Screen& screen, std::initializer_list<std::string_view> lines) {
 
 // A question box: drawn afresh, the answer typed at `column` of its middle row, until the answer
 // is a number in 1..hi.
-uint16_t AskInBox(Console& console, std::initializer_list<std::string_view> lines, int column, Rest rest,
-                  uint16_t hi) {
+uint16_t AskInBox(Console& console, std::initializer_list<std::string_view> lines, int column,
+                  Rest rest, uint16_t hi) {
   for (;;) {
     console.screen.ClrScr();
     console.screen.GotoXY(1, 2);
@@ -69,7 +70,8 @@ bool Shows(const Screen& screen, std::string_view utf8, int column, int row) {
   const std::string bytes = console::ToCp866(utf8);
   for (size_t k = 0; k < bytes.size(); ++k) {
     const int x = screen.WindowLeft() + column - 1 + static_cast<int>(k);
-    if (screen.At(x, screen.WindowTop() + row - 1).glyph != static_cast<uint8_t>(bytes[k])) return false;
+    if (screen.At(x, screen.WindowTop() + row - 1).glyph != static_cast<uint8_t>(bytes[k]))
+      return false;
   }
   return true;
 }
@@ -95,7 +97,8 @@ void AskLengthAgain(Screen& screen, std::string_view prompt, int row) {
   screen.Write(prompt);
   const int answerColumn = screen.WhereX();
   screen.Write(std::string_view{}, LengthCellEnd - answerColumn + 1);
-  screen.Write("│ ");  // the last column wraps the cursor onto the next row, which is above the cursor's
+  // Writing the last column wraps the cursor onto the next row, which is above the cursor's.
+  screen.Write("│ ");
   if (rowsBelow > 0) screen.Write(std::string_view{}, rowsBelow * width);
   screen.GotoXY(answerColumn, row);
 }
@@ -108,7 +111,8 @@ uint16_t AskArcLength(Console& console, uint16_t tail, uint16_t head) {
   screen.Write(prompt);
   int row = screen.WhereY();
   for (;;) {
-    if (const std::optional<uint16_t> length = ReadInRange(console, Rest::Kept, 0, 65535)) return *length;
+    if (const std::optional<uint16_t> length = ReadInRange(console, Rest::Kept, 0, 65535))
+      return *length;
     // A number taken from the rest of a line echoes nothing: the cursor still waits behind the
     // prompt. A typed line ends with its Enter at the first column.
     if (screen.WhereX() != 1) continue;
@@ -195,10 +199,11 @@ void AskPathEnds(Console& console, graph::Model& model) {
   screen.TextColor(0);
   constexpr std::string_view top = " ╔═════════════════════════════════════════╗";
   constexpr std::string_view bottom = " ╚═════════════════════════════════════════╝";
-  model.StartVertex = AskInBox(console, {top, " ║ Введите начальную вершину пути :        ║", bottom}, 38,
-                               Rest::Dropped, model.VertexCount);
-  model.EndVertex = AskInBox(console, {top, " ║  Введите конечную вершину пути :        ║", bottom}, 38,
-                             Rest::Dropped, model.VertexCount);
+  model.StartVertex =
+      AskInBox(console, {top, " ║ Введите начальную вершину пути :        ║", bottom}, 38,
+               Rest::Dropped, model.VertexCount);
+  model.EndVertex = AskInBox(console, {top, " ║  Введите конечную вершину пути :        ║", bottom},
+                             38, Rest::Dropped, model.VertexCount);
 }
 
 }  // namespace app

@@ -29,15 +29,17 @@ testing::AssertionResult SameScreen(const Screen& expected, const Screen& actual
   for (int row = 1; row <= console::Rows; ++row) {
     for (int column = 1; column <= console::Columns; ++column) {
       if (expected.At(column, row) == actual.At(column, row)) continue;
-      return testing::AssertionFailure() << "cell " << column << "," << row << " differs\nexpected:\n"
-                                         << support::ScreenText(expected) << "actual:\n"
-                                         << support::ScreenText(actual);
+      return testing::AssertionFailure()
+             << "cell " << column << "," << row << " differs\nexpected:\n"
+             << support::ScreenText(expected) << "actual:\n"
+             << support::ScreenText(actual);
     }
   }
-  if (expected.CursorColumn() != actual.CursorColumn() || expected.CursorRow() != actual.CursorRow()) {
-    return testing::AssertionFailure() << "cursor at " << actual.CursorColumn() << "," << actual.CursorRow()
-                                       << ", expected " << expected.CursorColumn() << ","
-                                       << expected.CursorRow();
+  if (expected.CursorColumn() != actual.CursorColumn() ||
+      expected.CursorRow() != actual.CursorRow()) {
+    return testing::AssertionFailure()
+           << "cursor at " << actual.CursorColumn() << "," << actual.CursorRow() << ", expected "
+           << expected.CursorColumn() << "," << expected.CursorRow();
   }
   return testing::AssertionSuccess();
 }
@@ -49,8 +51,9 @@ testing::AssertionResult BlackOutside(const Screen& screen, int x1, int y1, int 
       if (column >= x1 && column <= x2 && row >= y1 && row <= y2) continue;
       const console::Cell& cell = screen.At(column, row);
       if (cell.glyph != ' ' || cell.background != 0) {
-        return testing::AssertionFailure() << "cell " << column << "," << row << " is not blank on black\n"
-                                           << support::ScreenText(screen);
+        return testing::AssertionFailure()
+               << "cell " << column << "," << row << " is not blank on black\n"
+               << support::ScreenText(screen);
       }
     }
   }
@@ -58,7 +61,8 @@ testing::AssertionResult BlackOutside(const Screen& screen, int x1, int y1, int 
 }
 
 // Black text on one background throughout the rectangle (blanks show no text colour).
-testing::AssertionResult BlackOn(const Screen& screen, int background, int x1, int y1, int x2, int y2) {
+testing::AssertionResult BlackOn(const Screen& screen, int background, int x1, int y1, int x2,
+                                 int y2) {
   for (int row = y1; row <= y2; ++row) {
     for (int column = x1; column <= x2; ++column) {
       const console::Cell& cell = screen.At(column, row);
@@ -149,42 +153,36 @@ std::vector<std::string> ListWindow(std::string_view number) {
   return rows;
 }
 
+const std::vector<std::string> CountBox{"", " ╔════════════════════════════════════════════╗",
+                                        " ║Введите количество вершин в ор.графе :      ║",
+                                        " ╚════════════════════════════════════════════╝", ""};
+const std::vector<std::string> HelpBox{
+    "",
+    " ╔═════════════════════════════════════════════════════════╗",
+    " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
+    " ║          заканчивая перечень вводом нуля                ║",
+    " ╚═════════════════════════════════════════════════════════╝",
+    ""};
+const std::vector<std::string> StartBox{"", " ╔═════════════════════════════════════════╗",
+                                        " ║ Введите начальную вершину пути :        ║",
+                                        " ╚═════════════════════════════════════════╝", ""};
+const std::vector<std::string> EndBox{"", " ╔═════════════════════════════════════════╗",
+                                      " ║  Введите конечную вершину пути :        ║",
+                                      " ╚═════════════════════════════════════════╝", ""};
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Stages, Box,
     testing::Values(
-        BoxCase{"VertexCount", 0, "", AskVertexCount, 16, 9, 63, 13, 2,
-                {"",
-                 " ╔════════════════════════════════════════════╗",
-                 " ║Введите количество вершин в ор.графе :      ║",
-                 " ╚════════════════════════════════════════════╝",
-                 ""},
-                57, 11},
-        BoxCase{"ArcHelp", 0, "", Help, 10, 9, 70, 14, 6,
-                {"",
-                 " ╔═════════════════════════════════════════════════════════╗",
-                 " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
-                 " ║          заканчивая перечень вводом нуля                ║",
-                 " ╚═════════════════════════════════════════════════════════╝",
-                 ""},
-                10, 14},
+        BoxCase{"VertexCount", 0, "", AskVertexCount, 16, 9, 63, 13, 2, CountBox, 57, 11},
+        BoxCase{"ArcHelp", 0, "", Help, 10, 9, 70, 14, 6, HelpBox, 10, 14},
         BoxCase{"ArcListOfVertex1", 3, "", EnterArcLists, 13, 1, 68, 25, 7, ListWindow("  1"), 18, 4},
         BoxCase{"ArcListOfVertex10", 10, "0\n0\n0\n0\n0\n0\n0\n0\n0\n", EnterArcLists, 13, 1, 68, 25, 7,
                 ListWindow(" 10"), 18, 4},
-        BoxCase{"StartVertex", 3, "", AskPathEnds, 18, 9, 62, 13, 7,
-                {"",
-                 " ╔═════════════════════════════════════════╗",
-                 " ║ Введите начальную вершину пути :        ║",
-                 " ╚═════════════════════════════════════════╝",
-                 ""},
-                55, 11},
-        BoxCase{"EndVertex", 3, "1\n", AskPathEnds, 18, 9, 62, 13, 7,
-                {"",
-                 " ╔═════════════════════════════════════════╗",
-                 " ║  Введите конечную вершину пути :        ║",
-                 " ╚═════════════════════════════════════════╝",
-                 ""},
-                55, 11}),
+        BoxCase{"StartVertex", 3, "", AskPathEnds, 18, 9, 62, 13, 7, StartBox, 55, 11},
+        BoxCase{"EndVertex", 3, "1\n", AskPathEnds, 18, 9, 62, 13, 7, EndBox, 55, 11}),
     [](const testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 // ---- Refusals: each prompt asks again, exactly as it first asked ----
 
@@ -194,18 +192,18 @@ struct Prompt {
   std::string before;
   std::string answer;
   void (*stage)(Console&, Model&);
-  uint16_t (*stored)(const Model&);
   uint16_t expected;
+  uint16_t (*stored)(const Model&);
 };
 
 // Vertex count; then, with 3 vertices: the first head and length of vertex 1, the path ends.
-const Prompt Count{"Count", "", "7\n", AskVertexCount, [](const Model& m) { return m.VertexCount; }, 7};
-const Prompt Head{"Head", "", "2\n5\n0\n0\n0\n", EnterArcLists,
-                  [](const Model& m) { return m.Arcs[1].Target; }, 2};
-const Prompt Length{"Length", "2\n", "9\n0\n0\n0\n", EnterArcLists,
-                    [](const Model& m) { return m.Arcs[1].Length; }, 9};
-const Prompt Start{"Start", "", "2\n3\n", AskPathEnds, [](const Model& m) { return m.StartVertex; }, 2};
-const Prompt End{"End", "1\n", "3\n", AskPathEnds, [](const Model& m) { return m.EndVertex; }, 3};
+// clang-format off
+const Prompt Count{"Count", "", "7\n", AskVertexCount, 7, [](const Model& m) { return m.VertexCount; }};
+const Prompt Head{"Head", "", "2\n5\n0\n0\n0\n", EnterArcLists, 2, [](const Model& m) { return m.Arcs[1].Target; }};
+const Prompt Length{"Length", "2\n", "9\n0\n0\n0\n", EnterArcLists, 9, [](const Model& m) { return m.Arcs[1].Length; }};
+const Prompt Start{"Start", "", "2\n3\n", AskPathEnds, 2, [](const Model& m) { return m.StartVertex; }};
+const Prompt End{"End", "1\n", "3\n", AskPathEnds, 3, [](const Model& m) { return m.EndVertex; }};
+// clang-format on
 
 struct Refusal {
   const Prompt* prompt;
@@ -229,7 +227,8 @@ TEST_P(Refused, AsksAgainAsAtFirstAndStoresNothing) {
   ASSERT_GT(atKey.size(), askedAgain);
   EXPECT_TRUE(SameScreen(atKey[asked], atKey[askedAgain]));
   EXPECT_EQ(prompt.stored(model), prompt.expected);
-  EXPECT_EQ(model.NextArc, prompt.stage == EnterArcLists ? 2 : 1);  // the refused entry took no slot
+  EXPECT_EQ(model.NextArc,
+            prompt.stage == EnterArcLists ? 2 : 1);  // the refused entry took no slot
 }
 
 std::vector<Refusal> Refusals() {
@@ -253,7 +252,8 @@ std::vector<Refusal> Refusals() {
 
 INSTANTIATE_TEST_SUITE_P(Prompts, Refused, testing::ValuesIn(Refusals()),
                          [](const testing::TestParamInfo<Refusal>& param) {
-                           return std::string(param.param.prompt->name) + "_" + std::to_string(param.index);
+                           return std::string(param.param.prompt->name) + "_" +
+                                  std::to_string(param.index);
                          });
 
 TEST_F(Dialogue, TakesTheBoundsOfEachRange) {
@@ -279,7 +279,9 @@ TEST_F(Dialogue, TakesTheBoundsOfEachRange) {
 }
 
 TEST_F(Dialogue, AnEmptyLineIsNoAnswerAndEscClearsWhatIsTyped) {
-  Type("\n12\x1b" "5\n");
+  Type(
+      "\n12\x1b"
+      "5\n");
   ASSERT_TRUE(Run({AskVertexCount}));
   EXPECT_EQ(model.VertexCount, 5);
   // After the empty line the box stands as it was, the cursor on the row below the answer.
@@ -289,7 +291,8 @@ TEST_F(Dialogue, AnEmptyLineIsNoAnswerAndEscClearsWhatIsTyped) {
 }
 
 TEST_F(Dialogue, EveryKeyLeavesTheHelpBox) {
-  for (console::Key key : {support::key::Esc, support::key::Enter, console::Key{'q', 0}, support::key::F1}) {
+  for (console::Key key :
+       {support::key::Esc, support::key::Enter, console::Key{'q', 0}, support::key::F1}) {
     keyboard.Press(key);
     EXPECT_TRUE(Run({Help}));
   }
@@ -337,7 +340,8 @@ TEST_F(Dialogue, ArcListsStartFromEmptySetsAndTheGivenNextArc) {
   EXPECT_TRUE(model.Adjacency[2].Empty());
   EXPECT_EQ(model.Adjacency[3].bits, 1u << 1 | 1u << 2);
   EXPECT_EQ(model.Adjacency[4].bits, 0x7fe);  // beyond N: left as it was
-  EXPECT_EQ((std::vector<uint16_t>{model.FirstArc[1], model.FirstArc[2], model.FirstArc[3], model.FirstArc[4]}),
+  EXPECT_EQ((std::vector<uint16_t>{model.FirstArc[1], model.FirstArc[2], model.FirstArc[3],
+                                   model.FirstArc[4]}),
             (std::vector<uint16_t>{1, 2, 2, 4}));
   EXPECT_EQ(model.Arcs[1], (graph::Arc{3, 4}));
   EXPECT_EQ(model.Arcs[2], (graph::Arc{1, 5}));
@@ -415,7 +419,8 @@ TEST_F(Dialogue, The91stArcIsRefusedWithAMessageOnItsRow) {
   const Screen& waiting = atKey[Keys(ninety + "2\n")];
   EXPECT_EQ(RowTexts(waiting, 22, 25, 13, 68),
             (std::vector<std::string>{ListRow("2", "Введите длину дуги (1,2) : 90"),
-                                      ListRow("2", "Не более 90 дуг: дуга не принята"), ListRow(""), ""}));
+                                      ListRow("2", "Не более 90 дуг: дуга не принята"), ListRow(""),
+                                      ""}));
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);
 
@@ -430,7 +435,10 @@ TEST_F(Dialogue, The91stArcIsRefusedWithAMessageOnItsRow) {
 // ---- Type-ahead: Read keeps the rest of a line, ReadLn drops it ----
 
 TEST_F(Dialogue, TheRestOfTheCountLineIsTheFirstHead) {
-  Type("3 2\n" "h" "5\n0\n0\n0\n");
+  Type(
+      "3 2\n"
+      "h"
+      "5\n0\n0\n0\n");
   ASSERT_TRUE(Run({AskVertexCount, Help, EnterArcLists}));
   EXPECT_EQ(model.VertexCount, 3);
   EXPECT_EQ(model.Arcs[1], (graph::Arc{2, 5}));

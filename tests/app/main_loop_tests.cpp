@@ -20,44 +20,48 @@ const std::string Esc = "\x1b";
 
 // A pass over one vertex without arcs, both pictures skipped with Esc at their prompts.
 // `helpKey` is empty when the key that started the pass left a scan code: the help box takes it.
-std::string OneVertexPass(const std::string& helpKey = "h") { return "1\n" + helpKey + "0\n" + Esc + "1\n1\n" + Esc; }
+std::string OneVertexPass(const std::string& helpKey = "h") {
+  return "1\n" + helpKey + "0\n" + Esc + "1\n1\n" + Esc;
+}
 
 size_t Keys(std::string_view typed) { return support::Typed(typed).size(); }
 
 struct Box {
   int x1, y1, x2, y2;
-  uint8_t background;  // as shown
+  uint8_t background;              // as shown
   std::vector<std::string> lines;  // from the window's second row
 };
 
-const Box Title{21, 8, 59, 13, 7,
-                {" ╔═══════════════════════════════════╗",
-                 " ║     Поиск минимального пути в     ║",
-                 " ║ нагруженном ориентированном графе ║",
-                 " ╚═══════════════════════════════════╝"}};
-const Box StartMenu{24, 19, 56, 23, 6,
-                    {" ┌───────────┐    ┌────────────┐",
-                     " │ESC - Выход│    │ENTER - Вход│",
-                     " └───────────┘    └────────────┘"}};
-const Box ContinueMenu{21, 8, 59, 12, 7,
-                       {" ┌───────────┐    ┌──────────────────┐",
-                        " │ESC - Выход│    │ENTER - Продолжить│",
-                        " └───────────┘    └──────────────────┘"}};
+// clang-format off
+const Box Title{21, 8, 59, 13, 7, {" ╔═══════════════════════════════════╗",
+                                   " ║     Поиск минимального пути в     ║",
+                                   " ║ нагруженном ориентированном графе ║",
+                                   " ╚═══════════════════════════════════╝"}};
+const Box StartMenu{24, 19, 56, 23, 6, {" ┌───────────┐    ┌────────────┐",
+                                        " │ESC - Выход│    │ENTER - Вход│",
+                                        " └───────────┘    └────────────┘"}};
+const Box ContinueMenu{21, 8, 59, 12, 7, {" ┌───────────┐    ┌──────────────────┐",
+                                          " │ESC - Выход│    │ENTER - Продолжить│",
+                                          " └───────────┘    └──────────────────┘"}};
+// clang-format on
 
 // Every cell as the boxes make it, black text on their background; outside them a blank on
 // black in `outsideText`. Cells are compared whole: glyph, text colour and background.
-testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const Box*>& boxes, uint8_t outsideText) {
+testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const Box*>& boxes,
+                                   uint8_t outsideText) {
   for (const Box* box : boxes) {
     for (int row = box->y1; row <= box->y2; ++row) {
       for (int column = box->x1; column <= box->x2; ++column) {
         const console::Cell& cell = screen.At(column, row);
         if (cell.background != box->background || cell.foreground != 0) {
-          return testing::AssertionFailure() << "cell " << column << "," << row << " is " << int{cell.foreground}
-                                             << " on " << int{cell.background};
+          return testing::AssertionFailure()
+                 << "cell " << column << "," << row << " is " << int{cell.foreground} << " on "
+                 << int{cell.background};
         }
       }
     }
-    const std::vector<std::string> shown = support::RowTexts(screen, box->y1, box->y2, box->x1, box->x2);
+    const std::vector<std::string> shown =
+        support::RowTexts(screen, box->y1, box->y2, box->x1, box->x2);
     std::vector<std::string> wanted{""};
     wanted.insert(wanted.end(), box->lines.begin(), box->lines.end());
     wanted.resize(shown.size());
@@ -70,11 +74,13 @@ testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const
     for (int column = 1; column <= console::Columns; ++column) {
       bool inBox = false;
       for (const Box* box : boxes) {
-        inBox = inBox || (column >= box->x1 && column <= box->x2 && row >= box->y1 && row <= box->y2);
+        inBox =
+            inBox || (column >= box->x1 && column <= box->x2 && row >= box->y1 && row <= box->y2);
       }
       if (inBox || screen.At(column, row) == console::Cell{' ', outsideText, 0}) continue;
-      return testing::AssertionFailure() << "cell " << column << "," << row << " is not a blank on black\n"
-                                         << support::ScreenText(screen);
+      return testing::AssertionFailure()
+             << "cell " << column << "," << row << " is not a blank on black\n"
+             << support::ScreenText(screen);
     }
   }
   return testing::AssertionSuccess();
@@ -108,7 +114,8 @@ TEST_F(MainLoop, ShowsTheTitleAndTheStartMenuAndEndsOnEscLeavingThemShown) {
   keyboard.Type(Esc);
   ASSERT_TRUE(Run());
   ASSERT_EQ(atKey.size(), 1u);
-  EXPECT_TRUE(ShowsOnly(atKey[0], {&Title, &StartMenu}, 7));  // the text colour the screen began with
+  // Outside the boxes the text colour is still the one the screen began with.
+  EXPECT_TRUE(ShowsOnly(atKey[0], {&Title, &StartMenu}, 7));
   EXPECT_EQ(atKey[0].CursorColumn(), 24);
   EXPECT_EQ(atKey[0].CursorRow(), 23);
   EXPECT_TRUE(ShowsOnly(screen, {&Title, &StartMenu}, 7));
@@ -134,39 +141,52 @@ TEST_P(AnyKeyButEsc, StartsAPassAtEitherMenu) {
   EXPECT_EQ(model.VertexCount, 1);
   // The second pass began with the vertex count box on a cleared screen.
   const Screen& second = atKey[1 + Keys(pass) + 1];
-  EXPECT_EQ(support::RowTexts(second, 11, 11, 16, 63)[0], " ║Введите количество вершин в ор.графе :      ║");
+  EXPECT_EQ(support::RowTexts(second, 11, 11, 16, 63)[0],
+            " ║Введите количество вершин в ор.графе :      ║");
   EXPECT_EQ(support::RowTexts(second, 9, 9)[0], "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyKeyButEsc,
                          testing::Values(StartKey{"Enter", key::Enter}, StartKey{"Space", {' ', 0}},
-                                         StartKey{"Letter", {'q', 0}}, StartKey{"CursorKey", key::Up},
+                                         StartKey{"Letter", {'q', 0}},
+                                         StartKey{"CursorKey", key::Up},
                                          StartKey{"FunctionKey", key::F10}),
-                         [](const testing::TestParamInfo<StartKey>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<StartKey>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(MainLoop, AfterAPassOnlyTheContinueMenuStands) {
   keyboard.Type("\r" + OneVertexPass() + Esc);
   ASSERT_TRUE(Run());
   const Screen& waiting = atKey.back();
   // The text colour outside is what the last picture prompt left; only blanks on black count there.
-  EXPECT_TRUE(ShowsOnly(waiting, {&ContinueMenu}, static_cast<uint8_t>(waiting.At(1, 1).foreground)));
+  const auto outsideText = static_cast<uint8_t>(waiting.At(1, 1).foreground);
+  EXPECT_TRUE(ShowsOnly(waiting, {&ContinueMenu}, outsideText));
   EXPECT_EQ(waiting.CursorColumn(), 21);
   EXPECT_EQ(waiting.CursorRow(), 12);
-  EXPECT_TRUE(ShowsOnly(screen, {&ContinueMenu}, static_cast<uint8_t>(waiting.At(1, 1).foreground)));
+  EXPECT_TRUE(ShowsOnly(screen, {&ContinueMenu}, outsideText));
 }
 
 TEST_F(MainLoop, AScanCodeLeftByTheKeyClosingTheSecondPictureAnswersTheContinueMenu) {
   // Pass 1 shows the second picture and closes it with a cursor key; its scan code starts pass 2.
-  keyboard.Type("\r" "1\nh0\n" + Esc + "1\n1\n" "\r").Press(key::Up).Type(OneVertexPass() + Esc);
+  const std::string firstPass = "\r1\nh0\n" + Esc + "1\n1\n\r";
+  keyboard.Type(firstPass).Press(key::Up).Type(OneVertexPass() + Esc);
   ASSERT_TRUE(Run());
   EXPECT_EQ(pictures.shown.size(), 1u);
   EXPECT_EQ(pictures.closes, 1);
 }
 
 TEST_F(MainLoop, APassEmptiesTheSetsOfItsVerticesBeforeTheSearchAndShowsThePromptsInOrder) {
-  for (graph::VertexSet& set : model.Adjacency) set.bits = 0x7fe;  // left by an earlier, larger graph
+  for (graph::VertexSet& set : model.Adjacency)
+    set.bits = 0x7fe;  // left by an earlier, larger graph
   // 4 vertices: 1->2 (1), 1->3 (5), 2->3 (1); the path from 1 to 3 goes through 2.
-  const std::string entry = "\r" "4\nh" "2\n1\n3\n5\n0\n" "3\n1\n0\n" "0\n" "0\n";
+  const std::string entry =
+      "\r"
+      "4\nh"
+      "2\n1\n3\n5\n0\n"
+      "3\n1\n0\n"
+      "0\n"
+      "0\n";
   const std::string query = Esc + "1\n3\n";
   keyboard.Type(entry + query + Esc + Esc);
   ASSERT_TRUE(Run());
