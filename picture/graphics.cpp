@@ -227,6 +227,7 @@ const std::array<uint8_t, GlyphSize>& Glyph(char c) {
 }
 
 void InitGraph(Graphics& graphics, int& driver, int& mode, std::string_view directory) {
+  graphics.calls.clear();
   Record(graphics, Op::InitGraph, {driver}, directory);
   driver = Vga16;
   mode = Mode640x480;

@@ -42,7 +42,8 @@ struct Graphics {
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y * Width + x)]; }
 };
 
-// Every pixel colour 0, the settings at their defaults; `directory` (where drivers would lie) is not used.
+// A new picture: the display list begun anew, every pixel colour 0, the settings at their defaults;
+// `directory` (where drivers would lie) is not used.
 void InitGraph(Graphics& graphics, int& driver, int& mode, std::string_view directory);
 int GetMaxX(const Graphics& graphics);
 int GetMaxY(const Graphics& graphics);

@@ -1,0 +1,50 @@
+// The graph picture: drawing and rasterising the complete graph on 10 vertices, its character
+// rendering at two window sizes, and the terminal frame of that rendering.
+#include <benchmark/benchmark.h>
+
+#include "picture/cell_picture.h"
+#include "picture/cell_presenter.h"
+#include "picture/draw_graph.h"
+#include "tests/support/graph_builder.h"
+
+namespace {
+
+graph::Adjacencies CompleteGraph() {
+  return support::BuildModel(10, support::CompleteArcs(10, [](unsigned, unsigned) { return 1u; }), 1, 10).Adjacency;
+}
+
+void BM_DrawCompleteGraph(benchmark::State& state) {
+  const graph::Adjacencies sets = CompleteGraph();
+  picture::Graphics graphics;
+  for (auto _ : state) {
+    picture::DrawGraphPicture(graphics, 10, sets);
+    benchmark::DoNotOptimize(graphics.pixels.data());
+  }
+  state.counters["calls"] = static_cast<double>(graphics.calls.size());
+}
+BENCHMARK(BM_DrawCompleteGraph);
+
+void BM_RenderCells(benchmark::State& state) {
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 10, CompleteGraph());
+  const auto columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(picture::RenderCells(graphics, columns, rows, true));
+}
+BENCHMARK(BM_RenderCells)->Args({80, 25})->Args({200, 60});
+
+void BM_CellFrame(benchmark::State& state) {
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 10, CompleteGraph());
+  const picture::CellPicture cells =
+      picture::RenderCells(graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string frame = picture::CellFrame(cells, true);
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CellFrame)->Args({80, 25})->Args({200, 60});
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "picture/cell_presenter.h"
+
+#include "console/cp866.h"
+#include "console/painter.h"
+
+namespace picture {
+namespace {
+
+constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to ANSI order
+
+// Colours 8..15 as the bright foregrounds (90..97) and backgrounds (100..107).
+void AppendColours(std::string& out, int foreground, int background) {
+  out += "\x1b[0;";
+  out += std::to_string((foreground < 8 ? 30 : 90) + AnsiOf[foreground & 7]);
+  out += ';';
+  out += std::to_string((background < 8 ? 40 : 100) + AnsiOf[background & 7]);
+  out += 'm';
+}
+
+}  // namespace
+
+std::string CellFrame(const CellPicture& picture, bool utf8) {
+  std::string frame = "\x1b[?25l";
+  frame.reserve(static_cast<size_t>(picture.columns * picture.rows) * 4 + 1024);
+  int foreground = -1, background = -1;
+  for (int row = 1; row <= picture.rows; ++row) {
+    console::AppendCup(frame, 1, row);
+    for (int column = 1; column <= picture.columns; ++column) {
+      const PictureCell& cell = picture.At(column, row);
+      if (cell.foreground != foreground || cell.background != background) {
+        foreground = cell.foreground, background = cell.background;
+        AppendColours(frame, foreground, background);
+      }
+      if (utf8) {
+        console::AppendUtf8(frame, cell.glyph);
+      } else {
+        frame += cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
+      }
+    }
+  }
+  return frame;
+}
+
+void CellPresenter::Draw() {
+  const console::TerminalSize size = terminal_.Size();
+  const bool utf8 = terminal_.Utf8();
+  written_ = terminal_.Write(CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8));
+}
+
+bool CellPresenter::Show(const Graphics& graphics) {
+  shown_ = &graphics;
+  written_ = true;  // a window too small for the text screen shows its message until it grows
+  terminal_.ShowOverlay([this] { Draw(); });
+  if (!written_) {
+    terminal_.HideOverlay();
+    shown_ = nullptr;
+  }
+  return written_;
+}
+
+void CellPresenter::Close() {
+  terminal_.HideOverlay();
+  shown_ = nullptr;
+  terminal_.Write("\x1b[0;37;40m\x1b[2J");
+}
+
+}  // namespace picture

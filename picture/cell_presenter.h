@@ -1,0 +1,31 @@
+// Shows the picture in character cells on the real terminal, over the whole window.
+#pragma once
+#include <string>
+
+#include "console/terminal.h"
+#include "picture/cell_picture.h"
+#include "picture/presenter.h"
+
+namespace picture {
+
+// The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
+std::string CellFrame(const CellPicture& picture, bool utf8);
+
+class CellPresenter : public PictureScreen {
+ public:
+  explicit CellPresenter(console::Terminal& terminal) : terminal_(terminal) {}
+
+  // Draws the picture at the window's size, and again whenever the window changes.
+  bool Show(const Graphics& graphics) override;
+  // Clears the window to blank black; the text screen is drawn again on its next showing.
+  void Close() override;
+
+ private:
+  void Draw();
+
+  console::Terminal& terminal_;
+  const Graphics* shown_ = nullptr;
+  bool written_ = false;
+};
+
+}  // namespace picture
