@@ -2,12 +2,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/main_loop.h"
 #include "console/halt.h"
 #include "console/terminal.h"
 #include "graph/model.h"
-#include "picture/presenter.h"
+#include "picture/chooser.h"
 
 namespace {
 
@@ -20,7 +21,11 @@ constexpr char Usage[] =
     "Esc в меню завершает работу, Ctrl+C прерывает её.\n"
     "\n"
     "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n";
+    "  --version  показать версию и выйти\n"
+    "\n"
+    "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
+    "Если терминал определяется неверно, способ задаёт переменная окружения\n"
+    "  MINPATH_PICTURE=kitty|sixel|cells\n";
 
 // Answers --help and --version; any other argument is ignored.
 bool AnswerOptions(int argc, char** argv) {
@@ -37,25 +42,21 @@ bool AnswerOptions(int argc, char** argv) {
   return false;
 }
 
-class NoPictures : public picture::PictureScreen {
- public:
-  bool Show(const picture::Graphics&) override { return false; }
-  void Close() override {}
-};
-
 int Run() {
   console::Screen screen;
   graph::Model model;
   console::Terminal terminal;
   console::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
-  NoPictures pictures;
+  std::unique_ptr<picture::PictureScreen> pictures;
   try {
-    app::RunProgram(console, pictures, model);
+    pictures = picture::ChoosePictureScreen(terminal);  // asks the terminal before the first screen
+    app::RunProgram(console, *pictures, model);
     terminal.Present(screen);
     terminal.LeaveBelow(screen.WindowBottom() + 1);
     return 0;
   } catch (const console::Halt& halt) {
+    terminal.HideOverlay();  // a picture shown at Ctrl+C gives way to the text screen
     terminal.Present(screen);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
     return halt.exitCode;
