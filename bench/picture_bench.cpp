@@ -10,7 +10,8 @@
 namespace {
 
 graph::Adjacencies CompleteGraph() {
-  return support::BuildModel(10, support::CompleteArcs(10, [](unsigned, unsigned) { return 1u; }), 1, 10).Adjacency;
+  const auto arcs = support::CompleteArcs(10, [](unsigned, unsigned) { return 1u; });
+  return support::BuildModel(10, arcs, 1, 10).Adjacency;
 }
 
 void BM_DrawCompleteGraph(benchmark::State& state) {
@@ -28,15 +29,17 @@ void BM_RenderCells(benchmark::State& state) {
   picture::Graphics graphics;
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
   const auto columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
-  for (auto _ : state) benchmark::DoNotOptimize(picture::RenderCells(graphics, columns, rows, true));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(picture::RenderCells(graphics, columns, rows, true));
+  }
 }
 BENCHMARK(BM_RenderCells)->Args({80, 25})->Args({200, 60});
 
 void BM_CellFrame(benchmark::State& state) {
   picture::Graphics graphics;
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
-  const picture::CellPicture cells =
-      picture::RenderCells(graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  const picture::CellPicture cells = picture::RenderCells(
+      graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string frame = picture::CellFrame(cells, true);

@@ -33,8 +33,8 @@ void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16
   } else if (dy == 0) {
     const int toward = x2 > x1 ? -1 : 1;
     for (int side : {-Spread, Spread}) {
-      Line(graphics, Offset(x2, toward * TipDistance), Offset(y2, 0), Offset(x2, toward * WingDistance),
-           Offset(y2, side));
+      Line(graphics, Offset(x2, toward * TipDistance), Offset(y2, 0),
+           Offset(x2, toward * WingDistance), Offset(y2, side));
     }
   } else {
     // The tip's y offset comes from the rounded x offset and the slope, a wing's y offset from the
@@ -47,7 +47,8 @@ void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16
     const auto b = static_cast<int16_t>(Round(a * m));
     for (double phi : {theta + WingAngle, theta - WingAngle}) {
       const auto e = static_cast<int16_t>(s * Round(WingDistance * std::cos(phi)));
-      const auto f = static_cast<int16_t>(sigma * Round(std::sqrt(WingDistance * WingDistance - e * e)));
+      const auto f =
+          static_cast<int16_t>(sigma * Round(std::sqrt(WingDistance * WingDistance - e * e)));
       Line(graphics, Offset(x2, e), Offset(y2, f), Offset(x2, a), Offset(y2, b));
     }
   }

@@ -10,9 +10,10 @@
 namespace picture {
 namespace {
 
-constexpr double MinDiscRadius = 1.8;  // cell widths: a centred label of three characters fits inside
-constexpr double TipDistance = 20;     // pixels from a head's centre to where its arrow starts looking
-constexpr int WingReach = 31;          // pixels from the head within which an arrowhead's sides lie
+// In cell widths: a centred label of three characters fits inside.
+constexpr double MinDiscRadius = 1.8;
+constexpr double TipDistance = 20;  // pixels from a head's centre to where its arrow starts looking
+constexpr int WingReach = 31;       // pixels from the head within which an arrowhead's sides lie
 
 // ---- The shapes of the display list ----
 
@@ -40,16 +41,21 @@ struct Shapes {
   std::vector<Label> labels;
 };
 
-bool IsLine(const std::vector<Call>& calls, size_t k) { return k < calls.size() && calls[k].op == Op::Line; }
+bool IsLine(const std::vector<Call>& calls, size_t k) {
+  return k < calls.size() && calls[k].op == Op::Line;
+}
 
 bool Reverses(const Call& line, const Call& back) {
   const auto& a = line.args;
   return back.args == std::array<int, 5>{a[2], a[3], a[0], a[1], 0};
 }
 
-bool NearHead(const Call& line, int x, int y) {
-  const auto& a = line.args;
-  return std::max({std::abs(a[0] - x), std::abs(a[1] - y), std::abs(a[2] - x), std::abs(a[3] - y)}) <= WingReach;
+// A line of the arrowhead at (x, y): both its points near it.
+bool IsWing(const std::vector<Call>& calls, size_t k, int x, int y) {
+  if (!IsLine(calls, k)) return false;
+  const auto& a = calls[k].args;
+  return std::max({std::abs(a[0] - x), std::abs(a[1] - y), std::abs(a[2] - x),
+                   std::abs(a[3] - y)}) <= WingReach;
 }
 
 // Replays the display list's settings and collects what it draws.
@@ -70,7 +76,8 @@ Shapes Collect(const Graphics& graphics) {
         if (IsLine(calls, k + 1) && Reverses(call, calls[k + 1])) {
           stroke.arc = true;
           ++k;
-          for (int side = 0; side < 2 && IsLine(calls, k + 1) && NearHead(calls[k + 1], a[2], a[3]); ++side) ++k;
+          // The arrowhead's two sides, replaced by a direction arrow.
+          for (int side = 0; side < 2 && IsWing(calls, k + 1, a[2], a[3]); ++side) ++k;
         }
         shapes.strokes.push_back(stroke);
         break;
@@ -87,7 +94,8 @@ Shapes Collect(const Graphics& graphics) {
 
 // ---- Characters ----
 
-// The direction from the first point to the second, counter-clockwise from the right (screen y grows down).
+// The direction from the first point to the second, counter-clockwise from the right
+// (screen y grows downwards).
 double Direction(int x1, int y1, int x2, int y2) { return std::atan2(y1 - y2, x2 - x1); }
 
 // The nearest of `count` evenly spaced directions, 0 being the right.
@@ -125,7 +133,9 @@ class Canvas {
   void Draw(const Disc& disc);
   void DrawArrow(const Stroke& arc);
   void Draw(const Label& label);
-  const WorkCell& At(int column, int row) const { return cells_[static_cast<size_t>(row * width_ + column)]; }
+  const WorkCell& At(int column, int row) const {
+    return cells_[static_cast<size_t>(row * width_ + column)];
+  }
 
  private:
   // A picture point in cell widths across and in half cells down (both square units).
@@ -133,7 +143,9 @@ class Canvas {
   double Down(int y) const { return (y + 0.5) * 2 * height_ / Height; }
   int DotX(int x) const { return static_cast<int>(std::floor(2 * Across(x))); }
   int DotY(int y) const { return static_cast<int>(std::floor(2 * Down(y))); }
-  bool Inside(int column, int row) const { return column >= 0 && column < width_ && row >= 0 && row < height_; }
+  bool Inside(int column, int row) const {
+    return column >= 0 && column < width_ && row >= 0 && row < height_;
+  }
   WorkCell& Cell(int column, int row) { return cells_[static_cast<size_t>(row * width_ + column)]; }
   template <class Visit>
   void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
@@ -180,8 +192,10 @@ void Canvas::Draw(const Disc& disc) {
   const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
   const double r = std::max(disc.radius * static_cast<double>(width_) / Width, MinDiscRadius);
   const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
-  for (int row = static_cast<int>(std::floor((v - r) / 2)); row <= static_cast<int>(std::floor((v + r) / 2)); ++row) {
-    for (int column = static_cast<int>(std::floor(u - r)); column <= static_cast<int>(std::floor(u + r)); ++column) {
+  for (int row = static_cast<int>(std::floor((v - r) / 2));
+       row <= static_cast<int>(std::floor((v + r) / 2)); ++row) {
+    for (int column = static_cast<int>(std::floor(u - r));
+         column <= static_cast<int>(std::floor(u + r)); ++column) {
       if (!Inside(column, row)) continue;
       const bool top = covered(column, 2 * row), bottom = covered(column, 2 * row + 1);
       WorkCell& work = Cell(column, row);
@@ -199,8 +213,10 @@ void Canvas::Draw(const Disc& disc) {
 void Canvas::DrawArrow(const Stroke& arc) {
   const double length = std::hypot(arc.x1 - arc.x2, arc.y1 - arc.y2);
   if (length == 0) return;
-  const auto tipX = static_cast<int>(std::lround(arc.x2 + TipDistance * (arc.x1 - arc.x2) / length));
-  const auto tipY = static_cast<int>(std::lround(arc.y2 + TipDistance * (arc.y1 - arc.y2) / length));
+  const auto tipX =
+      static_cast<int>(std::lround(arc.x2 + TipDistance * (arc.x1 - arc.x2) / length));
+  const auto tipY =
+      static_cast<int>(std::lround(arc.y2 + TipDistance * (arc.y1 - arc.y2) / length));
   const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), utf8_);
   WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
@@ -218,7 +234,10 @@ void Canvas::Draw(const Label& label) {
   const int row = static_cast<int>(std::floor(Down(label.y) / 2));
   const double across = Across(label.x);
   int first = static_cast<int>(std::floor(across));
-  if (label.justify == 1) first = static_cast<int>(std::floor(std::round(2 * across) / 2 - length / 2.0 + 0.5));
+  if (label.justify == 1) {
+    // Centred as the discs are: on the nearest half cell.
+    first = static_cast<int>(std::floor(std::round(2 * across) / 2 - length / 2.0 + 0.5));
+  }
   if (label.justify == 2) first -= length - 1;
   for (int i = 0; i < length; ++i) {
     if (!Inside(first + i, row)) continue;
@@ -238,7 +257,8 @@ CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool ut
   picture.cells.assign(static_cast<size_t>(picture.columns * picture.rows), PictureCell{});
   // 4:3 with cells twice as high as wide: 8 columns for every 3 rows.
   picture.height = std::min(picture.rows, static_cast<int>(std::lround(picture.columns * 3 / 8.0)));
-  picture.width = std::min(picture.columns, static_cast<int>(std::lround(picture.height * 8 / 3.0)));
+  picture.width =
+      std::min(picture.columns, static_cast<int>(std::lround(picture.height * 8 / 3.0)));
   picture.left = (picture.columns - picture.width) / 2 + 1;
   picture.top = (picture.rows - picture.height) / 2 + 1;
   if (picture.width == 0 || picture.height == 0) return picture;
@@ -252,13 +272,16 @@ CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool ut
   }
   for (const Label& label : shapes.labels) canvas.Draw(label);
 
-  const auto shown = [&](uint8_t colour) { return static_cast<uint8_t>(colour == 0 ? graphics.background : colour); };
+  const auto shown = [&](uint8_t colour) {
+    return static_cast<uint8_t>(colour == 0 ? graphics.background : colour);
+  };
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < picture.width; ++column) {
       PictureCell cell = canvas.At(column, row).cell;
       cell.foreground = shown(cell.foreground);
       cell.background = shown(cell.background);
-      picture.cells[static_cast<size_t>((picture.top - 1 + row) * picture.columns + picture.left - 1 + column)] = cell;
+      const int index = (picture.top - 1 + row) * picture.columns + picture.left - 1 + column;
+      picture.cells[static_cast<size_t>(index)] = cell;
     }
   }
   return picture;

@@ -13,8 +13,8 @@ namespace picture {
 namespace {
 
 constexpr uint8_t Esc = 27;
-constexpr int Margin = 20;          // above and below the ellipse
-constexpr double Stretch = 1.4;     // the horizontal semi-axis over the vertical one
+constexpr int Margin = 20;       // above and below the ellipse
+constexpr double Stretch = 1.4;  // the horizontal semi-axis over the vertical one
 constexpr int DiscRadius = 10;
 constexpr int Cyan = 3, Red = 4, White = 15;
 constexpr int Solid = 1;
@@ -83,9 +83,10 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   }
 }
 
-void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n, graph::Adjacencies sets) {
-  ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",
-                           " │ESC - Выход│    │ENTER - Изобразить│",
+void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
+               graph::Adjacencies sets) {
+  ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",  //
+                           " │ESC - Выход│    │ENTER - Изобразить│",  //
                            " └───────────┘    └──────────────────┘"});
   if (console::ReadKey(console) == Esc) return;
 

@@ -16,7 +16,8 @@ constexpr std::array<uint8_t, GlyphSize> Ink(const char (&art)[36]) {
   std::array<uint8_t, GlyphSize> rows{};
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 5; ++column) {
-      if (art[row * 5 + column] == '#') rows[row + 1] = static_cast<uint8_t>(rows[row + 1] | 0x20 >> column);
+      if (art[row * 5 + column] != '#') continue;
+      rows[row + 1] = static_cast<uint8_t>(rows[row + 1] | 0x20 >> column);
     }
   }
   return rows;
@@ -95,22 +96,22 @@ constexpr std::array<std::array<uint8_t, GlyphSize>, 10> Digits{{
         ".##.."),
 }};
 
-constexpr std::array<uint8_t, GlyphSize> Minus = Ink(
-    "....."
-    "....."
-    "....."
-    "#####"
-    "....."
-    "....."
-    ".....");
-constexpr std::array<uint8_t, GlyphSize> Dot = Ink(
-    "....."
-    "....."
-    "....."
-    "....."
-    "....."
-    "....."
-    "..#..");
+constexpr std::array<uint8_t, GlyphSize> Minus =
+    Ink("....."
+        "....."
+        "....."
+        "#####"
+        "....."
+        "....."
+        ".....");
+constexpr std::array<uint8_t, GlyphSize> Dot =
+    Ink("....."
+        "....."
+        "....."
+        "....."
+        "....."
+        "....."
+        "..#..");
 constexpr std::array<uint8_t, GlyphSize> Blank{};
 
 // ---- Pixels ----
@@ -147,7 +148,8 @@ void FillDisc(Graphics& graphics, int cx, int cy, int r) {
 void OutlineCircle(Graphics& graphics, int cx, int cy, int r) {
   int x = r, y = 0, error = 1 - r;
   while (y <= x) {
-    for (auto [px, py] : {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}}) {
+    for (auto [px, py] :
+         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}}) {
       Plot(graphics, cx + px, cy + py, graphics.colour);
     }
     ++y;
@@ -214,7 +216,9 @@ int ArgumentCount(Op op) {
 
 std::ostream& operator<<(std::ostream& out, const Call& call) {
   out << Name(call.op) << '(';
-  for (int i = 0; i < ArgumentCount(call.op); ++i) out << (i ? ", " : "") << call.args[static_cast<size_t>(i)];
+  for (int i = 0; i < ArgumentCount(call.op); ++i) {
+    out << (i ? ", " : "") << call.args[static_cast<size_t>(i)];
+  }
   if (call.op == Op::InitGraph || call.op == Op::OutTextXY) out << ", \"" << call.text << '"';
   return out << ')';
 }
@@ -283,7 +287,8 @@ void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text) 
     for (int row = 0; row < GlyphSize; ++row) {
       for (int column = 0; column < GlyphSize; ++column) {
         if (rows[static_cast<size_t>(row)] & 0x80 >> column) {
-          Plot(graphics, left + GlyphSize * static_cast<int>(i) + column, top + row, graphics.colour);
+          Plot(graphics, left + GlyphSize * static_cast<int>(i) + column, top + row,
+               graphics.colour);
         }
       }
     }

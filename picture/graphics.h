@@ -16,10 +16,20 @@ inline constexpr int Height = 480;
 
 // Driver numbers: 0 asks for detection; detection always picks our one display.
 inline constexpr int Detect = 0;
-inline constexpr int Vga16 = 1;       // 640 x 480, 16 colours
+inline constexpr int Vga16 = 1;  // 640 x 480, 16 colours
 inline constexpr int Mode640x480 = 0;
 
-enum class Op : uint8_t { InitGraph, SetBkColor, SetColor, Line, SetFillStyle, PieSlice, SetTextJustify, OutTextXY, CloseGraph };
+enum class Op : uint8_t {
+  InitGraph,
+  SetBkColor,
+  SetColor,
+  Line,
+  SetFillStyle,
+  PieSlice,
+  SetTextJustify,
+  OutTextXY,
+  CloseGraph
+};
 
 // One call of the display list: its integer arguments in order (unused ones 0) and its text.
 struct Call {
@@ -32,7 +42,8 @@ std::ostream& operator<<(std::ostream& out, const Call& call);  // "Line(1, 2, 3
 
 struct Graphics {
   std::vector<Call> calls;
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(Width * Height);  // colour index per pixel, row by row
+  // The colour index of every pixel, row by row.
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(Width * Height);
   int colour = 15;      // lines, outlines and text
   int fillColour = 15;  // the inside of pie slices
   int justifyH = 0;     // 0 left, 1 centre, 2 right of the text's point
@@ -47,20 +58,21 @@ struct Graphics {
 void InitGraph(Graphics& graphics, int& driver, int& mode, std::string_view directory);
 int GetMaxX(const Graphics& graphics);
 int GetMaxY(const Graphics& graphics);
-void SetBkColor(Graphics& graphics, int colour);  // colour 0 shows as `colour`, already drawn pixels too
+// Colour 0 shows as `colour` from now on, already drawn pixels too.
+void SetBkColor(Graphics& graphics, int colour);
 void SetColor(Graphics& graphics, int colour);
 // Both end points included; the parts off the screen are clipped.
 void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void SetFillStyle(Graphics& graphics, int pattern, int colour);  // every pattern fills solid
 // The whole disc of radius r around (x, y) (pixels are square), filled with the fill colour and
-// outlined in the current colour. The angles are kept in the display list; only whole discs are drawn.
+// outlined in the current colour. The angles are kept in the display list; whole discs are drawn.
 void PieSlice(Graphics& graphics, int16_t x, int16_t y, int startAngle, int endAngle, int radius);
 void SetTextJustify(Graphics& graphics, int horizontal, int vertical);
 // Text in the 8 x 8 font, placed by the justification; only the glyphs' pixels are painted.
 void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text);
 void CloseGraph(Graphics& graphics);
 
-// The 8 x 8 font: row 0 on top, bit 7 the leftmost pixel. Digits, '-' and '.'; other characters are blank.
+// The 8 x 8 font: row 0 on top, bit 7 the leftmost pixel. Digits, '-' and '.'; others are blank.
 inline constexpr int GlyphSize = 8;
 const std::array<uint8_t, GlyphSize>& Glyph(char c);
 
@@ -71,10 +83,22 @@ struct Rgb {
 
 // The standard 16 colours.
 inline constexpr std::array<Rgb, 16> Palette{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // The colours as the picture shows them: entry 0 is the background colour.

@@ -26,7 +26,8 @@ graph::Adjacencies Complete(unsigned n) {
   return sets;
 }
 
-CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows, bool utf8 = true) {
+CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
+                   bool utf8 = true) {
   Graphics graphics;
   DrawGraphPicture(graphics, n, sets);
   return RenderCells(graphics, columns, rows, utf8);
@@ -53,7 +54,8 @@ TEST(CellPicture, AreaIsTheLargestCentredFourByThreeBlockOnBlack) {
     ASSERT_EQ(picture.cells.size(), static_cast<size_t>(c.columns * c.rows));
     for (int row = 1; row <= c.rows; ++row) {
       for (int column = 1; column <= c.columns; ++column) {
-        const bool inside = column >= c.left && column < c.left + c.width && row >= c.top && row < c.top + c.height;
+        const bool inside =
+            column >= c.left && column < c.left + c.width && row >= c.top && row < c.top + c.height;
         if (!inside) {
           ASSERT_EQ(picture.At(column, row), BlankBlack) << column << "," << row;
         }
@@ -76,11 +78,14 @@ TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
        {LabelCase{80, 25, 4, {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
         LabelCase{80, 25, 10, {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
         LabelCase{140, 45, 4, {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
-    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " n=" + std::to_string(c.n));
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) +
+                 " n=" + std::to_string(c.n));
     const CellPicture picture = Render(c.n, Complete(c.n), c.columns, c.rows);
     for (const auto& [text, column, row] : c.labels) {
       for (size_t i = 0; i < text.size(); ++i) {
-        EXPECT_EQ(picture.At(column + static_cast<int>(i), row), (PictureCell{char32_t(text[i]), 4, 15})) << text;
+        EXPECT_EQ(picture.At(column + static_cast<int>(i), row),
+                  (PictureCell{char32_t(text[i]), 4, 15}))
+            << text;
       }
       // The disc goes on beyond the label: on both sides of a digit, before "10".
       EXPECT_EQ(picture.At(column - 1, row).background, 15) << text;
@@ -100,7 +105,8 @@ TEST(CellPicture, DiscIsRoundedWithHalfCells) {
 }
 
 TEST(CellPicture, ArcIsRedBrailleOnCyanBetweenItsDiscs) {
-  for (auto [columns, rows, from, to, row] : {std::tuple{80, 25, 11, 69, 13}, {140, 45, 17, 123, 23}}) {
+  for (auto [columns, rows, from, to, row] :
+       {std::tuple{80, 25, 11, 69, 13}, {140, 45, 17, 123, 23}}) {
     const CellPicture picture = Render(4, Sets({{3, 1}}), columns, rows);
     for (int column = from; column <= to; ++column) {
       const PictureCell& cell = picture.At(column, row);
@@ -122,10 +128,11 @@ struct HeadCase {
 
 TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
   // Without half cells the discs of vertices 2 and 4 are a row lower, so their arrows come nearer.
-  for (const HeadCase& c : {HeadCase{3, 1, true, U'→', 70, 13}, HeadCase{1, 3, true, U'←', 10, 13},
-                            HeadCase{4, 2, true, U'↓', 40, 22}, HeadCase{2, 4, true, U'↑', 40, 4},
-                            HeadCase{3, 1, false, U'>', 70, 13}, HeadCase{1, 3, false, U'<', 10, 13},
-                            HeadCase{4, 2, false, U'v', 40, 23}, HeadCase{2, 4, false, U'^', 40, 3}}) {
+  for (const HeadCase& c :
+       {HeadCase{3, 1, true, U'→', 70, 13}, HeadCase{1, 3, true, U'←', 10, 13},
+        HeadCase{4, 2, true, U'↓', 40, 22}, HeadCase{2, 4, true, U'↑', 40, 4},
+        HeadCase{3, 1, false, U'>', 70, 13}, HeadCase{1, 3, false, U'<', 10, 13},
+        HeadCase{4, 2, false, U'v', 40, 23}, HeadCase{2, 4, false, U'^', 40, 3}}) {
     SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + (c.utf8 ? "" : " ASCII"));
     const CellPicture picture = Render(4, Sets({{c.tail, c.head}}), 80, 25, c.utf8);
     EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
@@ -178,9 +185,10 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
     char32_t glyph;
     int column, row;
   };
-  for (const Slope& s : {Slope{3, 1, U'-', 40, 13}, Slope{4, 2, U'|', 40, 13}, Slope{4, 1, U'\\', 56, 7},
-                         Slope{3, 4, U'/', 24, 7}}) {
-    EXPECT_EQ(Render(4, Sets({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row), (PictureCell{s.glyph, 4, 3}))
+  for (const Slope& s : {Slope{3, 1, U'-', 40, 13}, Slope{4, 2, U'|', 40, 13},
+                         Slope{4, 1, U'\\', 56, 7}, Slope{3, 4, U'/', 24, 7}}) {
+    EXPECT_EQ(Render(4, Sets({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
+              (PictureCell{s.glyph, 4, 3}))
         << s.tail << "->" << s.head;
   }
 }

@@ -14,9 +14,10 @@ CellPicture Picture(int columns, int rows, std::vector<PictureCell> cells) {
 }
 
 TEST(CellFrame, EveryRowPlacedWithExplicitColoursInAnsiOrder) {
-  const CellPicture picture = Picture(3, 2,
-                                      {{U'a', 4, 3}, {U'b', 4, 3}, {U'1', 4, 15},  // red on cyan, red on white
-                                       {U'→', 1, 6}, {U' ', 9, 14}, {U' ', 9, 14}});
+  // Red on cyan, red on white; blue on brown, light blue on yellow.
+  const std::vector<PictureCell> cells = {{U'a', 4, 3}, {U'b', 4, 3},  {U'1', 4, 15},
+                                          {U'→', 1, 6}, {U' ', 9, 14}, {U' ', 9, 14}};
+  const CellPicture picture = Picture(3, 2, cells);
   EXPECT_EQ(CellFrame(picture, true),
             "\x1b[?25l"
             "\x1b[1;1H\x1b[0;31;46mab\x1b[0;31;107m1"
@@ -24,7 +25,8 @@ TEST(CellFrame, EveryRowPlacedWithExplicitColoursInAnsiOrder) {
 }
 
 TEST(CellFrame, WithoutUtf8OnlyAsciiBytesGoOut) {
-  EXPECT_EQ(CellFrame(Picture(2, 1, {{U'>', 0, 0}, {U'⠒', 0, 0}}), false), "\x1b[?25l\x1b[1;1H\x1b[0;30;40m>?");
+  EXPECT_EQ(CellFrame(Picture(2, 1, {{U'>', 0, 0}, {U'⠒', 0, 0}}), false),
+            "\x1b[?25l\x1b[1;1H\x1b[0;30;40m>?");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "picture/arrow.h"
 #include "support/fake_pictures.h"
 #include "support/png.h"
-#include "support/scripted_keyboard.h"
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 
 namespace picture {
 namespace {
@@ -49,7 +49,9 @@ std::vector<Call> CallsOf(const Graphics& graphics, Op op) {
 
 Points DiscCentres(const Graphics& graphics) {
   Points centres;
-  for (const Call& call : CallsOf(graphics, Op::PieSlice)) centres.emplace_back(call.args[0], call.args[1]);
+  for (const Call& call : CallsOf(graphics, Op::PieSlice)) {
+    centres.emplace_back(call.args[0], call.args[1]);
+  }
   return centres;
 }
 
@@ -75,8 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LayoutCase{1, {{626, 239}}}, LayoutCase{2, {{626, 239}, {12, 239}}},
                     LayoutCase{4, {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
                     LayoutCase{10,
-                               {{626, 239}, {567, 368}, {414, 447}, {224, 447}, {71, 368},
-                                {12, 239}, {71, 110}, {224, 31}, {414, 31}, {567, 110}}}));
+                               {{626, 239},
+                                {567, 368},
+                                {414, 447},
+                                {224, 447},
+                                {71, 368},  //
+                                {12, 239},
+                                {71, 110},
+                                {224, 31},
+                                {414, 31},
+                                {567, 110}}}));
 
 TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   const Graphics graphics = Picture(10, Complete(10));
@@ -87,7 +97,8 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   EXPECT_EQ(calls[1], (Call{Op::SetBkColor, {3}}));
   EXPECT_EQ(calls[2], (Call{Op::SetColor, {4}}));
 
-  // Tail by tail, head by head: each arc's line, then its arrow's three lines, the first the arc reversed.
+  // Tail by tail, head by head: each arc's line, then its arrow's three lines, the first of
+  // them the arc reversed.
   size_t k = 3;
   for (size_t i = 0; i < 10; ++i) {
     for (size_t j = 0; j < 10; ++j) {
@@ -103,7 +114,8 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   EXPECT_EQ(calls[k++], (Call{Op::SetTextJustify, {1, 1}}));
   for (size_t i = 0; i < 10; ++i) {
     const auto [x, y] = p[i];
-    const std::vector<Call> disc(calls.begin() + static_cast<long>(k), calls.begin() + static_cast<long>(k + 5));
+    const std::vector<Call> disc(calls.begin() + static_cast<long>(k),
+                                 calls.begin() + static_cast<long>(k + 5));
     EXPECT_EQ(disc, (std::vector<Call>{{Op::SetColor, {15}},
                                        {Op::SetFillStyle, {1, 15}},
                                        {Op::PieSlice, {x, y, 0, 360, 10}},
@@ -118,14 +130,12 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
 
 TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
   const Graphics graphics = Picture(4, Sets({{1, 3}, {3, 1}}));
-  EXPECT_EQ(CallsOf(graphics, Op::Line), (std::vector<Call>{LineCall({626, 239}, {12, 239}),
-                                                            LineCall({12, 239}, {626, 239}),
-                                                            LineCall({32, 239}, {42, 234}),
-                                                            LineCall({32, 239}, {42, 244}),
-                                                            LineCall({12, 239}, {626, 239}),
-                                                            LineCall({626, 239}, {12, 239}),
-                                                            LineCall({606, 239}, {596, 234}),
-                                                            LineCall({606, 239}, {596, 244})}));
+  EXPECT_EQ(
+      CallsOf(graphics, Op::Line),
+      (std::vector<Call>{LineCall({626, 239}, {12, 239}), LineCall({12, 239}, {626, 239}),
+                         LineCall({32, 239}, {42, 234}), LineCall({32, 239}, {42, 244}),
+                         LineCall({12, 239}, {626, 239}), LineCall({626, 239}, {12, 239}),
+                         LineCall({606, 239}, {596, 234}), LineCall({606, 239}, {596, 244})}));
   for (auto [x, y] : Points{{32, 239}, {42, 234}, {42, 244}, {606, 239}, {596, 234}, {596, 244}}) {
     EXPECT_EQ(graphics.At(x, y), 4) << x << "," << y;
   }
@@ -235,10 +245,11 @@ TEST_P(DrawKeyTest, DrawsThenLeavesABlankTextScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DrawKeyTest,
-    testing::Values(DrawKeyCase{"Enter", {support::key::Enter, support::key::Enter}},
-                    DrawKeyCase{"Letter", {console::Key{'a', 0}, console::Key{'q', 0}}},
-                    // The cursor key's first code draws; its second code closes the picture at once.
-                    DrawKeyCase{"CursorKey", {support::key::Up}}),
+    testing::Values(
+        DrawKeyCase{"Enter", {support::key::Enter, support::key::Enter}},
+        DrawKeyCase{"Letter", {console::Key{'a', 0}, console::Key{'q', 0}}},
+        // The cursor key's first code draws; its second code closes the picture at once.
+        DrawKeyCase{"CursorKey", {support::key::Up}}),
     [](const testing::TestParamInfo<DrawKeyCase>& param) { return param.param.name; });
 
 TEST_F(DrawGraphTest, ATwoCodeKeyClosingThePictureLeavesItsScanCode) {
@@ -254,7 +265,8 @@ TEST_F(DrawGraphTest, APictureThatCannotBeShownIsToldAndAKeyAwaited) {
   keyboard.beforeKey = [&] { boxAtWait = BoxRows(); };
   keyboard.Press({support::key::Enter, console::Key{'x', 0}});
   Draw();
-  const std::vector<std::string> told = {"", " Изображение не может быть показано", " Нажмите любую клавишу", "", ""};
+  const std::vector<std::string> told = {"", " Изображение не может быть показано",
+                                         " Нажмите любую клавишу", "", ""};
   EXPECT_EQ(boxAtWait, told);
   EXPECT_EQ(BoxRows(), told);
   EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));

@@ -56,7 +56,7 @@ TEST_F(GraphicsTest, LineIsClippedAtTheEdges) {
   for (int x = 0; x < Width; ++x) ASSERT_EQ(graphics.At(x, 240), 4) << x;
 
   SetColor(graphics, 2);
-  Line(graphics, -32768, -32768, 32767, 32767);  // the whole 16-bit range, through (0, 0)
+  Line(graphics, -32768, -32768, 32767, 32767);   // the whole 16-bit range, through (0, 0)
   EXPECT_EQ(PixelsOf(2).size(), size_t{Height});  // the diagonal, over the red line at (240, 240)
   EXPECT_EQ(graphics.At(0, 0), 2);
   EXPECT_EQ(graphics.At(479, 479), 2);
@@ -74,14 +74,19 @@ TEST_F(GraphicsTest, PieSliceIsARoundDiscFilledAndOutlined) {
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
       if (graphics.At(x, y) == 0) continue;
-      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
   }
   EXPECT_EQ(minX, 90);
   EXPECT_EQ(maxX, 110);
   EXPECT_EQ(minY, 90);
   EXPECT_EQ(maxY, 110);
-  for (auto [x, y] : {std::pair{90, 100}, {110, 100}, {100, 90}, {100, 110}}) EXPECT_EQ(graphics.At(x, y), 4);
+  for (auto [x, y] : {std::pair{90, 100}, {110, 100}, {100, 90}, {100, 110}}) {
+    EXPECT_EQ(graphics.At(x, y), 4);
+  }
   EXPECT_EQ(graphics.At(100, 100), 15);
   for (int dy = -10; dy <= 10; ++dy) {
     for (int dx = -10; dx <= 10; ++dx) {
@@ -127,7 +132,8 @@ TEST_F(GraphicsTest, CentredTextPaintsOnlyGlyphPixels) {
   // Two cells of 8 x 8 from (559, 106): each pixel is glyph red or stays disc white.
   for (int y = 0; y < GlyphSize; ++y) {
     for (int x = 0; x < 2 * GlyphSize; ++x) {
-      const bool ink = GlyphArt(x < GlyphSize ? '1' : '0')[static_cast<size_t>(y)][static_cast<size_t>(x % GlyphSize)] == '#';
+      const std::string row = GlyphArt(x < GlyphSize ? '1' : '0')[static_cast<size_t>(y)];
+      const bool ink = row[static_cast<size_t>(x % GlyphSize)] == '#';
       EXPECT_EQ(graphics.At(559 + x, 106 + y), ink ? 4 : 15) << x << "," << y;
     }
   }
@@ -152,7 +158,8 @@ TEST_F(GraphicsTest, JustificationPlacesTheTextBox) {
     for (int y = 0; y < GlyphSize; ++y) {
       for (int x = 0; x < GlyphSize; ++x) {
         const bool ink = GlyphArt('8')[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
-        EXPECT_EQ(graphics.At(c.left + x, c.top + y), ink ? 4 : 0) << c.h << c.v << " " << x << "," << y;
+        EXPECT_EQ(graphics.At(c.left + x, c.top + y), ink ? 4 : 0)
+            << c.h << c.v << " " << x << "," << y;
       }
     }
   }

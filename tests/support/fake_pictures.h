@@ -13,7 +13,7 @@ class FakePictures : public picture::PictureScreen {
   bool refuse = false;                   // Show fails
   std::vector<picture::Graphics> shown;  // every picture offered, refused ones too
   int closes = 0;
-  bool showing = false;                  // a picture covers the screen now
+  bool showing = false;  // a picture covers the screen now
 
   bool Show(const picture::Graphics& graphics) override {
     shown.push_back(graphics);
