@@ -192,11 +192,12 @@ void Canvas::Draw(const Disc& disc) {
   const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
   const double r = std::max(disc.radius * static_cast<double>(width_) / Width, MinDiscRadius);
   const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
-  for (int row = static_cast<int>(std::floor((v - r) / 2));
-       row <= static_cast<int>(std::floor((v + r) / 2)); ++row) {
-    for (int column = static_cast<int>(std::floor(u - r));
-         column <= static_cast<int>(std::floor(u + r)); ++column) {
-      if (!Inside(column, row)) continue;
+  const auto from = [](double low) { return std::max(static_cast<int>(std::floor(low)), 0); };
+  const auto to = [](double high, int size) {
+    return std::min(static_cast<int>(std::floor(high)), size - 1);
+  };
+  for (int row = from((v - r) / 2); row <= to((v + r) / 2, height_); ++row) {
+    for (int column = from(u - r); column <= to(u + r, width_); ++column) {
       const bool top = covered(column, 2 * row), bottom = covered(column, 2 * row + 1);
       WorkCell& work = Cell(column, row);
       if (top && bottom) {
