@@ -18,22 +18,6 @@ using support::VtermSession;
 // PC colours as the terminal reports them (ANSI palette order).
 constexpr int Ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-std::string Slice(const VtermSession& term, int row, int x1, int x2) {
-  std::string out;
-  std::string whole = term.Row(row);
-  // Rows are UTF-8: count columns by code points.
-  int column = 1;
-  for (size_t i = 0; i < whole.size();) {
-    size_t length = 1;
-    unsigned char c = static_cast<unsigned char>(whole[i]);
-    if (c >= 0xf0) length = 4; else if (c >= 0xe0) length = 3; else if (c >= 0xc0) length = 2;
-    if (column >= x1 && column <= x2) out += whole.substr(i, length);
-    i += length;
-    ++column;
-  }
-  return out;
-}
-
 void ExpectBox(const VtermSession& term, int x1, int y1, int x2, int y2, int background,
                const std::vector<std::string>& lines) {
   for (int row = y1; row <= y2; ++row)
@@ -41,8 +25,8 @@ void ExpectBox(const VtermSession& term, int x1, int y1, int x2, int y2, int bac
       ASSERT_EQ(term.Colours(column, row), (CellColours{Ansi[0], Ansi[background]}))
           << "column " << column << " row " << row;
   for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(Slice(term, y1 + 1 + static_cast<int>(i), x1, x2 - 1), lines[i]);
-  EXPECT_EQ(Slice(term, y1, x1, x2), std::string(static_cast<size_t>(x2 - x1 + 1), ' '));
+    EXPECT_EQ(term.Row(y1 + 1 + static_cast<int>(i), x1, x2 - 1), lines[i]);
+  EXPECT_EQ(term.Row(y1, x1, x2), std::string(static_cast<size_t>(x2 - x1 + 1), ' '));
 }
 
 void ExpectStartScreen(const VtermSession& term) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -54,20 +55,32 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
-                           std::map<std::string, std::string> environment, std::string program)
+                           std::map<std::string, std::string> environment, std::string program,
+                           SessionOptions options)
     : rows_(rows), columns_(columns) {
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+  // No other session's child may keep this terminal open: it would not close when this one goes.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  if (options.captureErrors) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) throw std::runtime_error("tmpfile");
+    errors_ = fcntl(fileno(file), F_DUPFD_CLOEXEC, 3);
+    std::fclose(file);
+  }
   tcgetattr(slave_, &modesBefore_);
   child_ = fork();
   if (child_ == 0) {
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
+    if (options.asJob) {
+      setpgid(0, 0);
+    } else {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+    }
     dup2(slave_, 0);
     dup2(slave_, 1);
-    dup2(slave_, 2);
-    close(master_);
-    if (slave_ > 2) close(slave_);
+    dup2(options.captureErrors ? errors_ : slave_, 2);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
@@ -99,6 +112,7 @@ VtermSession::~VtermSession() {
   vterm_free(vt_);
   close(master_);
   close(slave_);
+  close(errors_);
 }
 
 int VtermSession::OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
@@ -162,9 +176,11 @@ CellColours VtermSession::Colours(int column, int row) const {
   return {ColourIndex(cell.fg, true), ColourIndex(cell.bg, false)};
 }
 
-std::string VtermSession::Row(int row) const {
+std::string VtermSession::Row(int row) const { return Row(row, 1, columns_); }
+
+std::string VtermSession::Row(int row, int x1, int x2) const {
   std::string out;
-  for (int column = 1; column <= columns_; ++column) AppendUtf8(out, Glyph(column, row));
+  for (int column = x1; column <= x2; ++column) AppendUtf8(out, Glyph(column, row));
   return out;
 }
 
@@ -183,6 +199,25 @@ void VtermSession::Resize(int rows, int columns) {
 }
 
 void VtermSession::Signal(int sig) { kill(child_, sig); }
+
+void VtermSession::Output(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &slave_); }
+
+void VtermSession::CloseTerminal() {
+  close(master_);
+  close(slave_);
+  master_ = slave_ = -1;
+}
+
+std::string VtermSession::ErrorOutput() const {
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    ssize_t n = pread(errors_, buffer, sizeof buffer, at);
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
 
 bool VtermSession::Running() {
   if (exited_) return false;

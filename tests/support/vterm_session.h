@@ -20,12 +20,24 @@ struct CellColours {
   bool operator==(const CellColours&) const = default;
 };
 
+struct SessionOptions {
+  // The program's standard error goes to a file of its own (read with ErrorOutput) instead of
+  // the terminal, so that no report on it is lost.
+  bool captureErrors = false;
+  // The program runs as a shell runs a job: a process group of its own in this process's
+  // session, so that SIGTSTP stops it (in a session of its own it would be an orphaned group,
+  // for which the kernel discards SIGTSTP). The pty is then nobody's controlling terminal: no
+  // SIGWINCH on resizes and no SIGHUP when it closes. Otherwise the program leads a session
+  // with the pty as its controlling terminal, as under a terminal emulator.
+  bool asJob = false;
+};
+
 class VtermSession {
  public:
   // Starts `program` (the minpath binary by default) with TERM=xterm-256color and LANG=C.UTF-8.
   explicit VtermSession(std::vector<std::string> args = {}, int rows = 25, int columns = 80,
                         std::map<std::string, std::string> environment = {},
-                        std::string program = MINPATH_BINARY);
+                        std::string program = MINPATH_BINARY, SessionOptions options = {});
   ~VtermSession();
   VtermSession(const VtermSession&) = delete;
   VtermSession& operator=(const VtermSession&) = delete;
@@ -39,6 +51,7 @@ class VtermSession {
 
   // Rows and columns from 1.
   std::string Row(int row) const;          // UTF-8, blanks for empty cells
+  std::string Row(int row, int x1, int x2) const;  // columns x1..x2 of the row
   std::string Text() const;                // all rows, '\n' after each
   char32_t Glyph(int column, int row) const;
   CellColours Colours(int column, int row) const;
@@ -49,6 +62,13 @@ class VtermSession {
 
   void Resize(int rows, int columns);
   void Signal(int sig);
+  // Bytes on the terminal's screen from another program (as a shell's job messages would be).
+  void Output(std::string_view bytes);
+  // The terminal closes under the program: the master side and this side's copy of the slave
+  // are closed. Nothing can be sent or read back afterwards; WaitExit still works.
+  void CloseTerminal();
+  // What the program wrote to standard error, with captureErrors.
+  std::string ErrorOutput() const;
   pid_t Pid() const { return child_; }
 
   // Waits for the program to end; its exit code, or 128 + signal, or -1 on a timeout.
@@ -66,6 +86,7 @@ class VtermSession {
 
   int master_ = -1;
   int slave_ = -1;
+  int errors_ = -1;  // the file of the program's standard error, with captureErrors
   pid_t child_ = -1;
   int status_ = 0;
   bool exited_ = false;
