@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "app/main_loop.h"
-#include "console/cp866.h"
 
 namespace app {
 namespace {
@@ -65,28 +64,6 @@ std::string LengthPrompt(uint16_t tail, uint16_t head) {
   return "Введите длину дуги (" + std::to_string(tail) + "," + std::to_string(head) + ") : ";
 }
 
-// Whether window row `row` shows the UTF-8 text from window column `column` on.
-bool Shows(const Screen& screen, std::string_view utf8, int column, int row) {
-  const std::string bytes = console::ToCp866(utf8);
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    const int x = screen.WindowLeft() + column - 1 + static_cast<int>(k);
-    if (screen.At(x, screen.WindowTop() + row - 1).glyph != static_cast<uint8_t>(bytes[k]))
-      return false;
-  }
-  return true;
-}
-
-// The row where the length prompt stands once a typed line has been refused. The line's echo
-// may have wrapped onto the rows below, and its Enter moved the cursor down a row or, on the
-// window's last row, scrolled the window: the prompt is the nearest row above the cursor that
-// still shows it. Only if it has scrolled out of the window is the row above the cursor taken.
-int PromptRow(const Screen& screen, std::string_view prompt, int rowBefore) {
-  for (int row = std::min(rowBefore, screen.WhereY() - 1); row >= 1; --row) {
-    if (Shows(screen, prompt, LengthColumn, row)) return row;
-  }
-  return screen.WhereY() - 1;
-}
-
 // Writes the prompt again on its row and erases what was typed behind it: the rest of the
 // length cell and the row's border as the empty row left them, and the rows the echo reached
 // down to the cursor's row. The cursor then waits behind the prompt.
@@ -103,21 +80,23 @@ void AskLengthAgain(Screen& screen, std::string_view prompt, int row) {
   screen.GotoXY(answerColumn, row);
 }
 
-// The length of an accepted arc, typed behind its prompt in the row's length cell.
+// The length of an accepted arc, typed behind its prompt in the row's length cell. A refused
+// line is erased and the prompt asked again on its row, which moved up as often as the
+// line's echo and Enter scrolled the window.
 uint16_t AskArcLength(Console& console, uint16_t tail, uint16_t head) {
   Screen& screen = console.screen;
   const std::string prompt = LengthPrompt(tail, head);
   screen.GotoXY(LengthColumn, screen.WhereY() - 1);
   screen.Write(prompt);
-  int row = screen.WhereY();
   for (;;) {
+    const int row = screen.WhereY();
+    const int scrolls = screen.Scrolls();
     if (const std::optional<uint16_t> length = ReadInRange(console, Rest::Kept, 0, 65535))
       return *length;
     // A number taken from the rest of a line echoes nothing: the cursor still waits behind the
     // prompt. A typed line ends with its Enter at the first column.
     if (screen.WhereX() != 1) continue;
-    row = PromptRow(screen, prompt, row);
-    AskLengthAgain(screen, prompt, row);
+    AskLengthAgain(screen, prompt, std::max(1, row - (screen.Scrolls() - scrolls)));
   }
 }
 

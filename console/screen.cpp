@@ -90,6 +90,7 @@ void Screen::LineFeed() {
     ++cursorY_;
     return;
   }
+  ++scrolls_;
   for (int row = y1_; row < y2_; ++row) {
     for (int column = x1_; column <= x2_; ++column) CellAt(column, row) = CellAt(column, row + 1);
   }

@@ -51,6 +51,9 @@ class Screen {
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
 
+  // How often the window has scrolled up a row, ever: lets a caller follow a row that moved.
+  int Scrolls() const { return scrolls_; }
+
   // Bells rung since the last call; the terminal rings them when it shows the screen.
   int TakeBells();
 
@@ -67,6 +70,7 @@ class Screen {
   int cursorX_ = 1, cursorY_ = 1;  // screen coordinates
   uint8_t foreground_ = 7, background_ = 0;
   int bells_ = 0;
+  int scrolls_ = 0;
 };
 
 }  // namespace console
