@@ -21,7 +21,7 @@ void AppendSgr(std::string& out, int foreground, int background) {
   out += "\x1b[0;";
   out += std::to_string((foreground < 8 ? 30 : 90) + AnsiOf[foreground & 7]);
   out += ';';
-  out += std::to_string(40 + AnsiOf[background & 7]);
+  out += std::to_string((background < 8 ? 40 : 100) + AnsiOf[background & 7]);
   out += 'm';
 }
 

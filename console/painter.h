@@ -27,7 +27,8 @@ class Painter {
   int cursorColumn_ = -1, cursorRow_ = -1;
 };
 
-// The SGR sequence for a PC colour pair (foreground 0..15, background 0..7).
+// The SGR sequence for a PC colour pair; colours 8..15 as the bright foregrounds (90..97) and
+// backgrounds (100..107).
 void AppendSgr(std::string& out, int foreground, int background);
 void AppendCup(std::string& out, int column, int row);
 

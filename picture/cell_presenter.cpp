@@ -4,20 +4,6 @@
 #include "console/painter.h"
 
 namespace picture {
-namespace {
-
-constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to ANSI order
-
-// Colours 8..15 as the bright foregrounds (90..97) and backgrounds (100..107).
-void AppendColours(std::string& out, int foreground, int background) {
-  out += "\x1b[0;";
-  out += std::to_string((foreground < 8 ? 30 : 90) + AnsiOf[foreground & 7]);
-  out += ';';
-  out += std::to_string((background < 8 ? 40 : 100) + AnsiOf[background & 7]);
-  out += 'm';
-}
-
-}  // namespace
 
 std::string CellFrame(const CellPicture& picture, bool utf8) {
   std::string frame = "\x1b[?25l";
@@ -29,7 +15,7 @@ std::string CellFrame(const CellPicture& picture, bool utf8) {
       const PictureCell& cell = picture.At(column, row);
       if (cell.foreground != foreground || cell.background != background) {
         foreground = cell.foreground, background = cell.background;
-        AppendColours(frame, foreground, background);
+        console::AppendSgr(frame, foreground, background);
       }
       if (utf8) {
         console::AppendUtf8(frame, cell.glyph);
