@@ -33,13 +33,17 @@ void RestoreModes() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
-void EnterRaw() {
+// `when`: TCSAFLUSH at the start (keys typed before it are stale); TCSADRAIN on a resume, so
+// that keys typed before the stop and not yet read are not lost.
+void EnterRaw(int when) {
   termios raw = savedModes;
   cfmakeraw(&raw);
   raw.c_oflag |= OPOST | ONLCR;  // error lines written after a crash still start on column 1
-  raw.c_cc[VMIN] = 1;
+  // A read never blocks: the input poll() saw may be gone by then (read by the shell while the
+  // program was stopped), and a blocked read would be deaf to resizes and resumes.
+  raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  tcsetattr(STDIN_FILENO, when, &raw);
 }
 
 void Wake(char why) {
@@ -52,6 +56,22 @@ void OnEndingSignal(int sig) {
   RestoreModes();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+constexpr char GoneMessage[] = "minpath: терминал закрыт";
+
+// SIGHUP comes from a `kill` as well as from the terminal closing; only a terminal still there
+// can be given back. A closed one reports a hang-up on standard input: the program then ends as
+// when a read finds the terminal gone.
+void OnHangUp(int sig) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    ssize_t ignored = write(STDERR_FILENO, GoneMessage, sizeof GoneMessage - 1);
+    ignored = write(STDERR_FILENO, "\r\n", 2);
+    (void)ignored;
+    _exit(1);
+  }
+  OnEndingSignal(sig);
 }
 
 void OnResize(int) { Wake('w'); }
@@ -70,7 +90,7 @@ void OnStop(int) {
   again.sa_handler = OnStop;
   again.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &again, nullptr);
-  EnterRaw();
+  EnterRaw(TCSADRAIN);
   Wake('c');
   errno = saved;
 }
@@ -84,8 +104,9 @@ void Handle(int sig, void (*handler)(int)) {
 }
 
 void InstallHandlers() {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
     Handle(sig, OnEndingSignal);
+  Handle(SIGHUP, OnHangUp);
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
   signal(SIGPIPE, SIG_IGN);
@@ -123,7 +144,7 @@ Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
   OpenWakePipe();
   InstallHandlers();
   std::atexit(RestoreModes);
-  EnterRaw();
+  EnterRaw(TCSAFLUSH);
   UpdateSize();
 }
 
@@ -226,7 +247,8 @@ bool Terminal::ReadInput(int timeoutMs) {
       char bytes[4096];
       ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) throw Halt{1, "minpath: терминал закрыт"};
+      if (n == 0 && (fds[0].revents & (POLLHUP | POLLERR)) == 0) continue;  // the input went elsewhere
+      if (n <= 0) throw Halt{1, GoneMessage};
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
       return true;
     }
