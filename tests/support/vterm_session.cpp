@@ -202,6 +202,8 @@ void VtermSession::Signal(int sig) { kill(child_, sig); }
 
 void VtermSession::Output(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &slave_); }
 
+void VtermSession::DiscardInput() { tcflush(slave_, TCIFLUSH); }
+
 void VtermSession::CloseTerminal() {
   close(master_);
   close(slave_);

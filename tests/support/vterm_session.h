@@ -64,6 +64,8 @@ class VtermSession {
   void Signal(int sig);
   // Bytes on the terminal's screen from another program (as a shell's job messages would be).
   void Output(std::string_view bytes);
+  // What was typed and not yet read is gone, as when a shell reads it while the program is stopped.
+  void DiscardInput();
   // The terminal closes under the program: the master side and this side's copy of the slave
   // are closed. Nothing can be sent or read back afterwards; WaitExit still works.
   void CloseTerminal();
