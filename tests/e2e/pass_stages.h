@@ -1,0 +1,186 @@
+// A whole pass through the real program on a large graph, stage by stage, for the tests that
+// disturb each stage (signals, resizes, a stop) and compare the screen with an undisturbed run.
+// Also what /proc tells about the program while it runs.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/vterm_session.h"
+
+namespace e2e {
+
+using support::CellColours;
+using support::VtermSession;
+
+// The 80 x 25 screen as the terminal shows it: every glyph and colour, and the cursor.
+struct Snapshot {
+  std::vector<char32_t> glyphs;
+  std::vector<CellColours> colours;
+  int cursorColumn = 0, cursorRow = 0;
+  bool cursorVisible = false;
+  bool operator==(const Snapshot&) const = default;
+};
+
+inline Snapshot Take(const VtermSession& term) {
+  Snapshot shot;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      shot.glyphs.push_back(term.Glyph(column, row));
+      shot.colours.push_back(term.Colours(column, row));
+    }
+  }
+  shot.cursorColumn = term.CursorColumn();
+  shot.cursorRow = term.CursorRow();
+  shot.cursorVisible = term.CursorVisible();
+  return shot;
+}
+
+// The first few cells where two snapshots differ, for a failure message.
+inline std::string Differences(const Snapshot& expected, const Snapshot& actual) {
+  std::ostringstream out;
+  int shown = 0;
+  for (size_t i = 0; i < expected.glyphs.size() && shown < 8; ++i) {
+    if (expected.glyphs[i] == actual.glyphs[i] && expected.colours[i] == actual.colours[i]) continue;
+    out << "cell " << i % 80 + 1 << "," << i / 80 + 1 << ": U+" << std::hex << uint32_t(expected.glyphs[i])
+        << " " << std::dec << expected.colours[i].foreground << "/" << expected.colours[i].background
+        << " expected, U+" << std::hex << uint32_t(actual.glyphs[i]) << " " << std::dec
+        << actual.colours[i].foreground << "/" << actual.colours[i].background << "\n";
+    ++shown;
+  }
+  if (expected.cursorColumn != actual.cursorColumn || expected.cursorRow != actual.cursorRow ||
+      expected.cursorVisible != actual.cursorVisible)
+    out << "cursor " << expected.cursorColumn << "," << expected.cursorRow << (expected.cursorVisible ? "" : " hidden")
+        << " expected, " << actual.cursorColumn << "," << actual.cursorRow << (actual.cursorVisible ? "" : " hidden");
+  return out.str();
+}
+
+// Pumps until the screen has not changed for `quietMs`; false if it keeps changing for `timeoutMs`.
+inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 5000) {
+  Snapshot last = Take(term);
+  for (int waited = 0; waited < timeoutMs; waited += quietMs) {
+    term.Pump(quietMs);
+    Snapshot now = Take(term);
+    if (now == last) return true;
+    last = std::move(now);
+  }
+  return false;
+}
+
+inline bool Shows(const VtermSession& term, const std::string& text) {
+  return term.Text().find(text) != std::string::npos;
+}
+
+struct Stage {
+  std::string name;
+  std::string keys;  // what takes the program there from the stage before
+  std::function<bool(const VtermSession&)> reached;
+};
+
+// The arcs of the complete graph on 10 vertices that leave vertex i, each as "head length":
+// arc i -> j is (i * 7 + j * 3) % 50 + 1 long.
+inline std::vector<std::string> ArcsOf(int i) {
+  std::vector<std::string> arcs;
+  for (int j = 1; j <= 10; ++j) {
+    if (j != i) arcs.push_back(std::to_string(j) + " " + std::to_string((i * 7 + j * 3) % 50 + 1));
+  }
+  return arcs;
+}
+
+// The arc lists of vertices `from`..`to`, each typed as one line ending in 0; the first `skip`
+// arcs of `from` are left out.
+inline std::string ArcLines(int from, int to, size_t skip = 0) {
+  std::string keys;
+  for (int i = from; i <= to; ++i) {
+    const std::vector<std::string> arcs = ArcsOf(i);
+    for (size_t k = i == from ? skip : 0; k < arcs.size(); ++k) keys += arcs[k] + " ";
+    keys += "0\r";
+  }
+  return keys;
+}
+
+// From the start screen to the continue menu: every stage where the program waits for keys,
+// with a number half typed where it reads lines (in the arc lists: head 3 of vertex 4, after
+// two arcs of it were read from one line).
+inline const std::vector<Stage>& PassStages() {
+  static const auto showing = [](std::string text) {
+    return [text](const VtermSession& term) { return Shows(term, text); };
+  };
+  static const auto pictureShown = [](const VtermSession& term) {
+    return !Shows(term, "ENTER - Изобразить") && !Shows(term, "Вводите номера");
+  };
+  static const std::string vertex4 = ArcsOf(4)[0] + " " + ArcsOf(4)[1] + "\r3";
+  static const std::vector<Stage> stages = {
+      {"start menu", "", showing("ENTER - Вход")},
+      {"vertex count, a digit typed", "\r1", showing("графе : 1")},
+      {"help box", "0\r", showing("заканчивая перечень")},
+      {"arc lists, a head typed", " " + ArcLines(1, 3) + vertex4, showing("из   4-ой")},
+      {"first picture prompt", ArcLines(4, 10, 2).substr(1), showing("ENTER - Изобразить")},
+      {"first picture", "\r", pictureShown},
+      {"path ends, a digit typed", " 1", showing("Введите начальную вершину пути")},
+      {"search report", "\r10\r", showing("Результат поиска")},
+      {"second picture", "\r", pictureShown},
+      {"continue menu", " ", showing("ENTER - Продолжить")},
+  };
+  return stages;
+}
+
+// Sends the stage's keys and waits until the program stands there and its output has settled.
+inline bool Reach(VtermSession& term, const Stage& stage) {
+  term.Send(stage.keys);
+  return term.WaitUntil([&] { return stage.reached(term); }, 10000) && Settle(term);
+}
+
+// The undisturbed run: the screen at every stage.
+inline std::vector<Snapshot> ReferenceRun() {
+  VtermSession term;
+  std::vector<Snapshot> shots;
+  for (const Stage& stage : PassStages()) {
+    if (!Reach(term, stage)) {
+      ADD_FAILURE() << "stage " << stage.name << " not reached:\n" << term.Text();
+      return {};
+    }
+    shots.push_back(Take(term));
+  }
+  return shots;
+}
+
+// From /proc: the process's state letter (R, S, T ...) and the CPU time it used, in clock ticks.
+struct ProcessStat {
+  char state = '?';
+  long cpuTicks = 0;
+};
+
+inline ProcessStat ReadStat(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(file, line);
+  ProcessStat stat;
+  const size_t close = line.rfind(')');  // the command name may hold blanks
+  if (close == std::string::npos) return stat;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  fields >> stat.state;
+  for (int i = 4; i <= 13; ++i) fields >> field;  // ppid .. cmajflt
+  long utime = 0, stime = 0;
+  fields >> utime >> stime;
+  stat.cpuTicks = utime + stime;
+  return stat;
+}
+
+// A number from /proc/<pid>/status, such as "VmRSS" (in kB) or "voluntary_ctxt_switches"; -1 if absent.
+inline long StatusNumber(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(name + ":")) return std::stol(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+}  // namespace e2e

@@ -1,0 +1,131 @@
+// Signals and ends at every kind of stage: the menus, a line read, right after the query on a
+// large graph (while the search and its report run), and while a picture is shown. Every way
+// out gives the terminal back as it was; a stop gives it back while stopped, and the resume
+// draws the screen exactly again; a terminal that closes under the program ends it with exit
+// code 1 and a line on standard error.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/pass_stages.h"
+#include "support/vterm_session.h"
+
+namespace e2e {
+namespace {
+
+using support::SameModes;
+using support::SessionOptions;
+
+// Where a signal is sent: after reaching stage `reach` of the pass; with `thenSend`, the next
+// stage's keys are sent too and the signal follows them at once.
+struct Moment {
+  std::string name;
+  size_t reach = 0;
+  bool thenSend = false;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+
+const std::vector<Moment> Moments = {
+    {"StartMenu", 0},       {"VertexCountRead", 1}, {"ArcListRead", 3}, {"FirstPicture", 5},
+    {"RightAfterTheQuery", 6, true}, {"SecondPicture", 8}, {"ContinueMenu", 9},
+};
+
+// The screen at every stage of an undisturbed run, made once.
+const std::vector<Snapshot>& Reference() {
+  static const std::vector<Snapshot> shots = ReferenceRun();
+  return shots;
+}
+
+std::unique_ptr<VtermSession> StartAt(const Moment& moment, SessionOptions options) {
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
+                                             std::map<std::string, std::string>{}, MINPATH_BINARY, options);
+  for (size_t i = 0; i <= moment.reach; ++i) {
+    if (!Reach(*term, PassStages()[i])) {
+      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
+      return nullptr;
+    }
+  }
+  if (moment.thenSend) term->Send(PassStages()[moment.reach + 1].keys);
+  return term;
+}
+
+// The stage whose screen the program shows once it has done what it was sent.
+size_t SettledStage(const Moment& moment) { return moment.reach + (moment.thenSend ? 1 : 0); }
+
+class Signals : public testing::TestWithParam<Moment> {
+ protected:
+  static void SetUpTestSuite() {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);  // SIGQUIT would leave a core file
+  }
+};
+
+TEST_P(Signals, EndingSignalsGiveTheTerminalBackWithTheSignalsStatus) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto term = StartAt(GetParam(), {.captureErrors = true});
+    ASSERT_NE(term, nullptr);
+    term->Signal(sig);
+    EXPECT_EQ(term->WaitExit(), 128 + sig);
+    EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+    EXPECT_TRUE(term->CursorVisible());
+    EXPECT_EQ(term->ErrorOutput(), "");
+  }
+}
+
+// While the program is stopped the shell takes the terminal, writes on it and may read what was
+// typed ahead. Keys the program had not read yet are kept when nothing else read them.
+TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
+  ASSERT_FALSE(Reference().empty());
+  for (bool shellReads : {false, true}) {
+    SCOPED_TRACE(shellReads ? "the shell reads the keys typed ahead" : "nothing reads them");
+    auto term = StartAt(GetParam(), {.captureErrors = true, .asJob = true});
+    ASSERT_NE(term, nullptr);
+    const termios raw = term->Modes();
+    term->Signal(SIGTSTP);
+    ASSERT_TRUE(term->WaitUntil([&] { return ReadStat(term->Pid()).state == 'T'; }));
+    term->Pump(50);  // what it wrote before it stopped
+    EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+    EXPECT_TRUE(term->CursorVisible());
+    term->Output("\x1b[0m\x1b[2J\x1b[H[1]+  Stopped                 minpath\r\n$ ");
+    if (shellReads) term->DiscardInput();
+    term->Pump(50);
+
+    term->Signal(SIGCONT);
+    // Keys read by the shell never reach the program: it stays where it was before them.
+    const Snapshot& expected = Reference()[SettledStage(GetParam())];
+    const Snapshot& before = Reference()[GetParam().reach];
+    const bool either = shellReads && GetParam().thenSend;
+    EXPECT_TRUE(term->WaitUntil([&] { return Take(*term) == expected || (either && Take(*term) == before); }, 5000))
+        << Differences(expected, Take(*term)) << term->Text();
+    EXPECT_TRUE(SameModes(term->Modes(), raw));
+
+    term->Send("\x03");  // and the program goes on as before
+    EXPECT_EQ(term->WaitExit(), 255);
+    EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+    EXPECT_EQ(term->ErrorOutput(), "");
+  }
+}
+
+TEST_P(Signals, ClosedTerminalEndsTheProgramWithExitCode1AndALine) {
+  // As a session leader the program gets SIGHUP when the terminal closes; as a job with the pty
+  // not its controlling terminal it only finds its reads failing.
+  for (bool asJob : {false, true}) {
+    SCOPED_TRACE(asJob ? "reads fail" : "SIGHUP");
+    auto term = StartAt(GetParam(), {.captureErrors = true, .asJob = asJob});
+    ASSERT_NE(term, nullptr);
+    term->CloseTerminal();
+    EXPECT_EQ(term->WaitExit(2000), 1);
+    EXPECT_EQ(term->ErrorOutput(), "minpath: терминал закрыт\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Signals, testing::ValuesIn(Moments),
+                         [](const testing::TestParamInfo<Moment>& moment) { return moment.param.name; });
+
+}  // namespace
+}  // namespace e2e
