@@ -1,0 +1,77 @@
+// Window-size changes at every stage of a pass: a storm of them, through sizes below 80 x 25 and
+// above it, leaves the screen exactly as a run without them shows it, and the message asking
+// for a larger window stands there exactly while the window is too small.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/pass_stages.h"
+#include "support/vterm_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr char TooSmall[] = "Увеличьте окно терминала до 80 × 25";
+
+struct Size {
+  int rows = 25;
+  int columns = 80;
+};
+
+// Large enough, too narrow, too low, both, tiny and huge.
+const std::vector<Size> StormSizes = {{25, 80}, {30, 100}, {25, 79}, {24, 80}, {12, 40},
+                                      {1, 1},   {60, 200}, {26, 81}, {24, 132}, {50, 79}};
+
+// Everything on the screen but blanks is the message.
+bool OnlyTheMessage(const VtermSession& term) {
+  std::string text = term.Text();
+  const size_t at = text.find(TooSmall);
+  if (at == std::string::npos) return false;
+  text.erase(at, std::string(TooSmall).size());
+  return text.find_first_not_of(" \n") == std::string::npos;
+}
+
+TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
+  const std::vector<Snapshot> reference = ReferenceRun();
+  ASSERT_EQ(reference.size(), PassStages().size());
+  VtermSession term;
+  std::mt19937 random(20261222);
+  int resizes = 0;
+  for (size_t i = 0; i < PassStages().size(); ++i) {
+    SCOPED_TRACE(PassStages()[i].name);
+    // The keys to the stage, and at once a burst of resizes, while the program takes the keys
+    // and draws: it may see every size of the burst, some, or only the last.
+    term.Send(PassStages()[i].keys);
+    for (int k = 0; k < 30; ++k, ++resizes) {
+      const Size size = StormSizes[random() % StormSizes.size()];
+      term.Resize(size.rows, size.columns);
+      term.Pump(static_cast<int>(random() % 3));
+    }
+    // Too small, and too small in another way: the message alone, drawn again for the new size.
+    for (Size size : {Size{20, 70}, Size{24, 100}}) {
+      term.Resize(size.rows, size.columns);
+      ++resizes;
+      EXPECT_TRUE(term.WaitUntil([&] { return OnlyTheMessage(term); })) << size.rows << "x" << size.columns << "\n"
+                                                                          << term.Text();
+    }
+    // Larger than needed: no message.
+    term.Resize(30, 100);
+    ++resizes;
+    EXPECT_TRUE(term.WaitUntil([&] { return !Shows(term, TooSmall); }));
+    EXPECT_TRUE(Settle(term));
+    EXPECT_FALSE(Shows(term, TooSmall));
+    // Back to 80 x 25: every cell as without the resizes.
+    term.Resize(25, 80);
+    ++resizes;
+    ASSERT_TRUE(term.WaitUntil([&] { return Take(term) == reference[i]; }))
+        << Differences(reference[i], Take(term)) << term.Text();
+  }
+  term.Send("\x1b");
+  EXPECT_EQ(term.WaitExit(), 0);
+  RecordProperty("resizes", resizes);
+}
+
+}  // namespace
+}  // namespace e2e
