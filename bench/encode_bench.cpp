@@ -1,0 +1,70 @@
+// The pixel protocols' encoding of the complete graph on 10 vertices: time and bytes sent, with
+// the raw framebuffer (24-bit RGB, 921,600 bytes; 1,228,800 in base64) as the yardstick.
+#include <benchmark/benchmark.h>
+
+#include "picture/draw_graph.h"
+#include "picture/kitty.h"
+#include "picture/pixel_presenter.h"
+#include "picture/sixel.h"
+#include "tests/support/graph_builder.h"
+
+namespace {
+
+picture::Graphics CompleteGraphPicture() {
+  const auto arcs = support::CompleteArcs(10, [](unsigned, unsigned) { return 1u; });
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 10, support::BuildModel(10, arcs, 1, 10).Adjacency);
+  return graphics;
+}
+
+void Report(benchmark::State& state, size_t bytes) {
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["of_raw_rgb_%"] = 100.0 * static_cast<double>(bytes) / (picture::Width * picture::Height * 3);
+}
+
+void BM_EncodeKitty(benchmark::State& state) {
+  const picture::Graphics graphics = CompleteGraphPicture();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = picture::EncodeKitty(picture::ViewOf(graphics), {picture::KittyImageId, 70, 25});
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, bytes);
+}
+BENCHMARK(BM_EncodeKitty)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeSixel(benchmark::State& state) {
+  const picture::Graphics graphics = CompleteGraphPicture();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = picture::EncodeSixel(picture::ViewOf(graphics));
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, bytes);
+}
+BENCHMARK(BM_EncodeSixel)->Unit(benchmark::kMillisecond);
+
+// The whole frame as written: for sixels, scaled in our code to the window (80 x 25 cells of
+// 10 x 20 pixels: 640 x 480 as it is; 200 x 60: 1000 x 750).
+void BM_PixelFrame(benchmark::State& state) {
+  const picture::Graphics graphics = CompleteGraphPicture();
+  const auto kind = static_cast<picture::PictureKind>(state.range(0));
+  const console::TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = picture::PixelFrame(graphics, window, {kind, 10, 20});
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, bytes);
+}
+BENCHMARK(BM_PixelFrame)
+    ->ArgNames({"kind", "columns", "rows"})
+    ->Args({static_cast<int>(picture::PictureKind::Sixel), 80, 25})
+    ->Args({static_cast<int>(picture::PictureKind::Sixel), 200, 60})
+    ->Args({static_cast<int>(picture::PictureKind::Kitty), 200, 60})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

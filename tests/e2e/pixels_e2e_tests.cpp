@@ -1,0 +1,171 @@
+// Pixel pictures in real terminal emulators on a private X server: xterm with sixel and kitty
+// run a pass to the first picture; the screenshot must show the picture of the graph, and the
+// text screen must come back after the key (or Ctrl+C).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/x_terminal.h"
+
+namespace {
+
+using support::Emulator;
+using support::Screenshot;
+using support::XTerminal;
+using Pixel = Screenshot::Pixel;
+
+// The picture's own colours, with room for a terminal's scaling and colour rounding.
+bool Cyan(Pixel p) { return p.r < 70 && p.g > 120 && p.b > 120 && std::abs(p.g - p.b) < 40; }
+bool White(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+bool Reddish(Pixel p) { return p.r > p.g + 30 && p.r > p.b + 30; }
+// The light grey of the text screen's boxes (colour 7), not the emulator's white.
+bool LightGrey(Pixel p) {
+  return p.r > 180 && p.r < 246 && std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 15;
+}
+
+// A graph on four vertices at (626,239), (319,458), (12,239), (319,20): arcs 1->2, 1->3, 2->3,
+// 3->4, 4->1, typed as the dialogue asks for them, then Enter at the picture's prompt.
+const std::vector<std::string> ToTheFirstPicture = {
+    "Return",                                                   // start menu
+    "4", "Return",                                              // vertex count
+    "space",                                                    // help box
+    "2", "Return", "5", "Return", "3", "Return", "7", "Return", "0", "Return",  // vertex 1
+    "3", "Return", "1", "Return", "0", "Return",                // vertex 2
+    "4", "Return", "2", "Return", "0", "Return",                // vertex 3
+    "1", "Return", "3", "Return", "0", "Return",                // vertex 4
+    "Return",                                                   // draw
+};
+
+// Where the 640 x 480 picture lies in the screenshot: the box of its cyan ground.
+struct PictureBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+  int X(double x) const { return left + static_cast<int>((x + 0.5) * Width() / 640); }
+  int Y(double y) const { return top + static_cast<int>((y + 0.5) * Height() / 480); }
+};
+
+PictureBox CyanBox(const Screenshot& shot) {
+  PictureBox box{shot.width, shot.height, -1, -1};
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (!Cyan(shot.At(x, y))) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// Some pixel within `reach` of the picture's point (x, y) passes `test`.
+bool Near(const Screenshot& shot, const PictureBox& box, double x, double y, int reach, bool (*test)(Pixel)) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (test(shot.At(box.X(x) + dx, box.Y(y) + dy))) return true;
+  return false;
+}
+
+bool PictureShown(const Screenshot& shot) { return shot.Count(Cyan) > 200000; }
+bool TextScreen(const Screenshot& shot) { return shot.Count(Cyan) < 100 && shot.Count(LightGrey) > 10000; }
+
+void ExpectGraphOfFour(const Screenshot& shot) {
+  const PictureBox box = CyanBox(shot);
+  EXPECT_GE(box.Width(), 640) << "as large as the window allows";
+  EXPECT_NEAR(box.Width() * 3.0 / (box.Height() * 4.0), 1.0, 0.03) << box.Width() << " x " << box.Height();
+  const double vertices[4][2] = {{626, 239}, {319, 458}, {12, 239}, {319, 20}};
+  for (const auto& v : vertices) {
+    // Inside the disc, clear of its red number.
+    EXPECT_TRUE(White(shot.At(box.X(v[0]), box.Y(v[1] - 7)))) << "disc above the number at " << v[0] << "," << v[1];
+    EXPECT_TRUE(White(shot.At(box.X(v[0] - 7), box.Y(v[1])))) << "disc left of the number at " << v[0] << "," << v[1];
+  }
+  for (double x : {100, 200, 300, 400, 500})
+    EXPECT_TRUE(Near(shot, box, x, 239, 2, Reddish)) << "arc 1->3 at x " << x;
+  for (double t : {0.25, 0.5, 0.75})
+    EXPECT_TRUE(Near(shot, box, 12 + t * (319 - 12), 239 + t * (20 - 239), 2, Reddish)) << "arc 3->4 at " << t;
+  EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(320)))) << "ground below the middle";
+  EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(160)))) << "ground above the middle";
+}
+
+struct Setup {
+  const char* name;
+  Emulator emulator;
+  std::vector<std::string> resources;
+};
+
+void PrintTo(const Setup& setup, std::ostream* out) { *out << setup.name; }
+
+std::string NameOf(const testing::TestParamInfo<Setup>& info) { return info.param.name; }
+
+class PixelPictures : public testing::TestWithParam<Setup> {
+ protected:
+  void SetUp() override {
+    const std::string missing = XTerminal::Missing(GetParam().emulator);
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing << " (Debian: xvfb xdotool imagemagick xterm kitty)";
+    status_ = testing::TempDir() + "minpath-status-" + std::to_string(getpid()) + "-" + GetParam().name;
+    std::remove(status_.c_str());
+    // The program starts a second late, once the emulator is ready to answer its questions.
+    terminal_ = std::make_unique<XTerminal>(
+        GetParam().emulator,
+        std::vector<std::string>{"sh", "-c", "sleep 1; \"$0\"; echo $? > \"$1\"", MINPATH_BINARY, status_},
+        GetParam().resources);
+    ASSERT_EQ(terminal_->Error(), "");
+  }
+
+  void TearDown() override { std::remove(status_.c_str()); }
+
+  // Types the pass up to the first picture once the start screen is up, and waits for the picture.
+  void ShowFirstPicture() {
+    const bool started = terminal_->WaitFor(TextScreen, 30000, shot_);
+    shot_.Save(std::string("pixels-") + GetParam().name + "-start");
+    ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x " << shot_.height << ")";
+    ASSERT_TRUE(terminal_->Keys(ToTheFirstPicture));
+    const bool shown = terminal_->WaitFor(PictureShown, 30000, shot_);
+    shot_.Save(std::string("pixels-") + GetParam().name);
+    ASSERT_TRUE(shown) << "no picture; see the screenshot in the test output";
+  }
+
+  int ExitCode(int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+      std::ifstream in(status_);
+      int code = -1;
+      if (in >> code) return code;
+      usleep(100000);
+    }
+    return -1;
+  }
+
+  std::string status_;
+  std::unique_ptr<XTerminal> terminal_;
+  Screenshot shot_;
+};
+
+TEST_P(PixelPictures, FirstPictureThenTheTextScreenAfterTheKey) {
+  ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
+  ExpectGraphOfFour(shot_);
+  ASSERT_TRUE(terminal_->Keys({"space"}));
+  EXPECT_TRUE(terminal_->WaitFor(TextScreen, 15000, shot_)) << "the path ends box did not come back";
+  shot_.Save(std::string("pixels-") + GetParam().name + "-after");
+}
+
+TEST_P(PixelPictures, CtrlCAtThePictureLeavesNoPictureBehind) {
+  ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
+  ASSERT_TRUE(terminal_->Keys({"ctrl+c"}));
+  EXPECT_EQ(ExitCode(15000), 255);
+  EXPECT_TRUE(terminal_->WaitFor([](const Screenshot& shot) { return shot.Count(Cyan) < 100; }, 15000, shot_));
+  shot_.Save(std::string("pixels-") + GetParam().name + "-ctrl-c");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emulators, PixelPictures,
+    testing::Values(Setup{"XtermSixel", Emulator::Xterm, {"XTerm*allowWindowOps: true"}},
+                    Setup{"XtermSixelWithoutWindowOps", Emulator::Xterm, {"XTerm*allowWindowOps: false"}},
+                    Setup{"Kitty", Emulator::Kitty, {}}),
+    NameOf);
+
+}  // namespace

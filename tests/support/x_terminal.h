@@ -1,0 +1,67 @@
+// A real terminal emulator (xterm or kitty) on a private X server, running a command: keys go
+// in through the X test extension, screenshots of its window come back as RGB pixels.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // three bytes a pixel, row by row
+
+  struct Pixel {
+    int r = 0, g = 0, b = 0;
+  };
+  Pixel At(int x, int y) const;
+  int Count(const std::function<bool(Pixel)>& test) const;
+  // Writes it as a PPM file into the build tree's test output, for a person to look at.
+  void Save(const std::string& name) const;
+};
+
+enum class Emulator { Xterm, Kitty };
+
+class XTerminal {
+ public:
+  // The programs this emulator needs that are not installed, by name; empty when all are.
+  static std::string Missing(Emulator emulator);
+
+  // Starts Xvfb and the emulator with `command` in an 80 x 25 window. `resources` are X
+  // resources for xterm (e.g. "XTerm*allowWindowOps: true"); `environment` is added to the
+  // command's. TMUX and MINPATH_PICTURE are removed from it, LANG is C.UTF-8.
+  XTerminal(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources = {},
+            const std::map<std::string, std::string>& environment = {});
+  ~XTerminal();  // stops the emulator and the X server, by their process ids
+  XTerminal(const XTerminal&) = delete;
+  XTerminal& operator=(const XTerminal&) = delete;
+
+  // Why it did not start; empty once the window is there.
+  const std::string& Error() const { return error_; }
+
+  // Key names as xdotool knows them: "Return", "space", "4", "ctrl+c".
+  bool Keys(const std::vector<std::string>& keys);
+  std::optional<Screenshot> Shot();
+  // Takes screenshots until `done` holds for one or `timeoutMs` pass; the last one is kept in `last`.
+  bool WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last);
+
+ private:
+  bool StartServer();
+  bool FindWindow();
+  // Runs an X client on our display to its end; what it wrote, or nullopt when it failed.
+  std::optional<std::string> Client(std::vector<std::string> argv, int timeoutMs);
+
+  pid_t server_ = -1;
+  pid_t emulator_ = -1;
+  std::string display_;
+  std::string window_;
+  std::string error_;
+};
+
+}  // namespace support
