@@ -271,8 +271,11 @@ bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
   for (;;) {
     if (decoder_.Next(event)) return true;
     if (decoder_.Incomplete()) {
-      if (!ReadInput(LoneEscPauseMs) && decoder_.Next(event, true)) return true;
-      continue;
+      if (ReadInput(LoneEscPauseMs)) continue;
+      if (decoder_.Next(event, true)) return true;
+      // Only a reply that has begun is still incomplete after the pause: its rest is waited for
+      // like any input, not in pauses that would wake the program for nothing.
+      if (!decoder_.Incomplete()) continue;
     }
     if (!ReadInput(timeoutMs)) return false;
   }
