@@ -1,0 +1,147 @@
+// What the program costs while it runs: thousands of random keys leave it working, its memory
+// flat and the terminal as it was; waiting for a key takes no CPU and no wake-ups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/pass_stages.h"
+#include "support/vterm_session.h"
+
+namespace e2e {
+namespace {
+
+using support::SameModes;
+
+// How much the resident size may grow after the first pass. Under AddressSanitizer it grows
+// anyway (freed memory is held back to catch late uses) and LeakSanitizer checks for leaks at
+// the end instead: there the bound only catches a runaway.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long MemoryMarginKb = 64 * 1024;
+#else
+constexpr long MemoryMarginKb = 512;
+#endif
+
+// Cursor and function keys as xterm sends them, a modifier and Shift+Tab among them.
+const std::vector<std::string> KeysWithoutCode = {
+    "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",    "\x1b[F",   "\x1b[5~", "\x1b[6~", "\x1b[2~",
+    "\x1b[3~", "\x1bOP",  "\x1bOQ",  "\x1bOR",  "\x1bOS",    "\x1b[15~", "\x1b[17~", "\x1b[21~", "\x1b[23~",
+    "\x1b[24~", "\x1b[Z", "\x1b[1;5A", "\x1b[3;2~"};
+
+// One key of the soak: digits, blanks and Enter most (so that passes get through), editing keys,
+// keys without a character code, Ctrl letters other than Ctrl+C, signs, letters, Cyrillic.
+std::string RandomKey(std::mt19937& random) {
+  const auto pick = random() % 100;
+  if (pick < 12) return "0";
+  if (pick < 35) return std::string(1, static_cast<char>('1' + random() % 9));
+  if (pick < 50) return " ";
+  if (pick < 63) return "\r";
+  if (pick < 68) return "\x7f";
+  if (pick < 80) return KeysWithoutCode[random() % KeysWithoutCode.size()];
+  if (pick < 92) {
+    char ctrl = static_cast<char>(1 + random() % 26);
+    return std::string(1, ctrl == 3 ? '\x04' : ctrl);
+  }
+  static const std::vector<std::string> others = {"$", "-", "+", "x", "F", "д", "Ж", "ё", "~", "€"};
+  return others[random() % others.size()];
+}
+
+// The program reads a line now: a number prompt or the arc lists, with no picture over them.
+bool ReadingALine(const VtermSession& term) {
+  return Shows(term, "Введите количество вершин") || Shows(term, "Вводите номера которые") ||
+         Shows(term, "вершину пути :");
+}
+
+long Rss(const VtermSession& term) { return StatusNumber(term.Pid(), "VmRSS"); }
+
+TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
+  VtermSession term({}, 25, 80, {}, MINPATH_BINARY, {.captureErrors = true});
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  std::mt19937 random(1965);
+  constexpr int Keys = 4000;
+  int sent = 0, bursts = 0, escapes = 0, reports = 0;  // reports seen: a lower bound of the passes
+  bool atReport = false;
+  std::vector<long> rss;     // VmRSS in kB, now and then
+  long afterFirstPass = -1;  // the first of them taken after a search report was seen
+  for (int group = 0; sent < Keys; ++group) {
+    if (group % 40 == 39) {
+      // Esc only while a number is typed: at a menu it would end the run.
+      Settle(term, 30);
+      if (ReadingALine(term)) {
+        term.Send(std::string(1, static_cast<char>('1' + random() % 9)) + "\x1b");
+        term.Pump(60);  // the Esc stands alone
+        sent += 2;
+        ++escapes;
+      }
+    } else if (random() % 10 < 3) {
+      std::string burst;  // pasted at once
+      for (auto n = 5 + random() % 36; n > 0; --n, ++sent) burst += RandomKey(random);
+      term.Send(burst);
+      ++bursts;
+    } else {
+      term.Send(RandomKey(random));
+      ++sent;
+    }
+    term.Pump(1);
+    const bool report = Shows(term, "Результат поиска");
+    reports += report && !atReport;
+    atReport = report;
+    if (reports > 0 && afterFirstPass < 0) afterFirstPass = static_cast<long>(rss.size());
+    if (group % 25 == 0) rss.push_back(Rss(term));
+  }
+  ASSERT_TRUE(Settle(term));
+  rss.push_back(Rss(term));
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+  EXPECT_TRUE(SameModes(term.Modes(), term.ModesBefore()));
+  EXPECT_TRUE(term.CursorVisible());
+  EXPECT_EQ(term.ErrorOutput(), "");  // a sanitizer's report would stand here
+
+  // Flat: once a whole pass with its pictures has run, the resident size grows by little.
+  ASSERT_GE(afterFirstPass, 0) << "no pass got through";
+  ASSERT_LT(afterFirstPass, static_cast<long>(rss.size()) - 8) << "the first pass came too late";
+  const long warm = rss[afterFirstPass];
+  const long most = *std::max_element(rss.begin() + afterFirstPass, rss.end());
+  EXPECT_LE(most - warm, MemoryMarginKb) << "VmRSS " << warm << " kB after the first pass, up to " << most << " kB";
+  std::printf("soak: %d keys (%d bursts, %d Esc while typing), %d search reports seen, VmRSS %ld kB after the first "
+              "pass, at most %ld kB\n",
+              sent, bursts, escapes, reports, warm, most);
+}
+
+// Waits for a second at each kind of wait and counts what the program did meanwhile.
+struct Idle {
+  std::string name;
+  size_t stage = 0;   // the pass stage where it waits
+  std::string extra;  // sent there first: the start of a sequence whose rest never comes
+};
+
+void PrintTo(const Idle& idle, std::ostream* out) { *out << idle.name; }
+
+class Waiting : public testing::TestWithParam<Idle> {};
+
+TEST_P(Waiting, TakesNoCpuAndNoWakeUps) {
+  VtermSession term;
+  for (size_t i = 0; i <= GetParam().stage; ++i) ASSERT_TRUE(Reach(term, PassStages()[i]));
+  term.Send(GetParam().extra);
+  ASSERT_TRUE(Settle(term));
+  const ProcessStat before = ReadStat(term.Pid());
+  const long wakeUpsBefore = StatusNumber(term.Pid(), "voluntary_ctxt_switches");
+  term.Pump(1000);
+  const ProcessStat after = ReadStat(term.Pid());
+  const long wakeUps = StatusNumber(term.Pid(), "voluntary_ctxt_switches") - wakeUpsBefore;
+  EXPECT_EQ(after.state, 'S');
+  EXPECT_LE(after.cpuTicks - before.cpuTicks, 1);  // a clock tick at most
+  EXPECT_LE(wakeUps, 1) << "the program woke " << wakeUps << " times in a second of waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Waiting,
+    testing::Values(Idle{"StartMenu", 0, ""}, Idle{"LineRead", 1, ""}, Idle{"Picture", 5, ""},
+                    Idle{"ReplyCutShort", 1, "\x1b[?1;2"}, Idle{"KeyCutShort", 1, "\x1b[1;5"}),
+    [](const testing::TestParamInfo<Idle>& idle) { return idle.param.name; });
+
+}  // namespace
+}  // namespace e2e
