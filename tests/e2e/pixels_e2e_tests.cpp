@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/vterm_session.h"
 #include "support/x_terminal.h"
 
 namespace {
@@ -167,5 +168,50 @@ INSTANTIATE_TEST_SUITE_P(
                     Setup{"XtermSixelWithoutWindowOps", Emulator::Xterm, {"XTerm*allowWindowOps: false"}},
                     Setup{"Kitty", Emulator::Kitty, {}}),
     NameOf);
+
+// A terminal that refuses the kitty image (libvterm, made to look like kitty by the override,
+// with the refusal sent as its reply): the character picture takes its place at once, and the
+// next picture is drawn in characters without asking again.
+bool LabelShown(const support::VtermSession& term, char32_t digit) {
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      if (term.Glyph(column, row) == digit && term.Colours(column, row) == support::CellColours{1, 15}) return true;
+  return false;
+}
+
+TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
+  support::VtermSession term({}, 25, 80, {{"MINPATH_PICTURE", "kitty"}});
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\r");
+  ASSERT_TRUE(term.WaitForText("Введите количество вершин в ор.графе :"));
+  term.Send("4\r");
+  ASSERT_TRUE(term.WaitForText("заканчивая перечень вводом нуля"));
+  term.Send(" ");
+  ASSERT_TRUE(term.WaitForText("достижимы из   1-ой вершины :"));
+  for (const char* line : {"2", "5", "3", "7", "0", "3", "1", "0", "4", "2", "0", "1", "3", "0"}) {
+    term.Send(std::string(line) + "\r");
+    term.Pump(40);
+  }
+  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
+  term.Send("\r");
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
+  term.Pump(200);
+  EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
+
+  term.Send("\x1b_Gi=7;EINVAL:refused\x1b\\");
+  EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); })) << term.Text();
+  term.Send(" ");
+  ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути :"));
+  term.Send("1\r");
+  ASSERT_TRUE(term.WaitForText("Введите конечную вершину пути :"));
+  term.Send("4\r");
+  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
+  term.Send("\r");
+  EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); })) << "the second picture in characters";
+  term.Send(" ");
+  ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));
+  term.Send("\x1b");
+  EXPECT_EQ(term.WaitExit(), 0);
+}
 
 }  // namespace
