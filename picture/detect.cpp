@@ -1,5 +1,6 @@
 #include "picture/detect.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -73,13 +74,6 @@ std::optional<Pixels> CellSize(const std::vector<std::string>& replies, const co
   return Pixels{window->width / size.columns, window->height / size.rows};
 }
 
-template <typename Test>
-bool AnyReply(const std::vector<std::string>& replies, Test test) {
-  for (const std::string& reply : replies)
-    if (test(reply)) return true;
-  return false;
-}
-
 }  // namespace
 
 Surroundings SurroundingsOf(const console::TerminalSize& size) {
@@ -102,9 +96,9 @@ PictureTerminal Decide(const std::vector<std::string>& replies, const Surroundin
   PictureKind kind = PictureKind::Cells;
   if (chosen) {
     kind = *chosen;
-  } else if (AnyReply(replies, KittyAnswersOk)) {
+  } else if (std::ranges::any_of(replies, KittyAnswersOk)) {
     kind = PictureKind::Kitty;
-  } else if (AnyReply(replies, SixelAttribute)) {
+  } else if (std::ranges::any_of(replies, SixelAttribute)) {
     kind = PictureKind::Sixel;
   }
   if (kind == PictureKind::Cells) return {};
