@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,8 +139,8 @@ inline bool Reach(VtermSession& term, const Stage& stage) {
 }
 
 // The undisturbed run: the screen at every stage.
-inline std::vector<Snapshot> ReferenceRun() {
-  VtermSession term;
+inline std::vector<Snapshot> ReferenceRun(std::map<std::string, std::string> environment = {}) {
+  VtermSession term({}, 25, 80, environment);
   std::vector<Snapshot> shots;
   for (const Stage& stage : PassStages()) {
     if (!Reach(term, stage)) {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,29 +21,44 @@ using support::SameModes;
 using support::SessionOptions;
 
 // Where a signal is sent: after reaching stage `reach` of the pass; with `thenSend`, the next
-// stage's keys are sent too and the signal follows them at once.
+// stage's keys are sent too and the signal follows them at once. `picture` chooses how pictures
+// are shown (character cells when empty).
 struct Moment {
   std::string name;
   size_t reach = 0;
   bool thenSend = false;
+  std::string picture;
 };
 
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 const std::vector<Moment> Moments = {
-    {"StartMenu", 0},       {"VertexCountRead", 1}, {"ArcListRead", 3}, {"FirstPicture", 5},
-    {"RightAfterTheQuery", 6, true}, {"SecondPicture", 8}, {"ContinueMenu", 9},
+    {"StartMenu", 0, false, ""},
+    {"VertexCountRead", 1, false, ""},
+    {"ArcListRead", 3, false, ""},
+    {"FirstPicture", 5, false, ""},
+    {"RightAfterTheQuery", 6, true, ""},
+    {"SecondPicture", 8, false, ""},
+    {"ContinueMenu", 9, false, ""},
+    {"SixelPicture", 5, false, "sixel"},
+    {"KittyPicture", 5, false, "kitty"},
 };
 
-// The screen at every stage of an undisturbed run, made once.
-const std::vector<Snapshot>& Reference() {
-  static const std::vector<Snapshot> shots = ReferenceRun();
-  return shots;
+std::map<std::string, std::string> EnvironmentOf(const Moment& moment) {
+  if (moment.picture.empty()) return {};
+  return {{"MINPATH_PICTURE", moment.picture}};
+}
+
+// The screen at every stage of an undisturbed run, made once for each way of showing pictures.
+const std::vector<Snapshot>& Reference(const Moment& moment) {
+  static std::map<std::string, std::vector<Snapshot>> shots;
+  if (!shots.contains(moment.picture)) shots[moment.picture] = ReferenceRun(EnvironmentOf(moment));
+  return shots[moment.picture];
 }
 
 std::unique_ptr<VtermSession> StartAt(const Moment& moment, SessionOptions options) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
-                                             std::map<std::string, std::string>{}, MINPATH_BINARY, options);
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, EnvironmentOf(moment),
+                                             MINPATH_BINARY, options);
   for (size_t i = 0; i <= moment.reach; ++i) {
     if (!Reach(*term, PassStages()[i])) {
       ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
@@ -80,7 +96,8 @@ TEST_P(Signals, EndingSignalsGiveTheTerminalBackWithTheSignalsStatus) {
 // While the program is stopped the shell takes the terminal, writes on it and may read what was
 // typed ahead. Keys the program had not read yet are kept when nothing else read them.
 TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
-  ASSERT_FALSE(Reference().empty());
+  const std::vector<Snapshot>& reference = Reference(GetParam());
+  ASSERT_FALSE(reference.empty());
   for (bool shellReads : {false, true}) {
     SCOPED_TRACE(shellReads ? "the shell reads the keys typed ahead" : "nothing reads them");
     auto term = StartAt(GetParam(), {.captureErrors = true, .asJob = true});
@@ -97,8 +114,8 @@ TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
 
     term->Signal(SIGCONT);
     // Keys read by the shell never reach the program: it stays where it was before them.
-    const Snapshot& expected = Reference()[SettledStage(GetParam())];
-    const Snapshot& before = Reference()[GetParam().reach];
+    const Snapshot& expected = reference[SettledStage(GetParam())];
+    const Snapshot& before = reference[GetParam().reach];
     const bool either = shellReads && GetParam().thenSend;
     EXPECT_TRUE(term->WaitUntil([&] { return Take(*term) == expected || (either && Take(*term) == before); }, 5000))
         << Differences(expected, Take(*term)) << term->Text();
