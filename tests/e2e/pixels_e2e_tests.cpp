@@ -1,11 +1,15 @@
 // Pixel pictures in real terminal emulators on a private X server: xterm with sixel and kitty
 // run a pass to the first picture; the screenshot must show the picture of the graph, and the
-// text screen must come back after the key (or Ctrl+C).
+// text screen must come back after the key (or Ctrl+C). And behind libvterm, a terminal that
+// refuses the kitty image.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
