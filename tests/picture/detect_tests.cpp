@@ -37,6 +37,7 @@ TEST_P(Decision, FromTheReplies) {
 const console::TerminalSize Window80x25{80, 25, 0, 0};
 constexpr PictureTerminal Cells{};
 
+void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.what; }
 std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info.param.what; }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -115,6 +115,7 @@ TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
   EXPECT_EQ(Inflate(FromBase64(payload), pixels.size() * 3), ExpectedRgb(view));
 }
 
+void PrintTo(const Image& c, std::ostream* out) { *out << c.name; }
 std::string NameOf(const testing::TestParamInfo<Image>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Images, KittyChunks,

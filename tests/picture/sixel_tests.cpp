@@ -134,6 +134,7 @@ TEST_P(SixelRoundTrip, DecodesBackToTheSamePixels) {
   EXPECT_EQ(decoded.pixels, AsInts(pixels));
 }
 
+void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
 std::string NameOf(const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Images, SixelRoundTrip,
