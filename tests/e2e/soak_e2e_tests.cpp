@@ -69,7 +69,7 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
   for (int group = 0; sent < Keys; ++group) {
     if (group % 40 == 39) {
       // Esc only while a number is typed: at a menu it would end the run.
-      Settle(term, 30);
+      Settle(term, 50);
       if (ReadingALine(term)) {
         term.Send(std::string(1, static_cast<char>('1' + random() % 9)) + "\x1b");
         term.Pump(60);  // the Esc stands alone
