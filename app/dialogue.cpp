@@ -128,14 +128,18 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
   }
 }
 
+// A stage's start: a cleared screen, then the box's window with black text on `background`.
+void OpenStage(Screen& screen, int x1, int y1, int x2, int y2, int background) {
+  ResetScreen(screen);
+  screen.Window(x1, y1, x2, y2);
+  screen.TextBackground(background);
+  screen.TextColor(0);
+}
+
 }  // namespace
 
 void AskVertexCount(Console& console, graph::Model& model) {
-  Screen& screen = console.screen;
-  ResetScreen(screen);
-  screen.Window(16, 9, 63, 13);
-  screen.TextBackground(2);
-  screen.TextColor(0);
+  OpenStage(console.screen, 16, 9, 63, 13, 2);
   model.VertexCount = AskInBox(console,
                                {" ╔════════════════════════════════════════════╗",
                                 " ║Введите количество вершин в ор.графе :      ║",
@@ -160,22 +164,14 @@ void ShowArcHelp(Console& console) {
 }
 
 void EnterArcLists(Console& console, graph::Model& model) {
-  Screen& screen = console.screen;
-  ResetScreen(screen);
-  screen.Window(13, 1, 68, 25);
-  screen.TextBackground(15);
-  screen.TextColor(0);
+  OpenStage(console.screen, 13, 1, 68, 25, 15);
   for (int i = 1; i <= model.VertexCount; ++i) model.Adjacency[i].Clear();
   for (uint16_t i = 1; i <= model.VertexCount; ++i) EnterArcList(console, model, i);
   model.FirstArc[model.VertexCount + 1] = model.NextArc;
 }
 
 void AskPathEnds(Console& console, graph::Model& model) {
-  Screen& screen = console.screen;
-  ResetScreen(screen);
-  screen.Window(18, 9, 62, 13);
-  screen.TextBackground(15);
-  screen.TextColor(0);
+  OpenStage(console.screen, 18, 9, 62, 13, 15);
   constexpr std::string_view top = " ╔═════════════════════════════════════════╗";
   constexpr std::string_view bottom = " ╚═════════════════════════════════════════╝";
   model.StartVertex =

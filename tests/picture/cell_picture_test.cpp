@@ -6,25 +6,13 @@
 #include <vector>
 
 #include "picture/draw_graph.h"
+#include "support/graph_builder.h"
 
 namespace picture {
 namespace {
 
-graph::Adjacencies Sets(std::initializer_list<std::pair<unsigned, unsigned>> arcs) {
-  graph::Adjacencies sets{};
-  for (auto [tail, head] : arcs) sets[tail].Include(head);
-  return sets;
-}
-
-graph::Adjacencies Complete(unsigned n) {
-  graph::Adjacencies sets{};
-  for (unsigned i = 1; i <= n; ++i) {
-    for (unsigned j = 1; j <= n; ++j) {
-      if (i != j) sets[i].Include(j);
-    }
-  }
-  return sets;
-}
+using support::AdjacencyOf;
+using support::CompleteAdjacency;
 
 CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
                    bool utf8 = true) {
@@ -80,7 +68,7 @@ TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
         LabelCase{140, 45, 4, {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) +
                  " n=" + std::to_string(c.n));
-    const CellPicture picture = Render(c.n, Complete(c.n), c.columns, c.rows);
+    const CellPicture picture = Render(c.n, CompleteAdjacency(c.n), c.columns, c.rows);
     for (const auto& [text, column, row] : c.labels) {
       for (size_t i = 0; i < text.size(); ++i) {
         EXPECT_EQ(picture.At(column + static_cast<int>(i), row),
@@ -107,7 +95,7 @@ TEST(CellPicture, DiscIsRoundedWithHalfCells) {
 TEST(CellPicture, ArcIsRedBrailleOnCyanBetweenItsDiscs) {
   for (auto [columns, rows, from, to, row] :
        {std::tuple{80, 25, 11, 69, 13}, {140, 45, 17, 123, 23}}) {
-    const CellPicture picture = Render(4, Sets({{3, 1}}), columns, rows);
+    const CellPicture picture = Render(4, AdjacencyOf({{3, 1}}), columns, rows);
     for (int column = from; column <= to; ++column) {
       const PictureCell& cell = picture.At(column, row);
       EXPECT_TRUE(IsBraille(cell.glyph)) << columns << ": " << column;
@@ -134,7 +122,7 @@ TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
         HeadCase{3, 1, false, U'>', 70, 13}, HeadCase{1, 3, false, U'<', 10, 13},
         HeadCase{4, 2, false, U'v', 40, 23}, HeadCase{2, 4, false, U'^', 40, 3}}) {
     SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + (c.utf8 ? "" : " ASCII"));
-    const CellPicture picture = Render(4, Sets({{c.tail, c.head}}), 80, 25, c.utf8);
+    const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.utf8);
     EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
     int arrows = 0;
     for (const PictureCell& cell : picture.cells) arrows += cell.glyph == c.arrow;
@@ -152,7 +140,7 @@ std::u32string Around(const CellPicture& picture, int column, int row) {
 }
 
 TEST(CellPicture, BothWaysAndDiagonalArcsGetAnArrowAtEachHead) {
-  const CellPicture picture = Render(10, Sets({{1, 2}, {2, 1}}), 80, 25);
+  const CellPicture picture = Render(10, AdjacencyOf({{1, 2}, {2, 1}}), 80, 25);
   // Vertex 1 at (72, 13), vertex 2 down and to the left of it.
   EXPECT_NE(Around(picture, 72, 13).find(U'↗'), std::u32string::npos);
   EXPECT_NE(Around(picture, 66, 20).find(U'↙'), std::u32string::npos);
@@ -175,7 +163,7 @@ TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
 }
 
 TEST(CellPicture, AsciiModeUsesOnlyAscii) {
-  const CellPicture picture = Render(10, Complete(10), 80, 25, false);
+  const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, false);
   for (const PictureCell& cell : picture.cells) ASSERT_LT(cell.glyph, 0x80u);
   EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', 4, 15}));
   EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', 4, 15}));
@@ -187,7 +175,7 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
   };
   for (const Slope& s : {Slope{3, 1, U'-', 40, 13}, Slope{4, 2, U'|', 40, 13},
                          Slope{4, 1, U'\\', 56, 7}, Slope{3, 4, U'/', 24, 7}}) {
-    EXPECT_EQ(Render(4, Sets({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
+    EXPECT_EQ(Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
               (PictureCell{s.glyph, 4, 3}))
         << s.tail << "->" << s.head;
   }

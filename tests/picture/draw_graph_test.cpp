@@ -8,6 +8,7 @@
 
 #include "picture/arrow.h"
 #include "support/fake_pictures.h"
+#include "support/graph_builder.h"
 #include "support/png.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
@@ -17,21 +18,8 @@ namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
-graph::Adjacencies Sets(std::initializer_list<std::pair<unsigned, unsigned>> arcs) {
-  graph::Adjacencies sets{};
-  for (auto [tail, head] : arcs) sets[tail].Include(head);
-  return sets;
-}
-
-graph::Adjacencies Complete(unsigned n) {
-  graph::Adjacencies sets{};
-  for (unsigned i = 1; i <= n; ++i) {
-    for (unsigned j = 1; j <= n; ++j) {
-      if (i != j) sets[i].Include(j);
-    }
-  }
-  return sets;
-}
+using support::AdjacencyOf;
+using support::CompleteAdjacency;
 
 Graphics Picture(uint8_t n, const graph::Adjacencies& sets) {
   Graphics graphics;
@@ -89,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {567, 110}}}));
 
 TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
-  const Graphics graphics = Picture(10, Complete(10));
+  const Graphics graphics = Picture(10, CompleteAdjacency(10));
   const Points& p = DiscCentres(graphics);
   const auto& calls = graphics.calls;
   ASSERT_GE(calls.size(), 3u);
@@ -129,7 +117,7 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
 }
 
 TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
-  const Graphics graphics = Picture(4, Sets({{1, 3}, {3, 1}}));
+  const Graphics graphics = Picture(4, AdjacencyOf({{1, 3}, {3, 1}}));
   EXPECT_EQ(
       CallsOf(graphics, Op::Line),
       (std::vector<Call>{LineCall({626, 239}, {12, 239}), LineCall({12, 239}, {626, 239}),
@@ -151,7 +139,7 @@ TEST(DrawGraphPicture, EmptySetsGiveTheDiscsAlone) {
 }
 
 TEST(DrawGraphPicture, FoundPath) {
-  const Graphics graphics = Picture(10, Sets({{2, 5}, {5, 9}, {9, 10}}));
+  const Graphics graphics = Picture(10, AdjacencyOf({{2, 5}, {5, 9}, {9, 10}}));
   EXPECT_EQ(CallsOf(graphics, Op::Line).size(), 3u * 4);
   support::WritePng("found-path-10.png", graphics);
 }
@@ -171,7 +159,7 @@ struct DrawGraphTest : testing::Test {
     screen.GotoXY(1, 2);
     screen.Write("Длина пути 7");  // what stands behind the prompt
   }
-  void Draw() { DrawGraph(console, pictures, 4, Sets({{1, 2}, {2, 3}})); }
+  void Draw() { DrawGraph(console, pictures, 4, AdjacencyOf({{1, 2}, {2, 3}})); }
 
   std::vector<std::string> BoxRows() const { return support::RowTexts(screen, 19, 23, 21, 59); }
 

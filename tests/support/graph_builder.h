@@ -3,6 +3,8 @@
 // use it without the test libraries.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "graph/model.h"
@@ -61,6 +63,18 @@ std::vector<ArcEntry> ChainArcs(unsigned n, unsigned parallel, LengthOf lengthOf
     }
   }
   return arcs;
+}
+
+// The sets a picture is drawn from: exactly the arcs (tail, head) given.
+inline graph::Adjacencies AdjacencyOf(std::initializer_list<std::pair<unsigned, unsigned>> arcs) {
+  graph::Adjacencies sets{};
+  for (auto [tail, head] : arcs) sets[tail].Include(head);
+  return sets;
+}
+
+// The sets of the complete graph on n vertices.
+inline graph::Adjacencies CompleteAdjacency(unsigned n) {
+  return BuildModel(n, CompleteArcs(n, [](unsigned, unsigned) { return 0u; }), 1, 1).Adjacency;
 }
 
 }  // namespace support
