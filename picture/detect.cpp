@@ -81,7 +81,14 @@ Surroundings SurroundingsOf(const console::TerminalSize& size) {
   const char* term = std::getenv("TERM");
   const std::string_view termName = term != nullptr ? term : "";
   const bool multiplexed = std::getenv("TMUX") != nullptr || termName.starts_with("screen") || termName.starts_with("tmux");
-  return {choice != nullptr ? choice : "", multiplexed, size};
+  const bool named = termName == "xterm-kitty" || termName.starts_with("foot") || termName.starts_with("mlterm") ||
+                     std::getenv("KITTY_WINDOW_ID") != nullptr || std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
+                     std::getenv("KONSOLE_VERSION") != nullptr;
+  return {choice != nullptr ? choice : "", multiplexed, size, named};
+}
+
+int DetectionBudget(const Surroundings& surroundings) {
+  return surroundings.pixelTerminalNamed ? NamedTerminalBudgetMs : DetectionBudgetMs;
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
@@ -129,7 +136,7 @@ PictureTerminal DetectPictureTerminal(console::Terminal& terminal) {
   if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery)) return Decide({}, surroundings);
   const Answers answers = ReadAnswers(
       [&terminal](console::TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
-      DetectionBudgetMs);
+      DetectionBudget(surroundings));
   for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
   return Decide(answers.replies, surroundings);
 }

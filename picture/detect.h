@@ -26,6 +26,7 @@ struct Surroundings {
   std::string choice;        // MINPATH_PICTURE: kitty, sixel or cells; anything else counts as unset
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
   console::TerminalSize size{};
+  bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
 };
 
 Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
@@ -37,6 +38,12 @@ inline constexpr std::string_view DetectionQuery =
     "\x1b[14t"
     "\x1b[c";
 inline constexpr int DetectionBudgetMs = 100;
+// A terminal known by name to show pixels may answer late while it is still starting (kitty does
+// under load): its answers are waited for longer. Its reply to the attributes still ends the wait.
+inline constexpr int NamedTerminalBudgetMs = 1000;
+
+// How long the answers are waited for.
+int DetectionBudget(const Surroundings& surroundings);
 
 // Questions are needed unless the outcome is known without them.
 bool NeedsQuery(const Surroundings& surroundings);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <thread>
@@ -72,6 +73,21 @@ TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
   EXPECT_FALSE(NeedsQuery({"", true, Window80x25}));
   EXPECT_FALSE(NeedsQuery({"cells", false, Window80x25}));
   EXPECT_TRUE(NeedsQuery({"sixel", true, Window80x25}));
+}
+
+TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
+  EXPECT_EQ(DetectionBudget({"", false, Window80x25}), DetectionBudgetMs);
+  EXPECT_EQ(DetectionBudget({"", false, Window80x25, true}), NamedTerminalBudgetMs);
+  setenv("KITTY_WINDOW_ID", "1", 1);
+  EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  unsetenv("KITTY_WINDOW_ID");
+  const char* term = std::getenv("TERM");
+  const std::string saved = term != nullptr ? term : "";
+  setenv("TERM", "xterm-256color", 1);
+  EXPECT_FALSE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  setenv("TERM", "xterm-kitty", 1);
+  EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  setenv("TERM", saved.c_str(), 1);
 }
 
 // The terminal's bytes as they come in, one read at a time, through the real key decoder;
