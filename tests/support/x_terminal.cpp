@@ -154,7 +154,19 @@ std::string XTerminal::Missing(Emulator emulator) {
 
 XTerminal::XTerminal(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources,
                      const std::map<std::string, std::string>& environment) {
-  if (!StartServer()) return;
+  // Many X servers and emulators start at once when the tests run in parallel; now and then an
+  // emulator gives up at once. A fresh server and emulator are tried then, up to three times.
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    if (Start(emulator, command, resources, environment)) return;
+    Stop(emulator_);
+    Stop(server_);
+    emulator_ = server_ = -1;
+  }
+}
+
+bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command,
+                      const std::vector<std::string>& resources, const std::map<std::string, std::string>& environment) {
+  if (!StartServer()) return false;
   Child child;
   if (emulator == Emulator::Xterm) {
     child.argv = {"xterm", "-ti", "vt340", "-geometry", "80x25+0+0", "-fn", XtermFont, "-hold"};
@@ -171,7 +183,7 @@ XTerminal::XTerminal(Emulator emulator, const std::vector<std::string>& command,
   child.set["LANG"] = "C.UTF-8";
   child.unset = {"TMUX", "MINPATH_PICTURE", "LC_ALL", "KITTY_WINDOW_ID"};
   emulator_ = Spawn(child);
-  FindWindow();
+  return FindWindow();
 }
 
 XTerminal::~XTerminal() {

@@ -52,6 +52,8 @@ class XTerminal {
   bool WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last);
 
  private:
+  bool Start(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources,
+             const std::map<std::string, std::string>& environment);
   bool StartServer();
   bool FindWindow();
   // Runs an X client on our display to its end; what it wrote, or nullopt when it failed.
