@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/painter.h"
 #include "picture/kitty.h"
 #include "picture/sixel.h"
 
@@ -13,8 +14,6 @@ constexpr int BandRows = 6;
 constexpr std::string_view ClearBlack = "\x1b[0;40m\x1b[2J";
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
-
-std::string Cup(int column, int row) { return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H'; }
 
 }  // namespace
 
@@ -44,13 +43,13 @@ std::string PixelFrame(const Graphics& graphics, const console::TerminalSize& wi
     const PicturePlace place = KittyPlace(window, terminal);
     frame += KittyDelete(KittyImageId);
     frame += ClearBlack;
-    frame += Cup(place.column, place.row);
+    console::AppendCup(frame, place.column, place.row);
     frame += EncodeKitty(view, {KittyImageId, place.columns, place.rows});
   } else {
     const PicturePlace place = SixelPlace(window, terminal);
     const std::vector<uint8_t> scaled = ScaleNearest(view, place.pixelWidth, place.pixelHeight);
     frame += ClearBlack;
-    frame += Cup(place.column, place.row);
+    console::AppendCup(frame, place.column, place.row);
     frame += EncodeSixel({place.pixelWidth, place.pixelHeight, scaled, view.palette});
   }
   return frame;
