@@ -26,8 +26,11 @@ int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the i
 char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
 size_t resetLength = std::strlen(resetBytes);
 
+volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once
+
 void RestoreModes() {
-  if (!modesSaved) return;
+  if (!modesSaved || !inRawMode) return;
+  inRawMode = 0;
   ssize_t ignored = write(STDOUT_FILENO, resetBytes, resetLength);
   (void)ignored;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
@@ -44,6 +47,7 @@ void EnterRaw(int when) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, when, &raw);
+  inRawMode = 1;
 }
 
 void Wake(char why) {
