@@ -1,0 +1,15 @@
+// The control sequences the program writes to the terminal, named once.
+#pragma once
+#include <string_view>
+
+namespace console::seq {
+
+inline constexpr std::string_view Csi = "\x1b[";
+inline constexpr std::string_view St = "\x1b\\";         // ends a control string (APC, DCS)
+inline constexpr std::string_view ResetColours = "\x1b[0m";
+inline constexpr std::string_view HideCursor = "\x1b[?25l";
+inline constexpr std::string_view ShowCursor = "\x1b[?25h";
+inline constexpr std::string_view ClearScreen = "\x1b[2J";  // in the current background
+inline constexpr std::string_view Home = "\x1b[H";
+
+}  // namespace console::seq
