@@ -1,0 +1,81 @@
+#include "presentation/png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <new>
+#include <string_view>
+
+namespace presentation {
+namespace {
+
+constexpr std::array<uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint8_t Paletted = 3;  // the colour type: indexes into PLTE
+
+void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  out.insert(out.end(), {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                         static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+}
+
+// Length, type, data and the CRC of type and data.
+void AppendChunk(std::vector<uint8_t>& out, std::string_view type, std::span<const uint8_t> data) {
+  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  AppendBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+// Each row: filter type 0, then the indexes packed high bits first.
+std::vector<uint8_t> PackRows(const PalettedImage& image, int bits) {
+  const size_t width = static_cast<size_t>(image.width);
+  const size_t rowBytes = (width * static_cast<size_t>(bits) + 7) / 8;
+  std::vector<uint8_t> rows((rowBytes + 1) * static_cast<size_t>(image.height));
+  const int perByte = 8 / bits;
+  const int mask = (1 << bits) - 1;
+  for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+    uint8_t* row = &rows[y * (rowBytes + 1) + 1];
+    for (size_t x = 0; x < width; ++x) {
+      const int shift = 8 - bits * static_cast<int>(x % perByte + 1);
+      row[x / perByte] = static_cast<uint8_t>(row[x / perByte] | (image.pixels[y * width + x] & mask) << shift);
+    }
+  }
+  return rows;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), level) != Z_OK)
+    throw std::bad_alloc();  // with a valid level zlib fails only for want of memory
+  packed.resize(size);
+  return packed;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const PalettedImage& image, int level) {
+  const uint8_t bits = image.palette.size() <= 16 ? 4 : 8;
+  std::vector<uint8_t> header;
+  AppendBigEndian(header, static_cast<uint32_t>(image.width));
+  AppendBigEndian(header, static_cast<uint32_t>(image.height));
+  header.insert(header.end(), {bits, Paletted, 0, 0, 0});  // deflate, adaptive filters, no interlace
+
+  std::vector<uint8_t> palette;
+  for (const picture::Rgb& colour : image.palette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+
+  std::vector<uint8_t> png(Signature.begin(), Signature.end());
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "PLTE", palette);
+  AppendChunk(png, "IDAT", Deflate(PackRows(image, bits), level));
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+std::vector<uint8_t> EncodePng(const picture::Graphics& graphics, int level) {
+  const std::array<picture::Rgb, 16> palette = picture::ShownPalette(graphics);
+  return EncodePng({picture::Width, picture::Height, graphics.pixels, palette}, level);
+}
+
+}  // namespace presentation
