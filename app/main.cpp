@@ -1,33 +1,40 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/main_loop.h"
+#include "app/saved_pictures.h"
 #include "console/halt.h"
 #include "console/terminal.h"
 #include "graph/model.h"
 #include "picture/chooser.h"
+#include "presentation/save.h"
 
 namespace {
 
 constexpr char Usage[] =
-    "Использование: minpath [--help | --version]\n"
+    "Использование: minpath [--save ПАПКА] [--help | --version]\n"
     "\n"
     "Поиск минимального пути в нагруженном ориентированном графе (не более 10 вершин).\n"
     "Программа ведёт диалог в терминале не менее 80 × 25: вершины, дуги с длинами,\n"
     "начальная и конечная вершины пути; граф и найденный путь показываются рисунком.\n"
     "Esc в меню завершает работу, Ctrl+C прерывает её.\n"
     "\n"
-    "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n"
+    "  --help        показать эту справку и выйти\n"
+    "  --version     показать версию и выйти\n"
+    "  --save ПАПКА  сохранять каждый показанный рисунок в ПАПКУ файлом PNG\n"
+    "                (minpath-01-graph.png, minpath-01-path.png, ...; файлы не затираются);\n"
+    "                то же задаёт переменная окружения MINPATH_SAVE=ПАПКА\n"
     "\n"
     "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
     "Если терминал определяется неверно, способ задаёт переменная окружения\n"
     "  MINPATH_PICTURE=kitty|sixel|cells\n";
 
-// Answers --help and --version; any other argument is ignored.
+// Answers --help and --version; any other argument is ignored here.
 bool AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -42,7 +49,29 @@ bool AnswerOptions(int argc, char** argv) {
   return false;
 }
 
-int Run() {
+// The folder shown pictures are kept in: --save's, else MINPATH_SAVE's; empty keeps none.
+// Exits with code 2 when --save lacks its folder or the folder cannot be written into, before
+// the terminal is touched.
+std::string SaveFolder(int argc, char** argv) {
+  const char* folder = std::getenv("MINPATH_SAVE");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--save") != 0) continue;
+    if (i + 1 == argc) {
+      std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
+      std::exit(2);
+    }
+    folder = argv[++i];
+  }
+  if (folder == nullptr || *folder == '\0') return {};
+  if (const int error = presentation::FolderError(folder)) {
+    std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
+                 presentation::WriteErrorText(error).c_str());
+    std::exit(2);
+  }
+  return folder;
+}
+
+int Run(const std::string& saveFolder) {
   console::Screen screen;
   graph::Model model;
   console::Terminal terminal;
@@ -51,7 +80,8 @@ int Run() {
   std::unique_ptr<picture::PictureScreen> pictures;
   try {
     pictures = picture::ChoosePictureScreen(terminal);  // asks the terminal before the first screen
-    app::RunProgram(console, *pictures, model);
+    app::SavedPictures saved(*pictures, console, {saveFolder});
+    app::RunProgram(console, saved, model, [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     terminal.Present(screen);
     terminal.LeaveBelow(screen.WindowBottom() + 1);
     return 0;
@@ -67,10 +97,11 @@ int Run() {
 
 int main(int argc, char** argv) {
   if (AnswerOptions(argc, argv)) return 0;
+  const std::string saveFolder = SaveFolder(argc, argv);
   std::setlocale(LC_CTYPE, "");
   if (!console::Terminal::Usable()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
     return 1;
   }
-  return Run();
+  return Run(saveFolder);
 }

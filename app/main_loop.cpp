@@ -54,24 +54,28 @@ void ResetScreen(console::Screen& screen) {
   screen.ClrScr();
 }
 
-void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+             int pass, const NamePicture& name) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
   ResetScreen(console.screen);
+  if (name) name(pass, "graph");
   picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   AskPathEnds(console, model);
   EmptyAdjacency(model);
   graph::FindMinPath(console.screen, model);
+  if (name) name(pass, "path");
   picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   ResetScreen(console.screen);
   ShowContinueMenu(console.screen);
 }
 
-void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+                const NamePicture& name) {
   ResetScreen(console.screen);
   ShowTitleAndStartMenu(console.screen);
-  while (console::ReadKey(console) != Esc) RunPass(console, pictures, model);
+  for (int pass = 1; console::ReadKey(console) != Esc; ++pass) RunPass(console, pictures, model, pass, name);
 }
 
 }  // namespace app

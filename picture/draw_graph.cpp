@@ -24,16 +24,6 @@ struct Point {
   int16_t y = 0;
 };
 
-// The prompt box's window, black on brown, cleared, the lines from window row 2.
-void ShowBox(console::Screen& screen, std::initializer_list<std::string_view> lines) {
-  screen.Window(21, 19, 59, 23);
-  screen.TextColor(0);
-  screen.TextBackground(14);
-  screen.ClrScr();
-  screen.GotoXY(1, 2);
-  for (std::string_view line : lines) screen.WriteLn(line);
-}
-
 // The vertices evenly spaced on an ellipse around the centre, clockwise from its right end.
 // The angle grows by repeated addition, and the stretch is applied to R times the cosine.
 std::array<Point, graph::MaxVertices + 1> Layout(const Graphics& graphics, uint8_t n) {
@@ -52,6 +42,16 @@ std::array<Point, graph::MaxVertices + 1> Layout(const Graphics& graphics, uint8
 }
 
 }  // namespace
+
+// The prompt box's window, black on brown, cleared, the lines from window row 2.
+void ShowPromptBox(console::Screen& screen, std::initializer_list<std::string_view> lines) {
+  screen.Window(21, 19, 59, 23);
+  screen.TextColor(0);
+  screen.TextBackground(14);
+  screen.ClrScr();
+  screen.GotoXY(1, 2);
+  for (std::string_view line : lines) screen.WriteLn(line);
+}
 
 void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& sets) {
   int driver = Detect;
@@ -85,9 +85,9 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
 
 void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
                graph::Adjacencies sets) {
-  ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",  //
-                           " │ESC - Выход│    │ENTER - Изобразить│",  //
-                           " └───────────┘    └──────────────────┘"});
+  ShowPromptBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",  //
+                                 " │ESC - Выход│    │ENTER - Изобразить│",  //
+                                 " └───────────┘    └──────────────────┘"});
   if (console::ReadKey(console) == Esc) return;
 
   Graphics graphics;
@@ -95,7 +95,7 @@ void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
   if (!pictures.Show(graphics)) {
     // The program goes on without the picture: the text screen behind the box was never left.
     CloseGraph(graphics);
-    ShowBox(console.screen, {" Изображение не может быть показано", " Нажмите любую клавишу"});
+    ShowPromptBox(console.screen, {" Изображение не может быть показано", " Нажмите любую клавишу"});
     console::ReadKey(console);
     return;
   }

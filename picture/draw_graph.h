@@ -1,6 +1,7 @@
 // DrawGraph: the two-key prompt, then the graph's picture until a key is pressed.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "console/console.h"
@@ -19,6 +20,9 @@ inline constexpr std::string_view DriverPath = "c:\\kiv\\drv";
 // shown is told in the box instead, and a key is awaited.
 void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
                graph::Adjacencies sets);
+
+// The prompt box's window (39 x 5 cells), black on brown, cleared, the lines from window row 2.
+void ShowPromptBox(console::Screen& screen, std::initializer_list<std::string_view> lines);
 
 // The picture itself, from graphics mode on: the vertices on an ellipse, every arc with its
 // arrowhead, then the numbered discs. Graphics mode is left open.

@@ -144,7 +144,10 @@ void VtermSession::Pump(int ms) {
     if (poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 20))) > 0) {
       char buffer[65536];
       ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0) vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      if (n > 0) {
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        received_ += static_cast<size_t>(n);
+      }
     } else if (!Running()) {
       return;
     }

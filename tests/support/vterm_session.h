@@ -59,6 +59,8 @@ class VtermSession {
   int CursorRow() const { return cursorRow_; }
   bool CursorVisible() const { return cursorVisible_; }
   int Bells() const { return bells_; }
+  // How many bytes the program has written to the terminal, as far as they were pumped.
+  size_t BytesReceived() const { return received_; }
 
   void Resize(int rows, int columns);
   void Signal(int sig);
@@ -98,6 +100,7 @@ class VtermSession {
   int cursorColumn_ = 1, cursorRow_ = 1;
   bool cursorVisible_ = true;
   int bells_ = 0;
+  size_t received_ = 0;
   termios modesBefore_{};
 };
 
