@@ -17,7 +17,8 @@ std::string NotSavedLine(int error);
 class SavedPictures : public picture::PictureScreen {
  public:
   // An empty folder path keeps nothing: the pictures are only shown.
-  SavedPictures(picture::PictureScreen& shown, console::Console& console, presentation::PictureFolder folder)
+  SavedPictures(picture::PictureScreen& shown, console::Console& console,
+                presentation::PictureFolder folder)
       : shown_(shown), console_(console), folder_(std::move(folder)) {}
 
   // The next picture to be shown is `picture` ("graph" or "path") of pass `pass`.

@@ -38,7 +38,8 @@ std::vector<uint8_t> PackRows(const PalettedImage& image, int bits) {
     uint8_t* row = &rows[y * (rowBytes + 1) + 1];
     for (size_t x = 0; x < width; ++x) {
       const int shift = 8 - bits * static_cast<int>(x % perByte + 1);
-      row[x / perByte] = static_cast<uint8_t>(row[x / perByte] | (image.pixels[y * width + x] & mask) << shift);
+      row[x / perByte] =
+          static_cast<uint8_t>(row[x / perByte] | (image.pixels[y * width + x] & mask) << shift);
     }
   }
   return rows;
@@ -60,10 +61,12 @@ std::vector<uint8_t> EncodePng(const PalettedImage& image, int level) {
   std::vector<uint8_t> header;
   AppendBigEndian(header, static_cast<uint32_t>(image.width));
   AppendBigEndian(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(), {bits, Paletted, 0, 0, 0});  // deflate, adaptive filters, no interlace
+  header.insert(header.end(),
+                {bits, Paletted, 0, 0, 0});  // deflate, adaptive filters, no interlace
 
   std::vector<uint8_t> palette;
-  for (const picture::Rgb& colour : image.palette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+  for (const picture::Rgb& colour : image.palette)
+    palette.insert(palette.end(), {colour.r, colour.g, colour.b});
 
   std::vector<uint8_t> png(Signature.begin(), Signature.end());
   AppendChunk(png, "IHDR", header);

@@ -1,4 +1,5 @@
-// A small paletted PNG encoder on zlib: colour indexes and their colours in, a PNG file's bytes out.
+// A small paletted PNG encoder on zlib: colour indexes and their colours in, a PNG file's bytes
+// out.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,8 +12,8 @@ namespace presentation {
 struct PalettedImage {
   int width = 0;
   int height = 0;
-  std::span<const uint8_t> pixels;         // one colour index per pixel, row by row
-  std::span<const picture::Rgb> palette;   // the colour of each index, at most 256
+  std::span<const uint8_t> pixels;        // one colour index per pixel, row by row
+  std::span<const picture::Rgb> palette;  // the colour of each index, at most 256
 };
 
 // The whole PNG file: colour type 3 with `palette` as its PLTE, 4 bits a pixel for up to 16

@@ -41,7 +41,8 @@ int FolderError(const std::string& folder) {
   return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
-int SavePicture(PictureFolder& folder, int pass, std::string_view name, const picture::Graphics& graphics) {
+int SavePicture(PictureFolder& folder, int pass, std::string_view name,
+                const picture::Graphics& graphics) {
   std::string path;
   int fd = -1;
   // O_EXCL: a file that appears between the look and the write is not overwritten either.

@@ -21,7 +21,8 @@ int FolderError(const std::string& folder);
 // Writes the picture as <folder>/minpath-NN-<name>.png, NN the pass's number (two digits at
 // least) or the first free one after it, at 640 x 480 in the picture's own colours. 0, or the
 // errno of the failed write; a file left half written is removed.
-int SavePicture(PictureFolder& folder, int pass, std::string_view name, const picture::Graphics& graphics);
+int SavePicture(PictureFolder& folder, int pass, std::string_view name,
+                const picture::Graphics& graphics);
 
 // Why a file cannot be written, in a few Russian words (at most 16 columns) where the cause is
 // a common one, else the system's own words.

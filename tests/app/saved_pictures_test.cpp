@@ -32,7 +32,8 @@ class Saving : public testing::Test {
     keyboard.beforeKey = [this] { atKey.push_back(screen); };
     SavedPictures saved(pictures, console, {folder});
     try {
-      RunProgram(console, saved, model, [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+      RunProgram(console, saved, model,
+                 [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     } catch (const support::ScriptEnded&) {
       return false;
     }
@@ -55,8 +56,10 @@ TEST_F(Saving, WritesExactlyTheShownPicturesEachAsTheFramebufferShowsIt) {
   ASSERT_TRUE(Run(folder.Path(), pass1 + pass2 + Esc));
   ASSERT_EQ(pictures.shown.size(), 2u);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"minpath-01-graph.png", "minpath-02-path.png"}));
-  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-01-graph.png"), pictures.shown[0]));
-  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-02-path.png"), pictures.shown[1]));
+  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-01-graph.png"),
+                                   pictures.shown[0]));
+  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-02-path.png"),
+                                   pictures.shown[1]));
 }
 
 TEST_F(Saving, APictureThatCannotBeShownIsNotWritten) {
@@ -82,11 +85,13 @@ TEST_F(Saving, AFailedWriteIsToldInThePromptBoxAfterThePictureAndThePassGoesOn) 
 
   const console::Screen& note = atKey[support::Typed(untilNote).size()];
   EXPECT_EQ(support::RowTexts(note, 19, 23, 21, 59),
-            (std::vector<std::string>{"", " Рисунок не сохранён: нет места", " Нажмите любую клавишу", "", ""}));
+            (std::vector<std::string>{"", " Рисунок не сохранён: нет места",
+                                      " Нажмите любую клавишу", "", ""}));
   EXPECT_EQ(support::ColoursIn(note, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
   // The key that ends the note goes to nothing else: the path query comes next, as without it.
-  EXPECT_NE(support::ScreenText(atKey[support::Typed(untilNote).size() + 1]).find("начальную вершину"),
-            std::string::npos);
+  EXPECT_NE(
+      support::ScreenText(atKey[support::Typed(untilNote).size() + 1]).find("начальную вершину"),
+      std::string::npos);
 }
 
 TEST(NotSavedLine, FitsOneColumnInsideThePromptBox) {

@@ -36,7 +36,9 @@ TEST_P(UnusableFolder, IsToldInOneLineWithExitCode2AndTheTerminalUntouched) {
   std::vector<std::string> args;
   std::map<std::string, std::string> environment;
   if (!c.asOption) environment["MINPATH_SAVE"] = folder;
-  if (c.asOption) args = c.folder.empty() ? std::vector<std::string>{"--save"} : std::vector<std::string>{"--save", folder};
+  if (c.asOption)
+    args = c.folder.empty() ? std::vector<std::string>{"--save"}
+                            : std::vector<std::string>{"--save", folder};
   VtermSession term(args, 25, 80, environment, MINPATH_BINARY, {.captureErrors = true});
   EXPECT_EQ(term.WaitExit(), 2);
   term.Pump(50);
@@ -52,13 +54,14 @@ TEST_P(UnusableFolder, IsToldInOneLineWithExitCode2AndTheTerminalUntouched) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Save, UnusableFolder,
-                         testing::Values(FolderCase{.name = "MissingByVariable", .folder = "missing", .asOption = false},
-                                         FolderCase{.name = "MissingByOption", .folder = "missing", .asOption = true},
-                                         FolderCase{.name = "AFile", .folder = "file", .asOption = true},
-                                         FolderCase{.name = "ReadOnly", .folder = "read-only", .asOption = false},
-                                         FolderCase{.name = "OptionWithoutFolder", .folder = "", .asOption = true}),
-                         [](const testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Save, UnusableFolder,
+    testing::Values(FolderCase{.name = "MissingByVariable", .folder = "missing", .asOption = false},
+                    FolderCase{.name = "MissingByOption", .folder = "missing", .asOption = true},
+                    FolderCase{.name = "AFile", .folder = "file", .asOption = true},
+                    FolderCase{.name = "ReadOnly", .folder = "read-only", .asOption = false},
+                    FolderCase{.name = "OptionWithoutFolder", .folder = "", .asOption = true}),
+    [](const testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.name); });
 
 void TypeLine(VtermSession& term, const std::string& line) {
   term.Send(line + "\r");
@@ -79,7 +82,8 @@ TEST(Save, AShownPictureIsWrittenAsTheProgramDrewItAndASkippedOneIsNot) {
   for (const char* line : {"2", "1", "3", "5", "0", "3", "1", "0", "0", "0"}) TypeLine(term, line);
   ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
+  ASSERT_TRUE(
+      term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
   term.Send("x");
   ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути"));
   TypeLine(term, "1");

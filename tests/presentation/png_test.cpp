@@ -27,13 +27,16 @@ TEST_P(PngShapes, DecodesToEveryPixelsPaletteColour) {
   const Shape shape = GetParam();
   std::vector<picture::Rgb> palette;
   for (int i = 0; i < shape.colours; ++i) {
-    palette.push_back({static_cast<uint8_t>(i * 11), static_cast<uint8_t>(255 - i * 5), static_cast<uint8_t>(i * 3)});
+    palette.push_back({static_cast<uint8_t>(i * 11), static_cast<uint8_t>(255 - i * 5),
+                       static_cast<uint8_t>(i * 3)});
   }
   std::vector<uint8_t> pixels;
   for (int y = 0; y < shape.height; ++y) {
-    for (int x = 0; x < shape.width; ++x) pixels.push_back(static_cast<uint8_t>((x * 7 + y * 3) % shape.colours));
+    for (int x = 0; x < shape.width; ++x)
+      pixels.push_back(static_cast<uint8_t>((x * 7 + y * 3) % shape.colours));
   }
-  const std::vector<uint8_t> png = EncodePng({shape.width, shape.height, pixels, palette}, Z_BEST_COMPRESSION);
+  const std::vector<uint8_t> png =
+      EncodePng({shape.width, shape.height, pixels, palette}, Z_BEST_COMPRESSION);
   EXPECT_EQ(png[BitDepthAt], shape.bitDepth);
   EXPECT_EQ(png[ColourTypeAt], 3);
 
@@ -50,18 +53,21 @@ TEST_P(PngShapes, DecodesToEveryPixelsPaletteColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Png, PngShapes,
-                         testing::Values(Shape{.name = "one_pixel", .width = 1, .height = 1, .colours = 2, .bitDepth = 4},
-                                         Shape{.name = "odd_width", .width = 7, .height = 3, .colours = 16, .bitDepth = 4},
-                                         Shape{.name = "many_colours", .width = 5, .height = 4, .colours = 40, .bitDepth = 8},
-                                         Shape{.name = "full_palette", .width = 33, .height = 9, .colours = 256, .bitDepth = 8}),
-                         [](const testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Png, PngShapes,
+    testing::Values(
+        Shape{.name = "one_pixel", .width = 1, .height = 1, .colours = 2, .bitDepth = 4},
+        Shape{.name = "odd_width", .width = 7, .height = 3, .colours = 16, .bitDepth = 4},
+        Shape{.name = "many_colours", .width = 5, .height = 4, .colours = 40, .bitDepth = 8},
+        Shape{.name = "full_palette", .width = 33, .height = 9, .colours = 256, .bitDepth = 8}),
+    [](const testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
 
 // The graph's picture as the program draws it, at every compression level: 16 colours a pixel,
 // colour 0 showing as the cyan background.
 TEST(Png, GraphPictureDecodesToTheFramebufferAtEveryLevel) {
   picture::Graphics graphics;
-  const graph::Model model = support::BuildModel(5, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {4, 5, 1}, {5, 1, 1}}, 1, 3);
+  const graph::Model model =
+      support::BuildModel(5, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {4, 5, 1}, {5, 1, 1}}, 1, 3);
   picture::DrawGraphPicture(graphics, 5, model.Adjacency);
   for (int level : {0, 1, 6, 9, Z_DEFAULT_COMPRESSION}) {
     const std::vector<uint8_t> png = EncodePng(graphics, level);

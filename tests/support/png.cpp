@@ -44,8 +44,11 @@ DecodedPng ReadPng(std::span<const uint8_t> bytes) {
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
     throw std::runtime_error(std::string("libpng refuses the file: ") + image.message);
   }
-  DecodedPng png{static_cast<int>(image.width), static_cast<int>(image.height),
-                 (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0, static_cast<int>(image.colormap_entries), {}};
+  DecodedPng png{static_cast<int>(image.width),
+                 static_cast<int>(image.height),
+                 (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0,
+                 static_cast<int>(image.colormap_entries),
+                 {}};
   image.format = PNG_FORMAT_RGB;
   png.rgb.resize(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr) == 0) {
@@ -68,8 +71,9 @@ testing::AssertionResult SamePicture(const DecodedPng& png, const picture::Graph
   for (size_t i = 0; i < shown.size(); ++i) {
     if (png.rgb[i] != shown[i]) {
       const size_t pixel = i / 3;
-      return testing::AssertionFailure() << "pixel " << pixel % picture::Width << "," << pixel / picture::Width
-                                         << " differs from the framebuffer's colour";
+      return testing::AssertionFailure()
+             << "pixel " << pixel % picture::Width << "," << pixel / picture::Width
+             << " differs from the framebuffer's colour";
     }
   }
   return testing::AssertionSuccess();

@@ -22,7 +22,7 @@ std::vector<uint8_t> ShownRgb(const picture::Graphics& graphics);
 struct DecodedPng {
   int width = 0;
   int height = 0;
-  bool paletted = false;    // libpng found a colour map (PLTE) in it
+  bool paletted = false;  // libpng found a colour map (PLTE) in it
   int paletteEntries = 0;
   std::vector<uint8_t> rgb;  // three bytes a pixel, row by row
 };

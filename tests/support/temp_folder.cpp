@@ -14,7 +14,8 @@ namespace support {
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "minpath-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
   path_ = pattern;
 }
 
@@ -25,13 +26,15 @@ TempFolder::~TempFolder() {
 
 std::set<std::string> TempFolder::Names() const {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
 TmpfsFolder::TmpfsFolder(const std::string& options) {
   mounted_ = mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
-  if (!mounted_) why_ = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) + "); it needs root";
+  if (!mounted_)
+    why_ = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) + "); it needs root";
 }
 
 TmpfsFolder::~TmpfsFolder() {

@@ -8,7 +8,7 @@ namespace support {
 
 class TempFolder {
  public:
-  TempFolder();  // a new empty folder under the system's temporary folder
+  TempFolder();   // a new empty folder under the system's temporary folder
   ~TempFolder();  // removed with everything in it
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
