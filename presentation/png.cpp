@@ -4,6 +4,7 @@
 
 #include <array>
 #include <new>
+#include <span>
 #include <string_view>
 
 namespace presentation {
@@ -27,19 +28,16 @@ void AppendChunk(std::vector<uint8_t>& out, std::string_view type, std::span<con
   AppendBigEndian(out, static_cast<uint32_t>(crc));
 }
 
-// Each row: filter type 0, then the indexes packed high bits first.
-std::vector<uint8_t> PackRows(const PalettedImage& image, int bits) {
+// Each row: filter type 0, then two pixels a byte, the left one in the high half.
+std::vector<uint8_t> PackRows(const picture::PixelView& image) {
   const size_t width = static_cast<size_t>(image.width);
-  const size_t rowBytes = (width * static_cast<size_t>(bits) + 7) / 8;
-  std::vector<uint8_t> rows((rowBytes + 1) * static_cast<size_t>(image.height));
-  const int perByte = 8 / bits;
-  const int mask = (1 << bits) - 1;
+  const size_t rowBytes = (width + 1) / 2 + 1;
+  std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(image.height));
   for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
-    uint8_t* row = &rows[y * (rowBytes + 1) + 1];
+    uint8_t* row = &rows[y * rowBytes + 1];
     for (size_t x = 0; x < width; ++x) {
-      const int shift = 8 - bits * static_cast<int>(x % perByte + 1);
-      row[x / perByte] =
-          static_cast<uint8_t>(row[x / perByte] | (image.pixels[y * width + x] & mask) << shift);
+      const int index = image.pixels[y * width + x] & 15;
+      row[x / 2] = static_cast<uint8_t>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
     }
   }
   return rows;
@@ -56,29 +54,25 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const PalettedImage& image, int level) {
-  const uint8_t bits = image.palette.size() <= 16 ? 4 : 8;
+std::vector<uint8_t> EncodePng(const picture::PixelView& image, int level) {
+  constexpr uint8_t BitDepth = 4;
   std::vector<uint8_t> header;
   AppendBigEndian(header, static_cast<uint32_t>(image.width));
   AppendBigEndian(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(),
-                {bits, Paletted, 0, 0, 0});  // deflate, adaptive filters, no interlace
+  // Deflate, adaptive filters, no interlace.
+  header.insert(header.end(), {BitDepth, Paletted, 0, 0, 0});
 
   std::vector<uint8_t> palette;
-  for (const picture::Rgb& colour : image.palette)
+  for (const picture::Rgb& colour : image.palette) {
     palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+  }
 
   std::vector<uint8_t> png(Signature.begin(), Signature.end());
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "PLTE", palette);
-  AppendChunk(png, "IDAT", Deflate(PackRows(image, bits), level));
+  AppendChunk(png, "IDAT", Deflate(PackRows(image), level));
   AppendChunk(png, "IEND", {});
   return png;
-}
-
-std::vector<uint8_t> EncodePng(const picture::Graphics& graphics, int level) {
-  const std::array<picture::Rgb, 16> palette = picture::ShownPalette(graphics);
-  return EncodePng({picture::Width, picture::Height, graphics.pixels, palette}, level);
 }
 
 }  // namespace presentation

@@ -1,12 +1,15 @@
 // Keeping the pictures, through the real binary in a pseudo-terminal: a folder that cannot take
-// them stops the program before it touches the terminal, and a shown picture lands in the folder.
+// them stops the program before it touches the terminal, and the shown pictures land in the folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/pass_stages.h"
+#include "graph/report.h"
 #include "picture/draw_graph.h"
 #include "support/graph_builder.h"
 #include "support/png.h"
@@ -63,42 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{.name = "OptionWithoutFolder", .folder = "", .asOption = true}),
     [](const testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.name); });
 
-void TypeLine(VtermSession& term, const std::string& line) {
-  term.Send(line + "\r");
-  term.Pump(60);
-}
-
-// The graph 1->2 (1), 1->3 (5), 2->3 (1) on 4 vertices; its picture shown, the path's skipped.
-TEST(Save, AShownPictureIsWrittenAsTheProgramDrewItAndASkippedOneIsNot) {
+// The pass of the stage tests (the complete graph on 10 vertices, the path from 1 to 10) with
+// both pictures shown: each file holds the picture the program drew at that point.
+TEST(Save, TheShownPicturesAreWrittenAsTheProgramDrewThem) {
   support::TempFolder folder;
-  VtermSession term({"--save", folder.Path()}, 25, 80, {{"MINPATH_PICTURE", "cells"}});
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  term.Send("\r");
-  ASSERT_TRUE(term.WaitForText("Введите количество вершин"));
-  TypeLine(term, "4");
-  ASSERT_TRUE(term.WaitForText("заканчивая перечень"));
-  term.Send(" ");
-  ASSERT_TRUE(term.WaitForText("достижимы из   1-ой"));
-  for (const char* line : {"2", "1", "3", "5", "0", "3", "1", "0", "0", "0"}) TypeLine(term, line);
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
-  term.Send("\r");
-  ASSERT_TRUE(
-      term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
-  term.Send("x");
-  ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути"));
-  TypeLine(term, "1");
-  TypeLine(term, "3");
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
-  term.Send("\x1b");
-  ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));
+  VtermSession term({}, 25, 80, {{"MINPATH_SAVE", folder.Path()}});
+  for (const e2e::Stage& stage : e2e::PassStages()) {
+    ASSERT_TRUE(e2e::Reach(term, stage)) << "stage " << stage.name << " not reached:\n"
+                                         << term.Text();
+  }
   term.Send("\x1b");
   ASSERT_EQ(term.WaitExit(), 0);
 
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"minpath-01-graph.png"}));
-  picture::Graphics drawn;
-  const graph::Model model = support::BuildModel(4, {{1, 2, 1}, {1, 3, 5}, {2, 3, 1}}, 1, 3);
-  picture::DrawGraphPicture(drawn, 4, model.Adjacency);
-  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-01-graph.png"), drawn));
+  std::vector<support::ArcEntry> arcs;
+  for (unsigned i = 1; i <= 10; ++i) {
+    for (const std::string& typed : e2e::ArcsOf(static_cast<int>(i))) {  // "head length"
+      support::ArcEntry arc{.tail = i};
+      std::istringstream(typed) >> arc.head >> arc.length;
+      arcs.push_back(arc);
+    }
+  }
+  graph::Model model = support::BuildModel(10, arcs, 1, 10);
+  picture::Graphics graph, path;
+  picture::DrawGraphPicture(graph, 10, model.Adjacency);
+  for (graph::VertexSet& set : model.Adjacency) set.Clear();
+  console::Screen screen;
+  graph::FindMinPath(screen, model);  // leaves the path's arcs alone in the sets
+  picture::DrawGraphPicture(path, 10, model.Adjacency);
+
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"minpath-01-graph.png", "minpath-01-path.png"}));
+  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-01-graph.png"), graph));
+  EXPECT_TRUE(support::SamePicture(support::ReadPngFile(folder / "minpath-01-path.png"), path));
 }
 
 }  // namespace
