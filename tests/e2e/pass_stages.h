@@ -118,16 +118,16 @@ inline const std::vector<Stage>& PassStages() {
   };
   static const std::string vertex4 = ArcsOf(4)[0] + " " + ArcsOf(4)[1] + "\r3";
   static const std::vector<Stage> stages = {
-      {"start menu", "", showing("ENTER - Вход")},
-      {"vertex count, a digit typed", "\r1", showing("графе : 1")},
-      {"help box", "0\r", showing("заканчивая перечень")},
-      {"arc lists, a head typed", " " + ArcLines(1, 3) + vertex4, showing("из   4-ой")},
-      {"first picture prompt", ArcLines(4, 10, 2).substr(1), showing("ENTER - Изобразить")},
-      {"first picture", "\r", pictureShown},
-      {"path ends, a digit typed", " 1", showing("Введите начальную вершину пути")},
-      {"search report", "\r10\r", showing("Результат поиска")},
-      {"second picture", "\r", pictureShown},
-      {"continue menu", " ", showing("ENTER - Продолжить")},
+      {.name = "start menu", .keys = "", .reached = showing("ENTER - Вход")},
+      {.name = "vertex count, a digit typed", .keys = "\r1", .reached = showing("графе : 1")},
+      {.name = "help box", .keys = "0\r", .reached = showing("заканчивая перечень")},
+      {.name = "arc lists, a head typed", .keys = std::string(" ").append(ArcLines(1, 3)).append(vertex4), .reached = showing("из   4-ой")},
+      {.name = "first picture prompt", .keys = ArcLines(4, 10, 2).substr(1), .reached = showing("ENTER - Изобразить")},
+      {.name = "first picture", .keys = "\r", .reached = pictureShown},
+      {.name = "path ends, a digit typed", .keys = " 1", .reached = showing("Введите начальную вершину пути")},
+      {.name = "search report", .keys = "\r10\r", .reached = showing("Результат поиска")},
+      {.name = "second picture", .keys = "\r", .reached = pictureShown},
+      {.name = "continue menu", .keys = " ", .reached = showing("ENTER - Продолжить")},
   };
   return stages;
 }

@@ -27,21 +27,21 @@ struct Moment {
   std::string name;
   size_t reach = 0;
   bool thenSend = false;
-  std::string picture;
+  std::string picture{};
 };
 
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 const std::vector<Moment> Moments = {
-    {"StartMenu", 0, false, ""},
-    {"VertexCountRead", 1, false, ""},
-    {"ArcListRead", 3, false, ""},
-    {"FirstPicture", 5, false, ""},
-    {"RightAfterTheQuery", 6, true, ""},
-    {"SecondPicture", 8, false, ""},
-    {"ContinueMenu", 9, false, ""},
-    {"SixelPicture", 5, false, "sixel"},
-    {"KittyPicture", 5, false, "kitty"},
+    {.name = "StartMenu", .reach = 0},
+    {.name = "VertexCountRead", .reach = 1},
+    {.name = "ArcListRead", .reach = 3},
+    {.name = "FirstPicture", .reach = 5},
+    {.name = "RightAfterTheQuery", .reach = 6, .thenSend = true},
+    {.name = "SecondPicture", .reach = 8},
+    {.name = "ContinueMenu", .reach = 9},
+    {.name = "SixelPicture", .reach = 5, .picture = "sixel"},
+    {.name = "KittyPicture", .reach = 5, .picture = "kitty"},
 };
 
 std::map<std::string, std::string> EnvironmentOf(const Moment& moment) {

@@ -115,7 +115,7 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
 struct Idle {
   std::string name;
   size_t stage = 0;   // the pass stage where it waits
-  std::string extra;  // sent there first: the start of a sequence whose rest never comes
+  std::string extra{};  // sent there first: the start of a sequence whose rest never comes
 };
 
 void PrintTo(const Idle& idle, std::ostream* out) { *out << idle.name; }
@@ -139,8 +139,10 @@ TEST_P(Waiting, TakesNoCpuAndNoWakeUps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, Waiting,
-    testing::Values(Idle{"StartMenu", 0, ""}, Idle{"LineRead", 1, ""}, Idle{"Picture", 5, ""},
-                    Idle{"ReplyCutShort", 1, "\x1b[?1;2"}, Idle{"KeyCutShort", 1, "\x1b[1;5"}),
+    testing::Values(Idle{.name = "StartMenu", .stage = 0}, Idle{.name = "LineRead", .stage = 1},
+                    Idle{.name = "Picture", .stage = 5},
+                    Idle{.name = "ReplyCutShort", .stage = 1, .extra = "\x1b[?1;2"},
+                    Idle{.name = "KeyCutShort", .stage = 1, .extra = "\x1b[1;5"}),
     [](const testing::TestParamInfo<Idle>& idle) { return idle.param.name; });
 
 }  // namespace
