@@ -21,7 +21,8 @@ testing::AssertionResult ShowsBox(const CellReader& cellAt, const Box& box) {
     std::string text;
     for (int column = box.x1; column <= box.x2; ++column) {
       const ShownCell cell = cellAt(column, row);
-      if (cell.foreground != console::Black || cell.background != box.background) {
+      const bool textShown = cell.glyph != U' ';  // a blank shows no text colour
+      if ((textShown && cell.foreground != console::Black) || cell.background != box.background) {
         return testing::AssertionFailure() << "cell " << column << "," << row << " is "
                                            << cell.foreground << " on " << cell.background;
       }

@@ -18,8 +18,8 @@ struct Box {
   std::vector<std::string> lines;  // from the window's second row, without trailing blanks
 };
 
-// Every cell of the box black text on its background, and its rows showing nothing but a
-// blank first row and `lines`.
+// Every cell of the box on its background with black text (a blank's text colour is not
+// seen, so not looked at), and its rows showing nothing but a blank first row and `lines`.
 testing::AssertionResult ShowsBox(const console::Screen& screen, const Box& box);
 // The same on the terminal, whose ANSI colours are read back as PC colours.
 testing::AssertionResult ShowsBox(const VtermSession& term, const Box& box);
