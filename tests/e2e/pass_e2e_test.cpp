@@ -58,7 +58,8 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   EXPECT_EQ(term.Row(4, 19, 56), "Найден путь из вершины 1 в 3 длины 6 :");
   EXPECT_EQ(term.Row(5, 19, 29), "1 ■► 2 ■► 3");
   EXPECT_EQ(term.Colours(19, 4), (CellColours{LightMagenta, Black}));
-  EXPECT_NE(term.Row(21).find("ENTER - Изобразить"), std::string::npos);  // the prompt below the report
+  EXPECT_NE(term.Row(21).find("ENTER - Изобразить"),
+            std::string::npos);  // the prompt below the report
 
   term.Send("\x1b");  // skip the second picture: the continue menu alone
   ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));

@@ -21,11 +21,11 @@ struct Size {
 };
 
 // Large enough, too narrow, too low, both, tiny and huge.
-const std::vector<Size> StormSizes = {
-    {.rows = 25, .columns = 80}, {.rows = 30, .columns = 100}, {.rows = 25, .columns = 79},
-    {.rows = 24, .columns = 80}, {.rows = 12, .columns = 40},  {.rows = 1, .columns = 1},
-    {.rows = 60, .columns = 200}, {.rows = 26, .columns = 81}, {.rows = 24, .columns = 132},
-    {.rows = 50, .columns = 79}};
+const std::vector<Size> StormSizes = {{.rows = 25, .columns = 80},  {.rows = 30, .columns = 100},
+                                      {.rows = 25, .columns = 79},  {.rows = 24, .columns = 80},
+                                      {.rows = 12, .columns = 40},  {.rows = 1, .columns = 1},
+                                      {.rows = 60, .columns = 200}, {.rows = 26, .columns = 81},
+                                      {.rows = 24, .columns = 132}, {.rows = 50, .columns = 79}};
 
 // Everything on the screen but blanks is the message.
 bool OnlyTheMessage(const VtermSession& term) {
@@ -56,8 +56,9 @@ TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
     for (Size size : {Size{.rows = 20, .columns = 70}, Size{.rows = 24, .columns = 100}}) {
       term.Resize(size.rows, size.columns);
       ++resizes;
-      EXPECT_TRUE(term.WaitUntil([&] { return OnlyTheMessage(term); })) << size.rows << "x" << size.columns << "\n"
-                                                                          << term.Text();
+      EXPECT_TRUE(term.WaitUntil([&] { return OnlyTheMessage(term); }))
+          << size.rows << "x" << size.columns << "\n"
+          << term.Text();
     }
     // Larger than needed: no message.
     term.Resize(30, 100);

@@ -32,7 +32,8 @@ const support::Box StartMenu{24, 19, 56, 23, console::Brown,
 void ExpectStartScreen(const VtermSession& term) {
   EXPECT_TRUE(support::ShowsBox(term, Title));
   EXPECT_TRUE(support::ShowsBox(term, StartMenu));
-  const CellColours lightGreyOnBlack{console::AnsiOf[console::LightGray], console::AnsiOf[console::Black]};
+  const CellColours lightGreyOnBlack{console::AnsiOf[console::LightGray],
+                                     console::AnsiOf[console::Black]};
   EXPECT_EQ(term.Colours(1, 1), lightGreyOnBlack);
   EXPECT_EQ(term.Colours(80, 25), lightGreyOnBlack);
 }
@@ -87,7 +88,8 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
 
 std::string RunCaptured(const std::string& arguments, int& status) {
   std::string out = std::string(MINPATH_TEST_OUTPUT) + "/captured.txt";
-  std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
+  std::string command =
+      "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
   status = std::system(command.c_str());
   std::ifstream file(out);
   std::stringstream text;

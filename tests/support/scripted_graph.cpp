@@ -41,7 +41,8 @@ std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int colu
   const CellColours redOnWhite{console::AnsiOf[console::Red], console::AnsiOf[console::White]};
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= columns; ++column)
-      if (term.Glyph(column, row) == digit && term.Colours(column, row) == redOnWhite) return {column, row};
+      if (term.Glyph(column, row) == digit && term.Colours(column, row) == redOnWhite)
+        return {column, row};
   return {0, 0};
 }
 

@@ -17,10 +17,10 @@ inline const std::string ScriptedVertexCount = "4";
 
 // Every answer in the arc lists, one number a line: each vertex's heads and lengths, then 0.
 inline const std::vector<std::string> ScriptedArcLines = {
-    "2", "5", "3", "7", "0",            // vertex 1
-    "3", "1", "0",                      // vertex 2
-    "1", "3", "4", "2", "0",            // vertex 3
-    "1", "3", "0",                      // vertex 4
+    "2", "5", "3", "7", "0",  // vertex 1
+    "3", "1", "0",            // vertex 2
+    "1", "3", "4", "2", "0",  // vertex 3
+    "1", "3", "0",            // vertex 4
 };
 
 // The arc-list window (rows 1..6, columns 13..67) once the first four lines are read: each
@@ -47,7 +47,8 @@ testing::AssertionResult TypeScriptedGraph(VtermSession& term);
 
 // Where the character picture shows the label `digit` of a vertex, red on its white disc, in
 // the terminal's first `columns` x `rows` cells; {0, 0} when it is not shown.
-std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int columns = 80, int rows = 25);
+std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int columns = 80,
+                              int rows = 25);
 
 // The same from the start screen, then Enter at the picture prompt, as xdotool key names.
 std::vector<std::string> XKeysToTheFirstPicture();

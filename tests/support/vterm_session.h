@@ -2,15 +2,13 @@
 #pragma once
 #include <sys/types.h>
 #include <termios.h>
+#include <vterm.h>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <vterm.h>
-
 
 namespace support {
 
@@ -50,9 +48,9 @@ class VtermSession {
   bool WaitForText(std::string_view text, int timeoutMs = 3000);
 
   // Rows and columns from 1.
-  std::string Row(int row) const;          // UTF-8, blanks for empty cells
+  std::string Row(int row) const;                  // UTF-8, blanks for empty cells
   std::string Row(int row, int x1, int x2) const;  // columns x1..x2 of the row
-  std::string Text() const;                // all rows, '\n' after each
+  std::string Text() const;                        // all rows, '\n' after each
   char32_t Glyph(int column, int row) const;
   CellColours Colours(int column, int row) const;
   int CursorColumn() const { return cursorColumn_; }
