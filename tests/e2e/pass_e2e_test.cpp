@@ -5,15 +5,13 @@
 #include <span>
 #include <string>
 
+#include "console/colours.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 
 namespace {
 
-using support::CellColours;
 using support::VtermSession;
-
-constexpr int Red = 1, Cyan = 6, LightGrey = 7, Black = 0, LightMagenta = 13;  // ANSI order
 
 // The scripted graph up to the picture prompt, with a look at the arc-list window on the way.
 void EnterGraph(VtermSession& term) {
@@ -23,7 +21,7 @@ void EnterGraph(VtermSession& term) {
   // Window columns 13..68: each accepted arc keeps a row of its own, the next row waits empty.
   for (int row = 1; row <= 6; ++row)
     EXPECT_EQ(term.Row(row, 13, 67), support::ScriptedFirstListRows[static_cast<size_t>(row - 1)]);
-  EXPECT_EQ(term.Colours(13, 4), (CellColours{Black, LightGrey}));
+  EXPECT_EQ(term.Colours(13, 4), support::AnsiColours(console::Black, console::LightGray));
   EXPECT_EQ(term.CursorColumn(), 18);
   EXPECT_EQ(term.CursorRow(), 6);
   support::TypeLines(term, lines.subspan(4));
@@ -41,7 +39,8 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   EXPECT_EQ(support::FindLabel(term, U'3', 80, 25), std::make_pair(8, 13));
   EXPECT_EQ(support::FindLabel(term, U'4', 80, 25), std::make_pair(40, 2));
   for (int column = 12; column <= 68; ++column)  // the arcs 1→3 and 3→1 along the horizontal axis
-    EXPECT_EQ(term.Colours(column, 13), (CellColours{Red, Cyan})) << "column " << column;
+    EXPECT_EQ(term.Colours(column, 13), support::AnsiColours(console::Red, console::Cyan))
+        << "column " << column;
 
   term.Send("x");  // any key closes the picture: a blank text screen, then the path query
   ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути :"));
@@ -57,9 +56,9 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   EXPECT_EQ(term.Row(3, 16, 65), "╒═══════════════ Результат поиска : ═════════════╕");
   EXPECT_EQ(term.Row(4, 19, 56), "Найден путь из вершины 1 в 3 длины 6 :");
   EXPECT_EQ(term.Row(5, 19, 29), "1 ■► 2 ■► 3");
-  EXPECT_EQ(term.Colours(19, 4), (CellColours{LightMagenta, Black}));
-  EXPECT_NE(term.Row(21).find("ENTER - Изобразить"),
-            std::string::npos);  // the prompt below the report
+  EXPECT_EQ(term.Colours(19, 4), support::AnsiColours(console::LightMagenta, console::Black));
+  // The prompt below the report.
+  EXPECT_NE(term.Row(21).find("ENTER - Изобразить"), std::string::npos);
 
   term.Send("\x1b");  // skip the second picture: the continue menu alone
   ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));

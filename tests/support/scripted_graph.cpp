@@ -1,7 +1,5 @@
 #include "support/scripted_graph.h"
 
-#include "console/colours.h"
-
 namespace support {
 namespace {
 
@@ -38,7 +36,7 @@ testing::AssertionResult TypeScriptedGraph(VtermSession& term) {
 }
 
 std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int columns, int rows) {
-  const CellColours redOnWhite{console::AnsiOf[console::Red], console::AnsiOf[console::White]};
+  const CellColours redOnWhite = AnsiColours(console::Red, console::White);
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= columns; ++column)
       if (term.Glyph(column, row) == digit && term.Colours(column, row) == redOnWhite)

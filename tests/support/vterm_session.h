@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace support {
 
 struct CellColours {
@@ -17,6 +19,11 @@ struct CellColours {
   int background = -1;
   bool operator==(const CellColours&) const = default;
 };
+
+// The colours the terminal reports for a pair of PC colours: libvterm counts in ANSI order.
+inline CellColours AnsiColours(console::Colour foreground, console::Colour background) {
+  return {console::AnsiOf[foreground], console::AnsiOf[background]};
+}
 
 struct SessionOptions {
   // The program's standard error goes to a file of its own (read with ErrorOutput) instead of
