@@ -32,6 +32,7 @@ const support::Box StartMenu{24, 19, 56, 23, console::Brown,
 void ExpectStartScreen(const VtermSession& term) {
   EXPECT_TRUE(support::ShowsBox(term, Title));
   EXPECT_TRUE(support::ShowsBox(term, StartMenu));
+  EXPECT_TRUE(support::BlankOutside(term, {Title, StartMenu})) << term.Text();
   const CellColours lightGreyOnBlack = support::AnsiColours(console::LightGray, console::Black);
   EXPECT_EQ(term.Colours(1, 1), lightGreyOnBlack);
   EXPECT_EQ(term.Colours(80, 25), lightGreyOnBlack);

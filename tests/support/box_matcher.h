@@ -24,4 +24,8 @@ testing::AssertionResult ShowsBox(const console::Screen& screen, const Box& box)
 // The same on the terminal, whose ANSI colours are read back as PC colours.
 testing::AssertionResult ShowsBox(const VtermSession& term, const Box& box);
 
+// Every cell of the 80 x 25 screen outside the boxes a blank on black.
+testing::AssertionResult BlankOutside(const console::Screen& screen, const std::vector<Box>& boxes);
+testing::AssertionResult BlankOutside(const VtermSession& term, const std::vector<Box>& boxes);
+
 }  // namespace support
