@@ -6,6 +6,7 @@
 #include "picture/kitty.h"
 #include "picture/pixel_presenter.h"
 #include "picture/sixel.h"
+#include "presentation/png.h"
 #include "tests/support/graph_builder.h"
 
 namespace {
@@ -66,5 +67,18 @@ BENCHMARK(BM_PixelFrame)
     ->Args({static_cast<int>(picture::PictureKind::Sixel), 200, 60})
     ->Args({static_cast<int>(picture::PictureKind::Kitty), 200, 60})
     ->Unit(benchmark::kMillisecond);
+
+// The PNG file of a kept picture (and a kitty image in PNG) at zlib level 1, 6 and 9.
+void BM_EncodePng(benchmark::State& state) {
+  const picture::Graphics graphics = CompleteGraphPicture();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> out = presentation::EncodePng(picture::ViewOf(graphics), static_cast<int>(state.range(0)));
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, bytes);
+}
+BENCHMARK(BM_EncodePng)->ArgName("level")->Arg(1)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

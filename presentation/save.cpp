@@ -52,7 +52,9 @@ int SavePicture(PictureFolder& folder, int pass, std::string_view name,
     if (fd >= 0) break;
     if (errno != EEXIST) return errno;
   }
-  int error = WriteAll(fd, EncodePng(picture::ViewOf(graphics), Z_BEST_COMPRESSION));
+  // zlib's default level: a few milliseconds for the picture; level 9 takes ten times as long
+  // for a file a seventh smaller.
+  int error = WriteAll(fd, EncodePng(picture::ViewOf(graphics), Z_DEFAULT_COMPRESSION));
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) unlink(path.c_str());
   return error;
