@@ -37,6 +37,10 @@ constexpr char Usage[] =
 // Answers --help and --version; any other argument is ignored here.
 bool AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--save") == 0) {
+      ++i;  // its folder is no option; SaveFolder reads both
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(Usage, stdout);
       return true;
