@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/console.h"
+#include "console/line_input.h"
 #include "console/halt.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
+#include "console/line_input.h"
 #include "console/halt.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"

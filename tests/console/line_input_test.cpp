@@ -1,7 +1,7 @@
 // ReadKey, the line editor and the number reader, driven by a scripted keyboard.
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "console/line_input.h"
 #include "console/halt.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"

@@ -1,5 +1,6 @@
-// The console the program talks through: the screen, the keyboard, and the typed line
-// that number reads share (its rest is kept between reads).
+// The line input: the console the program talks through (the screen, the keyboard, and the
+// typed line that number reads share, its rest kept between reads), with key reads, the line
+// editor and the number reader on top of it.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,11 @@
-// Key reads, the line editor and the number reader on top of the screen and the keyboard.
-#include "console/console.h"
+// The line input: key reads, the line editor and the number reader on top of the screen and
+// the keyboard.
+#include "console/line_input.h"
 
 #include <string_view>
 
 #include "console/halt.h"
+#include "console/keys.h"
 
 namespace console {
 namespace {
@@ -11,26 +13,9 @@ namespace {
 constexpr size_t MaxLineLength = 126;
 constexpr size_t MaxTokenLength = 32;
 
-enum KeyCode : uint8_t {
-  CtrlA = 1,
-  CtrlC = 3,
-  CtrlD = 4,
-  CtrlF = 6,
-  Backspace = 8,
-  Enter = 13,
-  CtrlS = 19,
-  Esc = 27,
-};
-
-void NewLine(Screen& screen) {
-  screen.WriteByte(13);
-  screen.WriteByte(10);
-}
-
 // The break stop: Ctrl+C at a key wait or a line read ends the program with exit code 255.
 [[noreturn]] void Break(Screen& screen) {
-  screen.Write("^C");
-  NewLine(screen);
+  screen.WriteLn("^C");
   throw Halt{255, {}};
 }
 
@@ -75,7 +60,7 @@ std::string EditLine(Console& console) {
     const Key key = console.keyboard.NextKey();
     switch (key.code) {
       case CtrlC: Break(console.screen);
-      case Enter: NewLine(console.screen); return editor.Text();
+      case Enter: console.screen.WriteLn(); return editor.Text();
       case Backspace:
       case CtrlS: editor.Remove(1); break;
       case Esc:
@@ -83,7 +68,7 @@ std::string EditLine(Console& console) {
       case CtrlD: editor.CopyPrevious(1); break;
       case CtrlF: editor.CopyPrevious(MaxLineLength); break;
       default:
-        if (key.code >= ' ') editor.Add(key.code);
+        if (key.code >= Space) editor.Add(key.code);
     }
   }
 }
