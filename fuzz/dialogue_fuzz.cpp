@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/line_input.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"
 #include "graph/model.h"
@@ -133,10 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   try {
     app::RunProgram(console, pictures, model);
-    Require(AtMenu(screen) && (keyboard.last.code == 27 || keyboard.last.scan == 27));
+    const console::Key last = keyboard.last;
+    Require(AtMenu(screen) && (last.code == console::Esc || last.scan == console::Esc));
   } catch (const fuzz::OutOfKeys&) {
   } catch (const console::Halt& halt) {
-    Require(halt.exitCode == 255 && keyboard.last.code == 3);
+    Require(halt.exitCode == 255 && keyboard.last.code == console::CtrlC);
   }
   return 0;
 }

@@ -14,8 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/line_input.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"
 
@@ -89,11 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (kind == 2) console::ReadKey(console);
       CheckScreen(screen, before, console.line);
       const bool waited = kind != 2 && keyboard.taken != takenBefore;
-      if (waited && (keyboard.last.code != 13 || screen.CursorColumn() != screen.WindowLeft())) std::abort();
+      const bool endedOnEnter = keyboard.last.code == console::Enter;
+      if (waited && (!endedOnEnter || screen.CursorColumn() != screen.WindowLeft())) std::abort();
     }
   } catch (const fuzz::OutOfKeys&) {
   } catch (const console::Halt& halt) {
-    if (halt.exitCode != 255 || keyboard.last.code != 3) std::abort();
+    if (halt.exitCode != 255 || keyboard.last.code != console::CtrlC) std::abort();
     CheckScreen(screen, before, console.line);
   }
   return 0;

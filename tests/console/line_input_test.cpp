@@ -1,8 +1,9 @@
 // ReadKey, the line editor and the number reader, driven by a scripted keyboard.
 #include <gtest/gtest.h>
 
-#include "console/line_input.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
 
@@ -12,7 +13,7 @@ namespace {
 using support::ScriptedKeyboard;
 namespace key = support::key;
 
-constexpr Key CtrlA{1, 0}, CtrlD{4, 0}, CtrlF{6, 0}, CtrlS{19, 0};
+using key::CtrlA, key::CtrlD, key::CtrlF, key::CtrlS;
 
 class LineInput : public testing::Test {
  protected:
@@ -37,11 +38,11 @@ class LineInput : public testing::Test {
 TEST_F(LineInput, ReadKeyGivesTheScanCodeOfAnExtendedKeyNext) {
   keys.Press({key::F1, {'x', 0}, key::Up});
   EXPECT_EQ(ReadKey(console), 0);
-  EXPECT_EQ(ReadKey(console), 59);
+  EXPECT_EQ(ReadKey(console), F1);
   EXPECT_EQ(keys.Taken(), 1u);  // returned at once, without a key
   EXPECT_EQ(ReadKey(console), 'x');
   EXPECT_EQ(ReadKey(console), 0);
-  EXPECT_EQ(ReadKey(console), 72);
+  EXPECT_EQ(ReadKey(console), Up);
   EXPECT_EQ(Row(1), "");  // nothing is shown
 }
 
@@ -241,7 +242,7 @@ TEST_F(LineInput, TheEditorTakesWholeKeys) {
   EXPECT_EQ(ReadKey(console), 0);
   keys.Type("5\r");
   EXPECT_EQ(Read(console), 5);
-  EXPECT_EQ(ReadKey(console), 59);  // kept for the next ReadKey, not typed into the line
+  EXPECT_EQ(ReadKey(console), F1);  // kept for the next ReadKey, not typed into the line
 
   keys.Type("1").Press(key::Up).Type("\rz");
   EXPECT_EQ(Read(console), 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dialogue.h"
+#include "console/colours.h"
 #include "console/cp866.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
@@ -170,19 +171,29 @@ const std::vector<std::string> EndBox{"", " ╔═══════════
                                       " ║  Введите конечную вершину пути :        ║",
                                       " ╚═════════════════════════════════════════╝", ""};
 
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Stages, Box,
     testing::Values(
-        BoxCase{"VertexCount", 0, "", AskVertexCount, 16, 9, 63, 13, 2, CountBox, 57, 11},
-        BoxCase{"ArcHelp", 0, "", Help, 10, 9, 70, 14, 6, HelpBox, 10, 14},
-        BoxCase{"ArcListOfVertex1", 3, "", EnterArcLists, 13, 1, 68, 25, 7, ListWindow("  1"), 18, 4},
-        BoxCase{"ArcListOfVertex10", 10, "0\n0\n0\n0\n0\n0\n0\n0\n0\n", EnterArcLists, 13, 1, 68, 25, 7,
-                ListWindow(" 10"), 18, 4},
-        BoxCase{"StartVertex", 3, "", AskPathEnds, 18, 9, 62, 13, 7, StartBox, 55, 11},
-        BoxCase{"EndVertex", 3, "1\n", AskPathEnds, 18, 9, 62, 13, 7, EndBox, 55, 11}),
+        BoxCase{.name = "VertexCount", .vertexCount = 0, .typed = "", .stage = AskVertexCount,
+                .x1 = 16, .y1 = 9, .x2 = 63, .y2 = 13, .background = console::Green,
+                .rows = CountBox, .cursorColumn = 57, .cursorRow = 11},
+        BoxCase{.name = "ArcHelp", .vertexCount = 0, .typed = "", .stage = Help,
+                .x1 = 10, .y1 = 9, .x2 = 70, .y2 = 14, .background = console::Brown,
+                .rows = HelpBox, .cursorColumn = 10, .cursorRow = 14},
+        BoxCase{.name = "ArcListOfVertex1", .vertexCount = 3, .typed = "", .stage = EnterArcLists,
+                .x1 = 13, .y1 = 1, .x2 = 68, .y2 = 25, .background = console::LightGray,
+                .rows = ListWindow("  1"), .cursorColumn = 18, .cursorRow = 4},
+        BoxCase{.name = "ArcListOfVertex10", .vertexCount = 10,
+                .typed = "0\n0\n0\n0\n0\n0\n0\n0\n0\n", .stage = EnterArcLists,
+                .x1 = 13, .y1 = 1, .x2 = 68, .y2 = 25, .background = console::LightGray,
+                .rows = ListWindow(" 10"), .cursorColumn = 18, .cursorRow = 4},
+        BoxCase{.name = "StartVertex", .vertexCount = 3, .typed = "", .stage = AskPathEnds,
+                .x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .background = console::LightGray,
+                .rows = StartBox, .cursorColumn = 55, .cursorRow = 11},
+        BoxCase{.name = "EndVertex", .vertexCount = 3, .typed = "1\n", .stage = AskPathEnds,
+                .x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .background = console::LightGray,
+                .rows = EndBox, .cursorColumn = 55, .cursorRow = 11}),
     [](const testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
-// clang-format on
 
 // ---- Refusals: each prompt asks again, exactly as it first asked ----
 

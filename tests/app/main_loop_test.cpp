@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "console/colours.h"
+#include "console/keys.h"
 #include "support/fake_pictures.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
@@ -16,7 +18,7 @@ using console::Screen;
 using support::ScriptEnded;
 namespace key = support::key;
 
-const std::string Esc = "\x1b";
+const std::string Esc(1, console::Esc);
 
 // A pass over one vertex without arcs, both pictures skipped with Esc at their prompts.
 // `helpKey` is empty when the key that started the pass left a scan code: the help box takes it.
@@ -33,14 +35,14 @@ struct Box {
 };
 
 // clang-format off
-const Box Title{21, 8, 59, 13, 7, {" ╔═══════════════════════════════════╗",
+const Box Title{21, 8, 59, 13, console::LightGray, {" ╔═══════════════════════════════════╗",
                                    " ║     Поиск минимального пути в     ║",
                                    " ║ нагруженном ориентированном графе ║",
                                    " ╚═══════════════════════════════════╝"}};
-const Box StartMenu{24, 19, 56, 23, 6, {" ┌───────────┐    ┌────────────┐",
+const Box StartMenu{24, 19, 56, 23, console::Brown, {" ┌───────────┐    ┌────────────┐",
                                         " │ESC - Выход│    │ENTER - Вход│",
                                         " └───────────┘    └────────────┘"}};
-const Box ContinueMenu{21, 8, 59, 12, 7, {" ┌───────────┐    ┌──────────────────┐",
+const Box ContinueMenu{21, 8, 59, 12, console::LightGray, {" ┌───────────┐    ┌──────────────────┐",
                                           " │ESC - Выход│    │ENTER - Продолжить│",
                                           " └───────────┘    └──────────────────┘"}};
 // clang-format on
@@ -53,7 +55,7 @@ testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const
     for (int row = box->y1; row <= box->y2; ++row) {
       for (int column = box->x1; column <= box->x2; ++column) {
         const console::Cell& cell = screen.At(column, row);
-        if (cell.background != box->background || cell.foreground != 0) {
+        if (cell.background != box->background || cell.foreground != console::Black) {
           return testing::AssertionFailure()
                  << "cell " << column << "," << row << " is " << int{cell.foreground} << " on "
                  << int{cell.background};
@@ -115,10 +117,10 @@ TEST_F(MainLoop, ShowsTheTitleAndTheStartMenuAndEndsOnEscLeavingThemShown) {
   ASSERT_TRUE(Run());
   ASSERT_EQ(atKey.size(), 1u);
   // Outside the boxes the text colour is still the one the screen began with.
-  EXPECT_TRUE(ShowsOnly(atKey[0], {&Title, &StartMenu}, 7));
+  EXPECT_TRUE(ShowsOnly(atKey[0], {&Title, &StartMenu}, console::LightGray));
   EXPECT_EQ(atKey[0].CursorColumn(), 24);
   EXPECT_EQ(atKey[0].CursorRow(), 23);
-  EXPECT_TRUE(ShowsOnly(screen, {&Title, &StartMenu}, 7));
+  EXPECT_TRUE(ShowsOnly(screen, {&Title, &StartMenu}, console::LightGray));
   EXPECT_EQ(model.VertexCount, 0);  // no stage ran
   EXPECT_TRUE(pictures.shown.empty());
 }
