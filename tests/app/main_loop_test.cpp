@@ -34,18 +34,19 @@ struct Box {
   std::vector<std::string> lines;  // from the window's second row
 };
 
-// clang-format off
-const Box Title{21, 8, 59, 13, console::LightGray, {" ╔═══════════════════════════════════╗",
-                                   " ║     Поиск минимального пути в     ║",
-                                   " ║ нагруженном ориентированном графе ║",
-                                   " ╚═══════════════════════════════════╝"}};
-const Box StartMenu{24, 19, 56, 23, console::Brown, {" ┌───────────┐    ┌────────────┐",
-                                        " │ESC - Выход│    │ENTER - Вход│",
-                                        " └───────────┘    └────────────┘"}};
-const Box ContinueMenu{21, 8, 59, 12, console::LightGray, {" ┌───────────┐    ┌──────────────────┐",
-                                          " │ESC - Выход│    │ENTER - Продолжить│",
-                                          " └───────────┘    └──────────────────┘"}};
-// clang-format on
+const Box Title{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 13, .background = console::LightGray,
+                .lines = {" ╔═══════════════════════════════════╗",
+                          " ║     Поиск минимального пути в     ║",
+                          " ║ нагруженном ориентированном графе ║",
+                          " ╚═══════════════════════════════════╝"}};
+const Box StartMenu{.x1 = 24, .y1 = 19, .x2 = 56, .y2 = 23, .background = console::Brown,
+                    .lines = {" ┌───────────┐    ┌────────────┐",
+                              " │ESC - Выход│    │ENTER - Вход│",
+                              " └───────────┘    └────────────┘"}};
+const Box ContinueMenu{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 12, .background = console::LightGray,
+                       .lines = {" ┌───────────┐    ┌──────────────────┐",
+                                 " │ESC - Выход│    │ENTER - Продолжить│",
+                                 " └───────────┘    └──────────────────┘"}};
 
 // Every cell as the boxes make it, black text on their background; outside them a blank on
 // black in `outsideText`. Cells are compared whole: glyph, text colour and background.
