@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-using console::Black;
+using console::Black, console::Green, console::White, console::Yellow;
 using console::Console;
 using console::Screen;
 
@@ -23,34 +23,38 @@ struct Question {
   int answerColumn = 0;
 };
 
+// clang-format off
 const Question VertexCountQuestion{
-    .box = {.x1 = 16, .y1 = 9, .x2 = 63, .y2 = 13, .foreground = Black,
-            .background = console::Green,
+    .box = {.window = {16, 9, 63, 13}, .foreground = Black, .background = Green,
             .lines = {" ╔════════════════════════════════════════════╗",
                       " ║Введите количество вершин в ор.графе :      ║",
                       " ╚════════════════════════════════════════════╝"}},
     .answerColumn = 42};
-const console::Box ArcHelp{.x1 = 10, .y1 = 9, .x2 = 70, .y2 = 14, .foreground = Black,
-                           .background = console::Yellow,
-                           .lines = {" ╔═════════════════════════════════════════════════════════╗",
-                                     " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
-                                     " ║          заканчивая перечень вводом нуля                ║",
-                                     " ╚═════════════════════════════════════════════════════════╝"}};
+const console::Box ArcHelp{
+    .window = {10, 9, 70, 14}, .foreground = Black, .background = Yellow,
+    .lines = {" ╔═════════════════════════════════════════════════════════╗",
+              " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
+              " ║          заканчивая перечень вводом нуля                ║",
+              " ╚═════════════════════════════════════════════════════════╝"}};
 // The arc lists' window: each list starts from its cleared window, its header from row 1.
-const console::Box ArcLists{.x1 = 13, .y1 = 1, .x2 = 68, .y2 = 25, .foreground = Black,
-                            .background = console::White, .lines = {}, .firstRow = 1};
+const console::Box ArcLists{
+    .window = {13, 1, 68, 25}, .foreground = Black, .background = White, .lines = {},
+    .firstRow = 1};
 constexpr std::string_view PathEndsTop = " ╔═════════════════════════════════════════╗";
 constexpr std::string_view PathEndsBottom = " ╚═════════════════════════════════════════╝";
 const Question StartVertexQuestion{
-    .box = {.x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .foreground = Black,
-            .background = console::White,
-            .lines = {PathEndsTop, " ║ Введите начальную вершину пути :        ║", PathEndsBottom}},
+    .box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
+            .lines = {PathEndsTop,
+                      " ║ Введите начальную вершину пути :        ║",
+                      PathEndsBottom}},
     .answerColumn = 38};
 const Question EndVertexQuestion{
-    .box = {.x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .foreground = Black,
-            .background = console::White,
-            .lines = {PathEndsTop, " ║  Введите конечную вершину пути :        ║", PathEndsBottom}},
+    .box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
+            .lines = {PathEndsTop,
+                      " ║  Введите конечную вершину пути :        ║",
+                      PathEndsBottom}},
     .answerColumn = 38};
+// clang-format on
 
 enum class Rest { Kept, Dropped };  // what happens to the rest of the typed line after a number
 

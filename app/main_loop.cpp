@@ -9,24 +9,26 @@
 namespace app {
 namespace {
 
-using console::Black;
+using console::Black, console::LightGray, console::White, console::Yellow;
 
-const console::Box Title{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 13, .foreground = Black,
-                         .background = console::LightGray,
-                         .lines = {" ╔═══════════════════════════════════╗",
-                                   " ║     Поиск минимального пути в     ║",
-                                   " ║ нагруженном ориентированном графе ║",
-                                   " ╚═══════════════════════════════════╝"}};
-const console::Box StartMenu{.x1 = 24, .y1 = 19, .x2 = 56, .y2 = 23, .foreground = Black,
-                             .background = console::Yellow,
-                             .lines = {" ┌───────────┐    ┌────────────┐",
-                                       " │ESC - Выход│    │ENTER - Вход│",
-                                       " └───────────┘    └────────────┘"}};
-const console::Box ContinueMenu{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 12, .foreground = Black,
-                                .background = console::White,
-                                .lines = {" ┌───────────┐    ┌──────────────────┐",
-                                          " │ESC - Выход│    │ENTER - Продолжить│",
-                                          " └───────────┘    └──────────────────┘"}};
+// clang-format off
+const console::Box Title{
+    .window = {21, 8, 59, 13}, .foreground = Black, .background = LightGray,
+    .lines = {" ╔═══════════════════════════════════╗",
+              " ║     Поиск минимального пути в     ║",
+              " ║ нагруженном ориентированном графе ║",
+              " ╚═══════════════════════════════════╝"}};
+const console::Box StartMenu{
+    .window = {24, 19, 56, 23}, .foreground = Black, .background = Yellow,
+    .lines = {" ┌───────────┐    ┌────────────┐",
+              " │ESC - Выход│    │ENTER - Вход│",
+              " └───────────┘    └────────────┘"}};
+const console::Box ContinueMenu{
+    .window = {21, 8, 59, 12}, .foreground = Black, .background = White,
+    .lines = {" ┌───────────┐    ┌──────────────────┐",
+              " │ESC - Выход│    │ENTER - Продолжить│",
+              " └───────────┘    └──────────────────┘"}};
+// clang-format on
 
 void EmptyAdjacency(graph::Model& model) {
   for (int i = 1; i <= model.VertexCount; ++i) model.Adjacency[i].Clear();

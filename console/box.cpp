@@ -3,7 +3,8 @@
 namespace console {
 
 void ShowBox(Screen& screen, const Box& box) {
-  screen.Window(box.x1, box.y1, box.x2, box.y2);
+  const Window& window = box.window;
+  screen.Window(window.x1, window.y1, window.x2, window.y2);
   screen.TextColor(box.foreground);
   screen.TextBackground(box.background);
   screen.ClrScr();
@@ -16,7 +17,7 @@ void WriteBoxLines(Screen& screen, const Box& box) {
 }
 
 void ResetScreen(Screen& screen) {
-  screen.Window(1, 1, Columns, Rows);
+  screen.Window(WholeScreen.x1, WholeScreen.y1, WholeScreen.x2, WholeScreen.y2);
   screen.TextBackground(Black);
   screen.ClrScr();
 }

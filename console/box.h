@@ -9,10 +9,17 @@
 
 namespace console {
 
+// A window in screen coordinates: left column, top row, right column, bottom row.
+struct Window {
+  int x1 = 1, y1 = 1, x2 = Columns, y2 = Rows;
+};
+
+inline constexpr Window WholeScreen{1, 1, Columns, Rows};
+
 struct Box {
-  int x1 = 1, y1 = 1, x2 = Columns, y2 = Rows;  // the window, in screen coordinates
+  Window window;
   Colour foreground = Black;
-  Colour background = Black;
+  Colour background = Black;  // kept mod 8, as the screen keeps it (Yellow shows as Brown)
   std::vector<std::string_view> lines;
   int firstRow = 2;  // the window row of the first line
 };

@@ -22,12 +22,14 @@ constexpr std::string_view BottomLine =
 constexpr std::string_view Separator = "\x20\xfe\x10\x20";
 
 // The boxes are written on the whole screen, cleared in the colour the text had before.
-const console::Box PathBox{.x1 = 1, .y1 = 1, .x2 = console::Columns, .y2 = console::Rows,
-                           .foreground = console::LightMagenta, .background = console::Black,
+const console::Box PathBox{.window = console::WholeScreen,
+                           .foreground = console::LightMagenta,
+                           .background = console::Black,
                            .lines = {TopLine, MiddleLine, MiddleLine, MiddleLine, BottomLine},
                            .firstRow = 3};
-const console::Box NoPathBox{.x1 = 1, .y1 = 1, .x2 = console::Columns, .y2 = console::Rows,
-                             .foreground = console::LightMagenta, .background = console::Black,
+const console::Box NoPathBox{.window = console::WholeScreen,
+                             .foreground = console::LightMagenta,
+                             .background = console::Black,
                              .lines = {TopLine, MiddleLine, BottomLine},
                              .firstRow = 10};
 

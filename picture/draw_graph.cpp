@@ -19,15 +19,17 @@ using console::Red;
 using console::White;
 
 // The prompt box before the picture, and the box that replaces it when the picture is refused.
-const console::Box DrawPrompt{.x1 = 21, .y1 = 19, .x2 = 59, .y2 = 23,
-                              .foreground = console::Black, .background = console::Yellow,
-                              .lines = {" ┌───────────┐    ┌──────────────────┐",
-                                        " │ESC - Выход│    │ENTER - Изобразить│",
-                                        " └───────────┘    └──────────────────┘"}};
-const console::Box PictureRefused{.x1 = 21, .y1 = 19, .x2 = 59, .y2 = 23,
-                                  .foreground = console::Black, .background = console::Yellow,
-                                  .lines = {" Изображение не может быть показано",
-                                            " Нажмите любую клавишу"}};
+// clang-format off
+const console::Box DrawPrompt{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" ┌───────────┐    ┌──────────────────┐",
+              " │ESC - Выход│    │ENTER - Изобразить│",
+              " └───────────┘    └──────────────────┘"}};
+const console::Box PictureRefused{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" Изображение не может быть показано",
+              " Нажмите любую клавишу"}};
+// clang-format on
 
 constexpr int Margin = 20;       // above and below the ellipse
 constexpr double Stretch = 1.4;  // the horizontal semi-axis over the vertical one

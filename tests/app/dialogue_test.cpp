@@ -1,11 +1,12 @@
 // The graph entry dialogue driven by a scripted keyboard, read back from the screen model.
+#include "app/dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/dialogue.h"
 #include "console/colours.h"
 #include "console/cp866.h"
 #include "support/screen_text.h"
@@ -171,6 +172,7 @@ const std::vector<std::string> EndBox{"", " ╔═══════════
                                       " ║  Введите конечную вершину пути :        ║",
                                       " ╚═════════════════════════════════════════╝", ""};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Stages, Box,
     testing::Values(
@@ -194,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .background = console::LightGray,
                 .rows = EndBox, .cursorColumn = 55, .cursorRow = 11}),
     [](const testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 // ---- Refusals: each prompt asks again, exactly as it first asked ----
 

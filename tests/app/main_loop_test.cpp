@@ -1,10 +1,11 @@
 // The main loop driven by a scripted keyboard: the start screen, the menus and whole passes.
+#include "app/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "console/colours.h"
 #include "console/keys.h"
 #include "support/fake_pictures.h"
@@ -34,6 +35,7 @@ struct Box {
   std::vector<std::string> lines;  // from the window's second row
 };
 
+// clang-format off
 const Box Title{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 13, .background = console::LightGray,
                 .lines = {" ╔═══════════════════════════════════╗",
                           " ║     Поиск минимального пути в     ║",
@@ -47,6 +49,7 @@ const Box ContinueMenu{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 12, .background = cons
                        .lines = {" ┌───────────┐    ┌──────────────────┐",
                                  " │ESC - Выход│    │ENTER - Продолжить│",
                                  " └───────────┘    └──────────────────┘"}};
+// clang-format on
 
 // Every cell as the boxes make it, black text on their background; outside them a blank on
 // black in `outsideText`. Cells are compared whole: glyph, text colour and background.

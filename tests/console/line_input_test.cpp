@@ -1,9 +1,10 @@
 // ReadKey, the line editor and the number reader, driven by a scripted keyboard.
+#include "console/line_input.h"
+
 #include <gtest/gtest.h>
 
 #include "console/halt.h"
 #include "console/keys.h"
-#include "console/line_input.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
 
