@@ -40,20 +40,16 @@ const console::Box ArcHelp{
 const console::Box ArcLists{
     .window = {13, 1, 68, 25}, .foreground = Black, .background = White, .lines = {},
     .firstRow = 1};
-constexpr std::string_view PathEndsTop = " ╔═════════════════════════════════════════╗";
-constexpr std::string_view PathEndsBottom = " ╚═════════════════════════════════════════╝";
-const Question StartVertexQuestion{
-    .box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
-            .lines = {PathEndsTop,
-                      " ║ Введите начальную вершину пути :        ║",
-                      PathEndsBottom}},
-    .answerColumn = 38};
-const Question EndVertexQuestion{
-    .box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
-            .lines = {PathEndsTop,
-                      " ║  Введите конечную вершину пути :        ║",
-                      PathEndsBottom}},
-    .answerColumn = 38};
+// The two path ends' questions share their box but for the middle line.
+Question PathEndQuestion(std::string_view middle) {
+  return {.box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
+                  .lines = {" ╔═════════════════════════════════════════╗",
+                            middle,
+                            " ╚═════════════════════════════════════════╝"}},
+          .answerColumn = 38};
+}
+const Question StartVertexQuestion = PathEndQuestion(" ║ Введите начальную вершину пути :        ║");
+const Question EndVertexQuestion = PathEndQuestion(" ║  Введите конечную вершину пути :        ║");
 // clang-format on
 
 enum class Rest { Kept, Dropped };  // what happens to the rest of the typed line after a number
