@@ -52,7 +52,7 @@ testing::AssertionResult BlackOutside(const Screen& screen, int x1, int y1, int 
     for (int column = 1; column <= console::Columns; ++column) {
       if (column >= x1 && column <= x2 && row >= y1 && row <= y2) continue;
       const console::Cell& cell = screen.At(column, row);
-      if (cell.glyph != ' ' || cell.background != 0) {
+      if (cell.glyph != ' ' || cell.background != console::Black) {
         return testing::AssertionFailure()
                << "cell " << column << "," << row << " is not blank on black\n"
                << support::ScreenText(screen);
@@ -68,7 +68,8 @@ testing::AssertionResult BlackOn(const Screen& screen, int background, int x1, i
   for (int row = y1; row <= y2; ++row) {
     for (int column = x1; column <= x2; ++column) {
       const console::Cell& cell = screen.At(column, row);
-      if (cell.background == background && (cell.glyph == ' ' || cell.foreground == 0)) continue;
+      if (cell.background == background && (cell.glyph == ' ' || cell.foreground == console::Black))
+        continue;
       return testing::AssertionFailure() << "cell " << column << "," << row << " is "
                                          << Colours{cell.foreground, cell.background};
     }
@@ -330,7 +331,8 @@ TEST_F(Dialogue, ArcRowsKeepHeadPromptAndLengthAndTheClosingZeroStays) {
   EXPECT_EQ(RowTexts(screen, 1, 25, 13, 68), rows);
   EXPECT_EQ(screen.CursorColumn(), 13);
   EXPECT_EQ(screen.CursorRow(), 6);
-  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25), (std::set<Colours>{{0, 7}}));
+  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25),
+            (std::set<Colours>{{console::Black, console::LightGray}}));
   EXPECT_TRUE(BlackOutside(screen, 13, 1, 68, 25));
 
   // Parallel arcs are two arcs in the table and one member of the set; vertex 1 has none.
@@ -395,7 +397,8 @@ TEST_F(Dialogue, ALongListScrollsTheHeaderOutOfTheWindow) {
   EXPECT_EQ(RowTexts(waiting, 1, 25, 13, 68), rows);
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);
-  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25), (std::set<Colours>{{0, 7}}));
+  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25),
+            (std::set<Colours>{{console::Black, console::LightGray}}));
   EXPECT_TRUE(BlackOutside(waiting, 13, 1, 68, 25));
 
   // The header has left row by row: the 22nd row took the top line away.
@@ -418,7 +421,8 @@ TEST_F(Dialogue, ALongLengthThatScrollsTheWindowIsAskedAgainOnThePromptsRow) {
   const Screen& again = atKey[asked + Keys(Digits40) + 1];
   EXPECT_EQ(RowTexts(again, 1, 23, 13, 68), RowTexts(before, 2, 24, 13, 68));
   EXPECT_EQ(RowTexts(again, 24, 25, 13, 68), (std::vector<std::string>{"", ""}));
-  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25), (std::set<Colours>{{0, 7}}));
+  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25),
+            (std::set<Colours>{{console::Black, console::LightGray}}));
   EXPECT_EQ(again.CursorColumn(), before.CursorColumn());
   EXPECT_EQ(again.CursorRow(), 23);
 }

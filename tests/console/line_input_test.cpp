@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/colours.h"
 #include "console/halt.h"
 #include "console/keys.h"
 #include "support/screen_text.h"
@@ -135,14 +136,15 @@ TEST_F(LineInput, ALineHoldsAtMost126Characters) {
 
 TEST_F(LineInput, EchoIsAtTheCursorInTheCurrentColours) {
   screen.Window(16, 9, 63, 13);
-  screen.TextBackground(2);
-  screen.TextColor(0);
+  screen.TextBackground(Green);
+  screen.TextColor(Black);
   screen.ClrScr();
   screen.GotoXY(42, 3);
   keys.Type("-37\r");
   EXPECT_EQ(Read(console), -37);
   EXPECT_EQ(support::RowText(screen, 11, 57, 60), "-37 ");
-  EXPECT_EQ(support::ColoursIn(screen, 57, 11, 59, 11), (std::set<support::Colours>{{0, 2}}));
+  EXPECT_EQ(support::ColoursIn(screen, 57, 11, 59, 11),
+            (std::set<support::Colours>{{Black, Green}}));
   EXPECT_EQ(screen.WhereX(), 1);
   EXPECT_EQ(screen.WhereY(), 4);
 }
