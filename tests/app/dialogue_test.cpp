@@ -9,6 +9,7 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "support/box_matcher.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
 
@@ -48,18 +49,7 @@ testing::AssertionResult SameScreen(const Screen& expected, const Screen& actual
 
 // Every cell outside the rectangle is a blank on black.
 testing::AssertionResult BlackOutside(const Screen& screen, int x1, int y1, int x2, int y2) {
-  for (int row = 1; row <= console::Rows; ++row) {
-    for (int column = 1; column <= console::Columns; ++column) {
-      if (column >= x1 && column <= x2 && row >= y1 && row <= y2) continue;
-      const console::Cell& cell = screen.At(column, row);
-      if (cell.glyph != ' ' || cell.background != console::Black) {
-        return testing::AssertionFailure()
-               << "cell " << column << "," << row << " is not blank on black\n"
-               << support::ScreenText(screen);
-      }
-    }
-  }
-  return testing::AssertionSuccess();
+  return support::BlankOutside(screen, {support::Box{x1, y1, x2, y2, console::Black, {}}});
 }
 
 // Black text on one background throughout the rectangle (blanks show no text colour).
