@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ std::string ListRow(std::string_view head, std::string_view lengthText = {}) {
   return " │   " + padded(head, 5) + "│   " + padded(lengthText, 40) + "│";
 }
 
+// The arc lists' window shows black text on light grey throughout.
+const std::set<Colours> ListColours{{console::Black, console::LightGray}};
 const std::string ListTop = " ┌────────────────────────────────────────────────────┐";
 const std::string ListRule = " ├────────┬───────────────────────────────────────────┤";
 std::string ListTitle(std::string_view number) {
@@ -321,8 +324,7 @@ TEST_F(Dialogue, ArcRowsKeepHeadPromptAndLengthAndTheClosingZeroStays) {
   EXPECT_EQ(RowTexts(screen, 1, 25, 13, 68), rows);
   EXPECT_EQ(screen.CursorColumn(), 13);
   EXPECT_EQ(screen.CursorRow(), 6);
-  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25),
-            (std::set<Colours>{{console::Black, console::LightGray}}));
+  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25), ListColours);
   EXPECT_TRUE(BlackOutside(screen, 13, 1, 68, 25));
 
   // Parallel arcs are two arcs in the table and one member of the set; vertex 1 has none.
@@ -387,8 +389,7 @@ TEST_F(Dialogue, ALongListScrollsTheHeaderOutOfTheWindow) {
   EXPECT_EQ(RowTexts(waiting, 1, 25, 13, 68), rows);
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);
-  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25),
-            (std::set<Colours>{{console::Black, console::LightGray}}));
+  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25), ListColours);
   EXPECT_TRUE(BlackOutside(waiting, 13, 1, 68, 25));
 
   // The header has left row by row: the 22nd row took the top line away.
@@ -411,8 +412,7 @@ TEST_F(Dialogue, ALongLengthThatScrollsTheWindowIsAskedAgainOnThePromptsRow) {
   const Screen& again = atKey[asked + Keys(Digits40) + 1];
   EXPECT_EQ(RowTexts(again, 1, 23, 13, 68), RowTexts(before, 2, 24, 13, 68));
   EXPECT_EQ(RowTexts(again, 24, 25, 13, 68), (std::vector<std::string>{"", ""}));
-  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25),
-            (std::set<Colours>{{console::Black, console::LightGray}}));
+  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25), ListColours);
   EXPECT_EQ(again.CursorColumn(), before.CursorColumn());
   EXPECT_EQ(again.CursorRow(), 23);
 }
