@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/presenter.h"
 
@@ -12,9 +12,6 @@ namespace app {
 // Told before each picture's prompt which picture comes: the pass's number from 1, and "graph"
 // for the first picture of the pass or "path" for the second.
 using NamePicture = std::function<void(int pass, std::string_view picture)>;
-
-// Whole screen as the window, black background, cleared; the text colour stays.
-void ResetScreen(console::Screen& screen);
 
 // Shows the title and the start menu, then runs passes until Esc at a menu, and returns.
 void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/box.h"
 #include "picture/draw_graph.h"
 
 namespace app {
@@ -31,7 +32,10 @@ bool SavedPictures::Show(const picture::Graphics& graphics) {
 void SavedPictures::Close() {
   shown_.Close();
   if (error_ == 0) return;
-  picture::ShowPromptBox(console_.screen, {NotSavedLine(error_), " Нажмите любую клавишу"});
+  const std::string line = NotSavedLine(error_);
+  console::Box note = picture::PictureRefused;  // its window, colours and "press any key"
+  note.lines.front() = line;
+  console::ShowBox(console_.screen, note);
   error_ = 0;
   console::ReadKey(console_);
 }

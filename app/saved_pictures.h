@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console.h"
+#include "console/line_input.h"
 #include "picture/presenter.h"
 #include "presentation/save.h"
 

@@ -1,10 +1,10 @@
 // DrawGraph: the two-key prompt, then the graph's picture until a key is pressed.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/box.h"
+#include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/graphics.h"
 #include "picture/presenter.h"
@@ -21,8 +21,9 @@ inline constexpr std::string_view DriverPath = "c:\\kiv\\drv";
 void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
                graph::Adjacencies sets);
 
-// The prompt box's window (39 x 5 cells), black on brown, cleared, the lines from window row 2.
-void ShowPromptBox(console::Screen& screen, std::initializer_list<std::string_view> lines);
+// The box that takes the prompt box's place when the picture cannot be shown: what failed, then
+// "press any key".
+extern const console::Box PictureRefused;
 
 // The picture itself, from graphics mode on: the vertices on an ellipse, every arc with its
 // arrowhead, then the numbered discs. Graphics mode is left open.
