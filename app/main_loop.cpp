@@ -54,7 +54,7 @@ void ResetScreen(console::Screen& screen) {
   screen.ClrScr();
 }
 
-void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
@@ -68,7 +68,7 @@ void RunPass(console::Console& console, picture::PictureScreen& pictures, graph:
   ShowContinueMenu(console.screen);
 }
 
-void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
   ResetScreen(console.screen);
   ShowTitleAndStartMenu(console.screen);
   while (console::ReadKey(console) != Esc) RunPass(console, pictures, model);

@@ -5,9 +5,9 @@ namespace picture {
 
 struct Graphics;
 
-class PictureScreen {
+class Presenter {
  public:
-  virtual ~PictureScreen() = default;
+  virtual ~Presenter() = default;
   // Shows the finished picture over the whole terminal window; false when it cannot be shown.
   virtual bool Show(const Graphics& graphics) = 0;
   // Leaves the picture: the terminal shows the text screen again.

@@ -1,11 +1,11 @@
-#include "picture/pixel_view.h"
+#include "presentation/pixel_view.h"
 
 #include <algorithm>
 
-namespace picture {
+namespace presentation {
 
-PixelView ViewOf(const Graphics& graphics) {
-  return {Width, Height, graphics.pixels, ShownPalette(graphics)};
+PixelView ViewOf(const picture::Graphics& graphics) {
+  return {picture::Width, picture::Height, graphics.pixels, ShownPalette(graphics)};
 }
 
 std::vector<uint8_t> ScaleNearest(const PixelView& view, int width, int height) {
@@ -27,4 +27,4 @@ PixelBox FitFourByThree(int width, int height) {
   return {height * 4 / 3, height};
 }
 
-}  // namespace picture
+}  // namespace presentation

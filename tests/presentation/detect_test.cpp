@@ -1,6 +1,6 @@
 // Picture detection on scripted terminal replies: the decision, and the reading of the replies
 // up to the device attributes with the keys typed meanwhile kept for the dialogue.
-#include "picture/detect.h"
+#include "presentation/detect.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 using console::Key;
@@ -158,4 +158,4 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

@@ -3,20 +3,20 @@
 #include <string>
 
 #include "console/terminal.h"
-#include "picture/cell_picture.h"
+#include "presentation/cell_picture.h"
 #include "picture/presenter.h"
 
-namespace picture {
+namespace presentation {
 
 // The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
 std::string CellFrame(const CellPicture& picture, bool utf8);
 
-class CellPresenter : public PictureScreen {
+class CellPresenter : public picture::Presenter {
  public:
   explicit CellPresenter(console::Terminal& terminal) : terminal_(terminal) {}
 
   // Draws the picture at the window's size, and again whenever the window changes.
-  bool Show(const Graphics& graphics) override;
+  bool Show(const picture::Graphics& graphics) override;
   // Clears the window to blank black; the text screen is drawn again on its next showing.
   void Close() override;
 
@@ -24,8 +24,8 @@ class CellPresenter : public PictureScreen {
   void Draw();
 
   console::Terminal& terminal_;
-  const Graphics* shown_ = nullptr;
+  const picture::Graphics* shown_ = nullptr;
   bool written_ = false;
 };
 
-}  // namespace picture
+}  // namespace presentation

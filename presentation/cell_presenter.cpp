@@ -1,9 +1,9 @@
-#include "picture/cell_presenter.h"
+#include "presentation/cell_presenter.h"
 
 #include "console/cp866.h"
 #include "console/painter.h"
 
-namespace picture {
+namespace presentation {
 
 std::string CellFrame(const CellPicture& picture, bool utf8) {
   std::string frame = "\x1b[?25l";
@@ -33,7 +33,7 @@ void CellPresenter::Draw() {
   written_ = terminal_.Write(CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8));
 }
 
-bool CellPresenter::Show(const Graphics& graphics) {
+bool CellPresenter::Show(const picture::Graphics& graphics) {
   shown_ = &graphics;
   written_ = true;  // a window too small for the text screen shows its message until it grows
   terminal_.ShowOverlay([this] { Draw(); });
@@ -50,4 +50,4 @@ void CellPresenter::Close() {
   terminal_.Write("\x1b[0;37;40m\x1b[2J");
 }
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,11 +1,11 @@
-#include "picture/detect.h"
+#include "presentation/detect.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 // The cell of a usual terminal font, for a protocol chosen by name in a terminal that tells no size.
@@ -141,4 +141,4 @@ PictureTerminal DetectPictureTerminal(console::Terminal& terminal) {
   return Decide(answers.replies, surroundings);
 }
 
-}  // namespace picture
+}  // namespace presentation

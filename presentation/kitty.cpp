@@ -1,4 +1,4 @@
-#include "picture/kitty.h"
+#include "presentation/kitty.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 constexpr size_t ChunkCharacters = 4096;  // the most a chunk may carry; a multiple of 4
@@ -15,7 +15,7 @@ std::vector<uint8_t> Rgb24(const PixelView& image) {
   std::vector<uint8_t> rgb;
   rgb.reserve(image.pixels.size() * 3);
   for (uint8_t index : image.pixels) {
-    const Rgb& colour = image.palette[index & 15];
+    const picture::Rgb& colour = image.palette[index & 15];
     rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
   }
   return rgb;
@@ -85,4 +85,4 @@ bool KittyRefused(std::string_view reply, int id) {
   return false;
 }
 
-}  // namespace picture
+}  // namespace presentation

@@ -6,7 +6,7 @@
 
 #include "picture/graphics.h"
 
-namespace picture {
+namespace presentation {
 
 // One cell: a character and its colours, both 0..15 (bright backgrounds too).
 struct PictureCell {
@@ -36,6 +36,6 @@ struct CellPicture {
 // cells and half cells of the fill colour, at least large enough for a label of three
 // characters. Without UTF-8 (`utf8` false) only ASCII characters are used: lines as - | / \,
 // arrows as > < ^ v, discs of whole cells.
-CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool utf8);
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8);
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,6 +1,6 @@
 // The sixel encoder, checked by decoding its stream back to pixels; and the scaling and
 // placement that fit the picture into the window.
-#include "picture/sixel.h"
+#include "presentation/sixel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "picture/graphics.h"
-#include "picture/pixel_presenter.h"
-#include "picture/pixel_view.h"
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_view.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 // A sixel stream read back: the raster size, the colour registers defined (RGB in percent) and
@@ -89,7 +89,7 @@ Decoded DecodeSixel(const std::string& stream) {
   return out;
 }
 
-std::array<Rgb, 16> Vga() { return Palette; }
+std::array<picture::Rgb, 16> Vga() { return picture::Palette; }
 
 std::vector<int> AsInts(const std::vector<uint8_t>& pixels) { return {pixels.begin(), pixels.end()}; }
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Images, SixelRoundTrip,
 
 TEST(Sixel, DefinesOnlyTheColoursUsedInPercentOfFullLevel) {
   const std::vector<uint8_t> pixels = {3, 3, 4, 15, 8, 3};
-  std::array<Rgb, 16> palette = Vga();
+  std::array<picture::Rgb, 16> palette = Vga();
   palette[3] = {0x00, 0xAA, 0xAA};
   const Decoded decoded = DecodeSixel(EncodeSixel({6, 1, pixels, palette}));
   const std::map<int, std::array<int, 3>> expected = {
@@ -181,7 +181,7 @@ TEST(Scaling, NearestNeighbourKeepsEveryPixelAtAnIntegerFactor) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)], pixels[static_cast<size_t>(y / 2 * 4 + x / 2)]) << x << "," << y;
-  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(Graphics{}), 320, 240);
+  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(picture::Graphics{}), 320, 240);
   EXPECT_EQ(halved.size(), 320u * 240u);
 }
 
@@ -204,8 +204,8 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
-  Graphics graphics;
-  int driver = Detect, mode = 0;
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
   InitGraph(graphics, driver, mode, "");
   SetBkColor(graphics, 3);
   SetColor(graphics, 4);
@@ -219,4 +219,4 @@ TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

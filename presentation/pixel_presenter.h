@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/terminal.h"
-#include "picture/detect.h"
+#include "presentation/detect.h"
 #include "picture/presenter.h"
 
-namespace picture {
+namespace presentation {
 
 inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty terminal
 
@@ -32,17 +32,17 @@ PicturePlace KittyPlace(const console::TerminalSize& window, const PictureTermin
 PicturePlace SixelPlace(const console::TerminalSize& window, const PictureTerminal& terminal);
 
 // All the bytes that show the picture over a cleared black window, the cursor hidden.
-std::string PixelFrame(const Graphics& graphics, const console::TerminalSize& window, const PictureTerminal& terminal);
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window, const PictureTerminal& terminal);
 
-class PixelPictureScreen : public PictureScreen {
+class PixelPresenter : public picture::Presenter {
  public:
   // `cells` shows the pictures once the terminal has refused one.
-  PixelPictureScreen(console::Terminal& terminal, const PictureTerminal& kind, std::unique_ptr<PictureScreen> cells);
-  ~PixelPictureScreen() override;
-  PixelPictureScreen(const PixelPictureScreen&) = delete;
-  PixelPictureScreen& operator=(const PixelPictureScreen&) = delete;
+  PixelPresenter(console::Terminal& terminal, const PictureTerminal& kind, std::unique_ptr<picture::Presenter> cells);
+  ~PixelPresenter() override;
+  PixelPresenter(const PixelPresenter&) = delete;
+  PixelPresenter& operator=(const PixelPresenter&) = delete;
 
-  bool Show(const Graphics& graphics) override;
+  bool Show(const picture::Graphics& graphics) override;
   void Close() override;
 
  private:
@@ -51,11 +51,11 @@ class PixelPictureScreen : public PictureScreen {
 
   console::Terminal& terminal_;
   PictureTerminal kind_;
-  std::unique_ptr<PictureScreen> cells_;
-  const Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
+  std::unique_ptr<picture::Presenter> cells_;
+  const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
   bool written_ = true;
   bool refused_ = false;  // the terminal refused a picture: characters from now on
   bool onCells_ = false;  // the picture now shown is the character one
 };
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,9 +1,9 @@
-#include "picture/sixel.h"
+#include "presentation/sixel.h"
 
 #include <algorithm>
 #include <array>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 constexpr int BandRows = 6;
@@ -16,7 +16,7 @@ void AppendColours(std::string& out, const PixelView& image) {
   for (uint8_t index : image.pixels) used[index & 15] = true;
   for (size_t i = 0; i < used.size(); ++i) {
     if (!used[i]) continue;
-    const Rgb& rgb = image.palette[i];
+    const picture::Rgb& rgb = image.palette[i];
     out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.r)) + ';' + std::to_string(Percent(rgb.g)) + ';' +
            std::to_string(Percent(rgb.b));
   }
@@ -78,4 +78,4 @@ std::string EncodeSixel(const PixelView& image) {
   return out;
 }
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,12 +1,12 @@
-#include "picture/pixel_presenter.h"
+#include "presentation/pixel_presenter.h"
 
 #include <algorithm>
 
 #include "console/painter.h"
-#include "picture/kitty.h"
-#include "picture/sixel.h"
+#include "presentation/kitty.h"
+#include "presentation/sixel.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 constexpr int SixelLimit = 1000;  // xterm draws no more of a sixel image than 1000 x 1000 pixels
@@ -36,7 +36,7 @@ PicturePlace SixelPlace(const console::TerminalSize& window, const PictureTermin
           width, height};
 }
 
-std::string PixelFrame(const Graphics& graphics, const console::TerminalSize& window, const PictureTerminal& terminal) {
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window, const PictureTerminal& terminal) {
   const PixelView view = ViewOf(graphics);
   std::string frame = "\x1b[?25l";
   if (terminal.kind == PictureKind::Kitty) {
@@ -55,15 +55,15 @@ std::string PixelFrame(const Graphics& graphics, const console::TerminalSize& wi
   return frame;
 }
 
-PixelPictureScreen::PixelPictureScreen(console::Terminal& terminal, const PictureTerminal& kind,
-                                       std::unique_ptr<PictureScreen> cells)
+PixelPresenter::PixelPresenter(console::Terminal& terminal, const PictureTerminal& kind,
+                                       std::unique_ptr<picture::Presenter> cells)
     : terminal_(terminal), kind_(kind), cells_(std::move(cells)) {
   if (kind_.kind == PictureKind::Kitty) terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
-PixelPictureScreen::~PixelPictureScreen() { terminal_.ListenToReplies(nullptr); }
+PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
 
-bool PixelPictureScreen::Show(const Graphics& graphics) {
+bool PixelPresenter::Show(const picture::Graphics& graphics) {
   if (refused_) {
     onCells_ = true;
     return cells_->Show(graphics);
@@ -77,9 +77,9 @@ bool PixelPictureScreen::Show(const Graphics& graphics) {
   return false;
 }
 
-void PixelPictureScreen::Paint() { written_ = terminal_.Write(PixelFrame(*shown_, terminal_.Size(), kind_)); }
+void PixelPresenter::Paint() { written_ = terminal_.Write(PixelFrame(*shown_, terminal_.Size(), kind_)); }
 
-void PixelPictureScreen::Close() {
+void PixelPresenter::Close() {
   if (onCells_) {
     onCells_ = false;
     cells_->Close();
@@ -92,14 +92,14 @@ void PixelPictureScreen::Close() {
 }
 
 // An error about our image: the character picture takes its place now and for the rest of the run.
-void PixelPictureScreen::OnReply(std::string_view reply) {
+void PixelPresenter::OnReply(std::string_view reply) {
   if (!KittyRefused(reply, KittyImageId)) return;
   refused_ = true;
   if (shown_ == nullptr) return;
-  const Graphics& graphics = *shown_;
+  const picture::Graphics& graphics = *shown_;
   Close();
   onCells_ = true;
   cells_->Show(graphics);
 }
 
-}  // namespace picture
+}  // namespace presentation

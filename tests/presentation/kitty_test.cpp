@@ -1,6 +1,6 @@
 // The kitty encoder: chunks that reassemble and inflate to the picture, the keys the terminal
 // needs in the first chunk only, and the placement and error replies around them.
-#include "picture/kitty.h"
+#include "presentation/kitty.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/pixel_presenter.h"
+#include "presentation/pixel_presenter.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 struct Chunk {
@@ -90,7 +90,7 @@ TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
   std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height), 3);
   if (c.noisy)
     for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 16);
-  const PixelView view{c.width, c.height, pixels, Palette};
+  const PixelView view{c.width, c.height, pixels, picture::Palette};
 
   const std::vector<Chunk> chunks = SplitChunks(EncodeKitty(view, {5, 70, 25}));
   ASSERT_FALSE(chunks.empty());
@@ -160,7 +160,7 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
 }
 
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
-  const Graphics graphics;
+  const picture::Graphics graphics;
   const std::string frame = PixelFrame(graphics, {80, 25}, {PictureKind::Kitty, 11, 23});
   const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m\x1b[2J\x1b[1;6H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
@@ -172,4 +172,4 @@ TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

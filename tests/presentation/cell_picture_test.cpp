@@ -1,4 +1,4 @@
-#include "picture/cell_picture.h"
+#include "presentation/cell_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "picture/draw_graph.h"
 #include "support/graph_builder.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 using support::AdjacencyOf;
@@ -16,8 +16,8 @@ using support::CompleteAdjacency;
 
 CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
                    bool utf8 = true) {
-  Graphics graphics;
-  DrawGraphPicture(graphics, n, sets);
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, n, sets);
   return RenderCells(graphics, columns, rows, utf8);
 }
 
@@ -147,8 +147,8 @@ TEST(CellPicture, BothWaysAndDiagonalArcsGetAnArrowAtEachHead) {
 }
 
 TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
-  Graphics graphics;
-  int driver = Detect, mode = 0;
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
   InitGraph(graphics, driver, mode, "");
   SetColor(graphics, 4);
   Line(graphics, 20, 20, 600, 400);
@@ -182,4 +182,4 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

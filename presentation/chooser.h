@@ -5,10 +5,10 @@
 #include "console/terminal.h"
 #include "picture/presenter.h"
 
-namespace picture {
+namespace presentation {
 
 // Pixels where the terminal speaks kitty graphics or sixel (or MINPATH_PICTURE says so),
 // character cells elsewhere. Call it before the first screen is drawn.
-std::unique_ptr<PictureScreen> ChoosePictureScreen(console::Terminal& terminal);
+std::unique_ptr<picture::Presenter> ChoosePresenter(console::Terminal& terminal);
 
-}  // namespace picture
+}  // namespace presentation

@@ -10,7 +10,7 @@
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 
-namespace picture {
+namespace presentation {
 
 enum class PictureKind { Cells, Sixel, Kitty };
 
@@ -65,4 +65,4 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
 // Asks the terminal, keeps the keys typed meanwhile for the dialogue and decides.
 PictureTerminal DetectPictureTerminal(console::Terminal& terminal);
 
-}  // namespace picture
+}  // namespace presentation
