@@ -5,6 +5,7 @@
 #include "picture/draw_graph.h"
 #include "presentation/kitty.h"
 #include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
 #include "presentation/sixel.h"
 #include "tests/support/graph_builder.h"
 
@@ -50,21 +51,21 @@ BENCHMARK(BM_EncodeSixel)->Unit(benchmark::kMillisecond);
 // 10 x 20 pixels: 640 x 480 as it is; 200 x 60: 1000 x 750).
 void BM_PixelFrame(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
-  const auto kind = static_cast<presentation::PictureKind>(state.range(0));
+  const presentation::PixelProtocol* protocol = presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
   const console::TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = presentation::PixelFrame(graphics, window, {kind, 10, 20});
+    const std::string out = presentation::PixelFrame(graphics, window, {protocol, 10, 20});
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   Report(state, bytes);
 }
 BENCHMARK(BM_PixelFrame)
-    ->ArgNames({"kind", "columns", "rows"})
-    ->Args({static_cast<int>(presentation::PictureKind::Sixel), 80, 25})
-    ->Args({static_cast<int>(presentation::PictureKind::Sixel), 200, 60})
-    ->Args({static_cast<int>(presentation::PictureKind::Kitty), 200, 60})
+    ->ArgNames({"protocol", "columns", "rows"})  // the protocol's place in PixelProtocols: 0 kitty, 1 sixel
+    ->Args({1, 80, 25})
+    ->Args({1, 200, 60})
+    ->Args({0, 200, 60})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

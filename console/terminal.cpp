@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/painter.h"
 #include "console/halt.h"
+#include "console/painter.h"
+#include "console/sequences.h"
 
 namespace console {
 namespace {
@@ -188,7 +189,9 @@ void Terminal::Present(Screen& screen) {
   last_ = &screen;
   if (TooSmall()) {
     if (!tooSmallShown_) {
-      std::string message = "\x1b[0m\x1b[2J\x1b[H";
+      std::string message(seq::ResetColours);
+      message += seq::ClearScreen;
+      message += seq::Home;
       message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
       Write(message);
       tooSmallShown_ = true;
@@ -212,9 +215,11 @@ void Terminal::Redraw() {
   if (last_ != nullptr) Present(*last_);
 }
 
-void Terminal::ShowOverlay(std::function<void()> redraw) {
-  overlay_ = std::move(redraw);
-  if (!TooSmall()) overlay_();
+bool Terminal::ShowOverlay(std::function<bool()> draw) {
+  overlay_ = std::move(draw);
+  if (TooSmall() || overlay_()) return true;
+  HideOverlay();
+  return false;
 }
 
 void Terminal::HideOverlay() {
@@ -223,7 +228,7 @@ void Terminal::HideOverlay() {
 }
 
 void Terminal::LeaveBelow(int row) {
-  std::string out = "\x1b[0m";
+  std::string out(seq::ResetColours);
   if (row > Rows) {
     AppendCup(out, 1, Rows);
     out += "\r\n";

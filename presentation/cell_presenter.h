@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "console/terminal.h"
+#include "console/picture_terminal.h"
 #include "presentation/cell_picture.h"
 #include "picture/presenter.h"
 
@@ -13,7 +13,7 @@ std::string CellFrame(const CellPicture& picture, bool utf8);
 
 class CellPresenter : public picture::Presenter {
  public:
-  explicit CellPresenter(console::Terminal& terminal) : terminal_(terminal) {}
+  explicit CellPresenter(console::PictureTerminal& terminal) : terminal_(terminal) {}
 
   // Draws the picture at the window's size, and again whenever the window changes.
   bool Show(const picture::Graphics& graphics) override;
@@ -21,11 +21,10 @@ class CellPresenter : public picture::Presenter {
   void Close() override;
 
  private:
-  void Draw();
+  bool Draw();
 
-  console::Terminal& terminal_;
+  console::PictureTerminal& terminal_;
   const picture::Graphics* shown_ = nullptr;
-  bool written_ = false;
 };
 
 }  // namespace presentation

@@ -2,13 +2,13 @@
 #pragma once
 #include <memory>
 
-#include "console/terminal.h"
+#include "console/picture_terminal.h"
 #include "picture/presenter.h"
 
 namespace presentation {
 
-// Pixels where the terminal speaks kitty graphics or sixel (or MINPATH_PICTURE says so),
+// Pixels where the terminal speaks a pixel protocol (or MINPATH_PICTURE names one),
 // character cells elsewhere. Call it before the first screen is drawn.
-std::unique_ptr<picture::Presenter> ChoosePresenter(console::Terminal& terminal);
+std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal);
 
 }  // namespace presentation

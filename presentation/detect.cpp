@@ -17,42 +17,20 @@ struct Pixels {
   int height = 0;
 };
 
-std::optional<PictureKind> Chosen(std::string_view choice) {
-  if (choice == "kitty") return PictureKind::Kitty;
-  if (choice == "sixel") return PictureKind::Sixel;
-  if (choice == "cells") return PictureKind::Cells;
+// A protocol named, or null for cells; nothing when the name is none of these.
+std::optional<const PixelProtocol*> Chosen(std::string_view choice) {
+  if (choice == "cells") return nullptr;
+  for (const PixelProtocol* protocol : PixelProtocols)
+    if (protocol->name == choice) return protocol;
   return std::nullopt;
-}
-
-// The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.
-std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {
-  const std::string prefix = "\x1b[" + std::string(marker);
-  if (!reply.starts_with(prefix) || !reply.ends_with(final)) return {};
-  std::vector<int> numbers{0};
-  for (char byte : reply.substr(prefix.size(), reply.size() - prefix.size() - 1)) {
-    if (byte == ';') {
-      numbers.push_back(0);
-    } else if (byte >= '0' && byte <= '9' && numbers.back() < 100000) {
-      numbers.back() = numbers.back() * 10 + (byte - '0');
-    } else {
-      return {};
-    }
-  }
-  return numbers;
 }
 
 bool IsDeviceAttributes(std::string_view reply) { return !CsiNumbers(reply, "?", 'c').empty(); }
 
-bool KittyAnswersOk(std::string_view reply) {
-  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos && reply.ends_with(";OK\x1b\\");
-}
-
-// Attribute 4 after the terminal's class.
-bool SixelAttribute(std::string_view reply) {
-  const std::vector<int> numbers = CsiNumbers(reply, "?", 'c');
-  for (size_t i = 1; i < numbers.size(); ++i)
-    if (numbers[i] == 4) return true;
-  return false;
+const PixelProtocol* Answered(const std::vector<std::string>& replies) {
+  for (const PixelProtocol* protocol : PixelProtocols)
+    if (std::ranges::any_of(replies, protocol->answers)) return protocol;
+  return nullptr;
 }
 
 // "ESC [ <what> ; height ; width t" with both sizes positive.
@@ -91,26 +69,25 @@ int DetectionBudget(const Surroundings& surroundings) {
   return surroundings.pixelTerminalNamed ? NamedTerminalBudgetMs : DetectionBudgetMs;
 }
 
+std::string DetectionQuery() {
+  std::string query;
+  for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query;
+  return query + "\x1b[16t\x1b[14t\x1b[c";
+}
+
 bool NeedsQuery(const Surroundings& surroundings) {
-  const std::optional<PictureKind> chosen = Chosen(surroundings.choice);
-  if (chosen) return *chosen != PictureKind::Cells;
+  const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
+  if (chosen) return *chosen != nullptr;
   return !surroundings.multiplexed;
 }
 
-PictureTerminal Decide(const std::vector<std::string>& replies, const Surroundings& surroundings) {
-  const std::optional<PictureKind> chosen = Chosen(surroundings.choice);
+Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings) {
+  const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (!chosen && surroundings.multiplexed) return {};
-  PictureKind kind = PictureKind::Cells;
-  if (chosen) {
-    kind = *chosen;
-  } else if (std::ranges::any_of(replies, KittyAnswersOk)) {
-    kind = PictureKind::Kitty;
-  } else if (std::ranges::any_of(replies, SixelAttribute)) {
-    kind = PictureKind::Sixel;
-  }
-  if (kind == PictureKind::Cells) return {};
-  if (const auto cell = CellSize(replies, surroundings.size)) return {kind, cell->width, cell->height};
-  if (chosen) return {kind, AssumedCellWidth, AssumedCellHeight};
+  const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
+  if (protocol == nullptr) return {};
+  if (const auto cell = CellSize(replies, surroundings.size)) return {protocol, cell->width, cell->height};
+  if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight};
   return {};
 }
 
@@ -131,9 +108,9 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
   }
 }
 
-PictureTerminal DetectPictureTerminal(console::Terminal& terminal) {
+Detected DetectPictureTerminal(console::PictureTerminal& terminal) {
   const Surroundings surroundings = SurroundingsOf(terminal.Size());
-  if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery)) return Decide({}, surroundings);
+  if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery())) return Decide({}, surroundings);
   const Answers answers = ReadAnswers(
       [&terminal](console::TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
       DetectionBudget(surroundings));

@@ -8,6 +8,8 @@
 
 namespace presentation {
 
+inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty terminal
+
 struct KittyPlacement {
   int id = 1;       // the image's number, for deleting it and for telling its error replies
   int columns = 0;  // the cell box the terminal scales the picture into

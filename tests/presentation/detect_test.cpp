@@ -25,7 +25,7 @@ struct DecideCase {
   const char* what;
   std::vector<std::string> replies;
   Surroundings surroundings;
-  PictureTerminal expected;
+  Detected expected;
 };
 
 class Decision : public testing::TestWithParam<DecideCase> {};
@@ -36,7 +36,7 @@ TEST_P(Decision, FromTheReplies) {
 }
 
 const console::TerminalSize Window80x25{80, 25, 0, 0};
-constexpr PictureTerminal Cells{};
+constexpr Detected Cells{};
 
 void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.what; }
 std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info.param.what; }
@@ -44,28 +44,62 @@ std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info
 INSTANTIATE_TEST_SUITE_P(
     Terminals, Decision,
     testing::Values(
-        DecideCase{"Kitty", {KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}, {"", false, {80, 25, 880, 575}},
-                   {PictureKind::Kitty, 11, 23}},
-        DecideCase{"XtermVt340WithWindowOps", {"\x1b[6;20;10t", "\x1b[4;500;800t", Vt340Attributes},
-                   {"", false, {80, 25, 804, 504}}, {PictureKind::Sixel, 10, 20}},
-        DecideCase{"XtermVt340WindowSizeInTheTty", {Vt340Attributes}, {"", false, {80, 25, 804, 504}},
-                   {PictureKind::Sixel, 10, 20}},
-        DecideCase{"WindowReportOverTheCells", {"\x1b[4;500;800t", "\x1b[?63;4c"}, {"", false, Window80x25},
-                   {PictureKind::Sixel, 10, 20}},
-        DecideCase{"SixelWithoutAnyPixelSize", {Vt340Attributes}, {"", false, Window80x25}, Cells},
-        DecideCase{"XtermWithoutSixel", {"\x1b[6;20;10t", XtermAttributes}, {"", false, Window80x25}, Cells},
-        DecideCase{"OnlyTheAttributes", {"\x1b[?1;2c"}, {"", false, Window80x25}, Cells},
-        DecideCase{"NothingAnswered", {}, {"", false, {80, 25, 800, 500}}, Cells},
-        DecideCase{"KittyErrorIsNoKitty", {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
-                   {"", false, Window80x25}, Cells},
-        DecideCase{"InsideTmux", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"", true, Window80x25}, Cells},
-        DecideCase{"ChosenCells", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"cells", false, Window80x25}, Cells},
-        DecideCase{"ChosenSixelInKitty", {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"}, {"sixel", false, Window80x25},
-                   {PictureKind::Sixel, 11, 23}},
-        DecideCase{"ChosenKittyInTmuxWithNoSize", {"\x1b[?1;2c"}, {"kitty", true, Window80x25},
-                   {PictureKind::Kitty, 10, 20}},
-        DecideCase{"UnknownChoiceIsIgnored", {Vt340Attributes, "\x1b[6;20;10t"}, {"png", false, Window80x25},
-                   {PictureKind::Sixel, 10, 20}}),
+        DecideCase{.what = "Kitty",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"},
+                   .surroundings = {.size = {80, 25, 880, 575}},
+                   .expected = {&Kitty, 11, 23}},
+        DecideCase{.what = "XtermVt340WithWindowOps",
+                   .replies = {"\x1b[6;20;10t", "\x1b[4;500;800t", Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 804, 504}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "XtermVt340WindowSizeInTheTty",
+                   .replies = {Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 804, 504}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "WindowReportOverTheCells",
+                   .replies = {"\x1b[4;500;800t", "\x1b[?63;4c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "SixelWithoutAnyPixelSize",
+                   .replies = {Vt340Attributes},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "XtermWithoutSixel",
+                   .replies = {"\x1b[6;20;10t", XtermAttributes},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "OnlyTheAttributes",
+                   .replies = {"\x1b[?1;2c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "NothingAnswered",
+                   .replies = {},
+                   .surroundings = {.size = {80, 25, 800, 500}},
+                   .expected = Cells},
+        DecideCase{.what = "KittyErrorIsNoKitty",
+                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "InsideTmux",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.multiplexed = true, .size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "ChosenCells",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.choice = "cells", .size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "ChosenSixelInKitty",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.choice = "sixel", .size = Window80x25},
+                   .expected = {&Sixel, 11, 23}},
+        DecideCase{.what = "ChosenKittyInTmuxWithNoSize",
+                   .replies = {"\x1b[?1;2c"},
+                   .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
+                   .expected = {&Kitty, 10, 20}},
+        DecideCase{.what = "UnknownChoiceIsIgnored",
+                   .replies = {Vt340Attributes, "\x1b[6;20;10t"},
+                   .surroundings = {.choice = "png", .size = Window80x25},
+                   .expected = {&Sixel, 10, 20}}),
     NameOf);
 
 TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
@@ -119,7 +153,7 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
-  EXPECT_EQ(Decide(answers.replies, {"", false, Window80x25}), (PictureTerminal{PictureKind::Kitty, 11, 23}));
+  EXPECT_EQ(Decide(answers.replies, {"", false, Window80x25}), (Detected{&Kitty, 11, 23}));
 }
 
 TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
 
 namespace presentation {
 namespace {
@@ -153,7 +154,7 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
       {"tall window", {80, 60}, 10, 20, 1, 16, 80, 30},
   };
   for (const Case& c : cases) {
-    const PicturePlace place = KittyPlace(c.window, {PictureKind::Kitty, c.cellWidth, c.cellHeight});
+    const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
     EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}), (std::array{c.column, c.row, c.columns, c.rows}))
         << c.what;
   }
@@ -161,7 +162,7 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
 
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
   const picture::Graphics graphics;
-  const std::string frame = PixelFrame(graphics, {80, 25}, {PictureKind::Kitty, 11, 23});
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Kitty, 11, 23});
   const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m\x1b[2J\x1b[1;6H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const std::vector<Chunk> chunks = SplitChunks(std::string_view(frame).substr(start.size()));

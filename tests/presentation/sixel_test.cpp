@@ -11,6 +11,7 @@
 
 #include "picture/graphics.h"
 #include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
 #include "presentation/pixel_view.h"
 
 namespace presentation {
@@ -200,7 +201,7 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
       {"tall window: width decides", {80, 50}, 10, 20, {1, 10, 80, 30, 800, 600}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SixelPlace(c.window, {PictureKind::Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
+    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
@@ -210,7 +211,7 @@ TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
   SetBkColor(graphics, 3);
   SetColor(graphics, 4);
   Line(graphics, 0, 0, 639, 479);
-  const std::string frame = PixelFrame(graphics, {80, 25}, {PictureKind::Sixel, 10, 20});
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Sixel, 10, 20});
   const std::string start = "\x1b[?25l\x1b[0;40m\x1b[2J\x1b[1;9H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const Decoded decoded = DecodeSixel(frame.substr(start.size()));
