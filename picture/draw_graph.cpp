@@ -65,7 +65,7 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
     for (int j = 1; j <= n; ++j) {
       if (!sets[i].Has(static_cast<unsigned>(j))) continue;
       const Point tail = VertexPoints[i], head = VertexPoints[j];
-      Line(graphics, tail.x, tail.y, head.x, head.y);
+      Line(graphics, tail.x, tail.y, head.x, head.y, Role::Arc);
       DrawArrow(graphics, static_cast<uint16_t>(tail.x), static_cast<uint16_t>(tail.y),
                 static_cast<uint16_t>(head.x), static_cast<uint16_t>(head.y));
     }
