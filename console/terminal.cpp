@@ -24,8 +24,8 @@ namespace {
 termios savedModes{};
 bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
-size_t resetLength = std::strlen(resetBytes);
+char resetBytes[128] = {};  // written on every way out: the colours reset, the cursor shown, and what pictures add
+size_t resetLength = 0;
 
 volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once
 
@@ -145,6 +145,8 @@ bool Terminal::Usable() {
 }
 
 Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
+  ResetAlsoWith(seq::ResetColours);
+  ResetAlsoWith(seq::ShowCursor);
   if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   OpenWakePipe();
   InstallHandlers();
