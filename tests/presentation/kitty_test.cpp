@@ -149,9 +149,12 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
     int column, row, columns, rows;
   };
   const std::vector<Case> cases = {
-      {"kitty 11 x 23 at 80 x 25", {80, 25}, 11, 23, 6, 1, 70, 25},
-      {"10 x 20 cells", {80, 25}, 10, 20, 7, 1, 67, 25},
-      {"tall window", {80, 60}, 10, 20, 1, 16, 80, 30},
+      {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .column = 6, .row = 1, .columns = 70, .rows = 25},
+      {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .column = 7, .row = 1, .columns = 67, .rows = 25},
+      {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
+       .column = 1, .row = 16, .columns = 80, .rows = 30},
   };
   for (const Case& c : cases) {
     const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});

@@ -194,11 +194,21 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
     PicturePlace place;
   };
   const std::vector<Case> cases = {
-      {"xterm 10 x 20: the picture as it is, centred", {80, 25}, 10, 20, {9, 1, 64, 24, 640, 480}},
-      {"kitty 11 x 23: scaled up", {80, 25}, 11, 23, {7, 1, 67, 24, 736, 552}},
-      {"large window: 1000 wide at most", {200, 60}, 10, 20, {51, 11, 100, 38, 1000, 750}},
-      {"wide window: height decides", {160, 25}, 10, 20, {49, 1, 64, 24, 640, 480}},
-      {"tall window: width decides", {80, 50}, 10, 20, {1, 10, 80, 30, 800, 600}},
+      {.what = "xterm 10 x 20: the picture as it is, centred",
+       .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 9, .row = 1, .columns = 64, .rows = 24, .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "kitty 11 x 23: scaled up",
+       .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .place = {.column = 7, .row = 1, .columns = 67, .rows = 24, .pixelWidth = 736, .pixelHeight = 552}},
+      {.what = "large window: 1000 wide at most",
+       .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 51, .row = 11, .columns = 100, .rows = 38, .pixelWidth = 1000, .pixelHeight = 750}},
+      {.what = "wide window: height decides",
+       .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 49, .row = 1, .columns = 64, .rows = 24, .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "tall window: width decides",
+       .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 1, .row = 10, .columns = 80, .rows = 30, .pixelWidth = 800, .pixelHeight = 600}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
