@@ -62,9 +62,9 @@ TEST_P(LayoutTest, VerticesLieOnTheEllipseClockwiseFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     DrawGraph, LayoutTest,
-    testing::Values(LayoutCase{1, {{626, 239}}}, LayoutCase{2, {{626, 239}, {12, 239}}},
-                    LayoutCase{4, {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
-                    LayoutCase{10,
+    testing::Values(LayoutCase{.n = 1, .points = {{626, 239}}}, LayoutCase{.n = 2, .points = {{626, 239}, {12, 239}}},
+                    LayoutCase{.n = 4, .points = {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
+                    LayoutCase{.n = 10, .points =
                                {{626, 239},
                                 {567, 368},
                                 {414, 447},

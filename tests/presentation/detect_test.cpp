@@ -103,15 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
     NameOf);
 
 TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
-  EXPECT_TRUE(NeedsQuery({"", false, Window80x25}));
-  EXPECT_FALSE(NeedsQuery({"", true, Window80x25}));
-  EXPECT_FALSE(NeedsQuery({"cells", false, Window80x25}));
-  EXPECT_TRUE(NeedsQuery({"sixel", true, Window80x25}));
+  EXPECT_TRUE(NeedsQuery({.size = Window80x25}));
+  EXPECT_FALSE(NeedsQuery({.multiplexed = true, .size = Window80x25}));
+  EXPECT_FALSE(NeedsQuery({.choice = "cells", .size = Window80x25}));
+  EXPECT_TRUE(NeedsQuery({.choice = "sixel", .multiplexed = true, .size = Window80x25}));
 }
 
 TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
-  EXPECT_EQ(DetectionBudget({"", false, Window80x25}), DetectionBudgetMs);
-  EXPECT_EQ(DetectionBudget({"", false, Window80x25, true}), NamedTerminalBudgetMs);
+  EXPECT_EQ(DetectionBudget({.size = Window80x25}), DetectionBudgetMs);
+  EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}), NamedTerminalBudgetMs);
   setenv("KITTY_WINDOW_ID", "1", 1);
   EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
   unsetenv("KITTY_WINDOW_ID");
@@ -153,7 +153,7 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
-  EXPECT_EQ(Decide(answers.replies, {"", false, Window80x25}), (Detected{&Kitty, 11, 23}));
+  EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
 }
 
 TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
