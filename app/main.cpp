@@ -50,7 +50,8 @@ int Run() {
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
   try {
-    pictures = presentation::ChoosePresenter(terminal);  // asks the terminal before the first screen
+    // Asks the terminal before the first screen.
+    pictures = presentation::ChoosePresenter(terminal);
     app::RunProgram(console, *pictures, model);
     terminal.Present(screen);
     terminal.LeaveBelow(screen.WindowBottom() + 1);

@@ -20,14 +20,16 @@ picture::Graphics CompleteGraphPicture() {
 
 void Report(benchmark::State& state, size_t bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["of_raw_rgb_%"] = 100.0 * static_cast<double>(bytes) / (picture::Width * picture::Height * 3);
+  state.counters["of_raw_rgb_%"] =
+      100.0 * static_cast<double>(bytes) / (picture::Width * picture::Height * 3);
 }
 
 void BM_EncodeKitty(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = presentation::EncodeKitty(presentation::ViewOf(graphics), {presentation::KittyImageId, 70, 25});
+    const std::string out = presentation::EncodeKitty(presentation::ViewOf(graphics),
+                                                      {presentation::KittyImageId, 70, 25});
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -51,8 +53,10 @@ BENCHMARK(BM_EncodeSixel)->Unit(benchmark::kMillisecond);
 // 10 x 20 pixels: 640 x 480 as it is; 200 x 60: 1000 x 750).
 void BM_PixelFrame(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
-  const presentation::PixelProtocol* protocol = presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
-  const console::TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
+  const presentation::PixelProtocol* protocol =
+      presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
+  const console::TerminalSize window{static_cast<int>(state.range(1)),
+                                     static_cast<int>(state.range(2)), 0, 0};
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string out = presentation::PixelFrame(graphics, window, {protocol, 10, 20});
@@ -62,7 +66,8 @@ void BM_PixelFrame(benchmark::State& state) {
   Report(state, bytes);
 }
 BENCHMARK(BM_PixelFrame)
-    ->ArgNames({"protocol", "columns", "rows"})  // the protocol's place in PixelProtocols: 0 kitty, 1 sixel
+    ->ArgNames({"protocol", "columns",
+                "rows"})  // the protocol's place in PixelProtocols: 0 kitty, 1 sixel
     ->Args({1, 80, 25})
     ->Args({1, 200, 60})
     ->Args({0, 200, 60})

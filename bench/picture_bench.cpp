@@ -2,9 +2,9 @@
 // rendering at two window sizes, and the terminal frame of that rendering.
 #include <benchmark/benchmark.h>
 
+#include "picture/draw_graph.h"
 #include "presentation/cell_picture.h"
 #include "presentation/cell_presenter.h"
-#include "picture/draw_graph.h"
 #include "tests/support/graph_builder.h"
 
 namespace {

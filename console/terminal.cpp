@@ -24,7 +24,8 @@ namespace {
 termios savedModes{};
 bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-char resetBytes[128] = {};  // written on every way out: the colours reset, the cursor shown, and what pictures add
+// Written on every way out: the colours reset, the cursor shown, and what pictures add.
+char resetBytes[128] = {};
 size_t resetLength = 0;
 
 volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once

@@ -83,8 +83,7 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   }
 }
 
-void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n,
-               graph::Adjacencies sets) {
+void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets) {
   ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",  //
                            " │ESC - Выход│    │ENTER - Изобразить│",  //
                            " └───────────┘    └──────────────────┘"});

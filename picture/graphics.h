@@ -31,7 +31,7 @@ enum class Op : uint8_t {
   CloseGraph
 };
 
-// What a line stands for in the graph picture, for a presenter that shows shapes rather than pixels.
+// What a line stands for in the graph picture, for presenters that show shapes, not pixels.
 enum class Role : uint8_t {
   Plain,
   Arc,      // an arc from its tail to its head
@@ -48,7 +48,8 @@ struct Call {
   Role role = Role::Plain;
   bool operator==(const Call&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Call& call);  // "Line(1, 2, 3, 4)", "Line(1, 2, 3, 4) Arc"
+// "Line(1, 2, 3, 4)", "Line(1, 2, 3, 4) Arc"
+std::ostream& operator<<(std::ostream& out, const Call& call);
 
 struct Graphics {
   std::vector<Call> calls;
@@ -71,8 +72,9 @@ int GetMaxY(const Graphics& graphics);
 // Colour 0 shows as `colour` from now on, already drawn pixels too.
 void SetBkColor(Graphics& graphics, int colour);
 void SetColor(Graphics& graphics, int colour);
-// Both end points included; the parts off the screen are clipped. `role` goes into the display list.
-void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Role role = Role::Plain);
+// Both end points included; the parts off the screen are clipped; `role` is kept in the list.
+void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+          Role role = Role::Plain);
 void SetFillStyle(Graphics& graphics, int pattern, int colour);  // every pattern fills solid
 // The whole disc of radius r around (x, y) (pixels are square), filled with the fill colour and
 // outlined in the current colour. The angles are kept in the display list; whole discs are drawn.

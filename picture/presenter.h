@@ -1,4 +1,5 @@
-// Where a finished picture is shown: the real terminal (pixels or character cells) or a test double.
+// Where a finished picture is shown: the real terminal (pixels or character cells) or a test
+// double.
 #pragma once
 
 namespace picture {

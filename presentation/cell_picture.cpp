@@ -58,7 +58,9 @@ Shapes Collect(const picture::Graphics& graphics) {
         shapes.strokes.push_back({a[0], a[1], a[2], a[3], colour, call.role == picture::Role::Arc});
         break;
       case picture::Op::PieSlice: shapes.discs.push_back({a[0], a[1], a[4], fill}); break;
-      case picture::Op::OutTextXY: shapes.labels.push_back({a[0], a[1], call.text, colour, justify}); break;
+      case picture::Op::OutTextXY:
+        shapes.labels.push_back({a[0], a[1], call.text, colour, justify});
+        break;
       case picture::Op::InitGraph:
       case picture::Op::SetBkColor:
       case picture::Op::CloseGraph: break;
@@ -165,7 +167,8 @@ void Canvas::Draw(const Stroke& stroke) {
 void Canvas::Draw(const Disc& disc) {
   const double u = std::round(2 * Across(disc.x)) / 2;
   const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
-  const double r = std::max(disc.radius * static_cast<double>(width_) / picture::Width, MinDiscRadius);
+  const double r =
+      std::max(disc.radius * static_cast<double>(width_) / picture::Width, MinDiscRadius);
   const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
   const auto from = [](double low) { return std::max(static_cast<int>(std::floor(low)), 0); };
   const auto to = [](double high, int size) {
@@ -189,10 +192,10 @@ void Canvas::Draw(const Disc& disc) {
 void Canvas::DrawArrow(const Stroke& arc) {
   const double length = std::hypot(arc.x1 - arc.x2, arc.y1 - arc.y2);
   if (length == 0) return;
-  const auto tipX =
-      static_cast<int>(std::lround(arc.x2 + picture::ArrowTipDistance * (arc.x1 - arc.x2) / length));
-  const auto tipY =
-      static_cast<int>(std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
+  const auto tipX = static_cast<int>(
+      std::lround(arc.x2 + picture::ArrowTipDistance * (arc.x1 - arc.x2) / length));
+  const auto tipY = static_cast<int>(
+      std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
   const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), utf8_);
   WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;

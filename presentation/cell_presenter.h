@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/picture_terminal.h"
-#include "presentation/cell_picture.h"
 #include "picture/presenter.h"
+#include "presentation/cell_picture.h"
 
 namespace presentation {
 

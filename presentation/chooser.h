@@ -1,4 +1,5 @@
-// The presenter the program shows its pictures with, picked once at start-up by asking the terminal.
+// The presenter the program shows its pictures with, picked once at start-up by asking the
+// terminal.
 #pragma once
 #include <memory>
 

@@ -6,11 +6,14 @@
 namespace presentation {
 namespace {
 
-std::string ClearBlack() { return std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen); }
+std::string ClearBlack() {
+  return std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
+}
 
 }  // namespace
 
-std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window, const Detected& terminal) {
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+                       const Detected& terminal) {
   const PixelProtocol& protocol = *terminal.protocol;
   const PicturePlace place = protocol.place(window, terminal);
   std::string frame(console::seq::HideCursor);
@@ -24,7 +27,8 @@ std::string PixelFrame(const picture::Graphics& graphics, const console::Termina
 PixelPresenter::PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
                                std::unique_ptr<picture::Presenter> cells)
     : terminal_(terminal), detected_(detected), cells_(std::move(cells)) {
-  if (detected_.protocol->refused != nullptr) terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+  if (detected_.protocol->refused != nullptr)
+    terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
 PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
@@ -32,7 +36,9 @@ PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
   if (refused_) return cells_->Show(graphics);
   shown_ = &graphics;
-  if (terminal_.ShowOverlay([this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); })) return true;
+  if (terminal_.ShowOverlay(
+          [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); }))
+    return true;
   shown_ = nullptr;
   return false;
 }

@@ -12,12 +12,14 @@
 namespace presentation {
 
 // All the bytes that show the picture over a cleared black window, the cursor hidden.
-std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window, const Detected& terminal);
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+                       const Detected& terminal);
 
 class PixelPresenter : public picture::Presenter {
  public:
   // `terminal.protocol` is not null; `cells` shows the pictures once the terminal has refused one.
-  PixelPresenter(console::PictureTerminal& terminal, const Detected& detected, std::unique_ptr<picture::Presenter> cells);
+  PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
+                 std::unique_ptr<picture::Presenter> cells);
   ~PixelPresenter() override;
   PixelPresenter(const PixelPresenter&) = delete;
   PixelPresenter& operator=(const PixelPresenter&) = delete;

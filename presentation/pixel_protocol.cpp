@@ -15,7 +15,8 @@ constexpr int BandRows = 6;
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
 bool KittyAnswersOk(std::string_view reply) {
-  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos && reply.ends_with(";OK\x1b\\");
+  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos &&
+         reply.ends_with(";OK\x1b\\");
 }
 
 std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
@@ -64,9 +65,16 @@ constexpr PixelProtocol Sixel{
 PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const PixelBox box = FitFourByThree(window.columns * cellWidth, window.rows * cellHeight);
-  const int columns = std::clamp((box.width + cellWidth / 2) / cellWidth, 1, std::max(window.columns, 1));
-  const int rows = std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
-  return {(window.columns - columns) / 2 + 1, (window.rows - rows) / 2 + 1, columns, rows, box.width, box.height};
+  const int columns =
+      std::clamp((box.width + cellWidth / 2) / cellWidth, 1, std::max(window.columns, 1));
+  const int rows =
+      std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
+  return {(window.columns - columns) / 2 + 1,
+          (window.rows - rows) / 2 + 1,
+          columns,
+          rows,
+          box.width,
+          box.height};
 }
 
 PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
@@ -76,8 +84,12 @@ PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& ter
   const int height = std::max(box.height / BandRows * BandRows, BandRows);
   const int width = height * 4 / 3;
   const int columns = CellsFor(width, cellWidth), rows = CellsFor(height, cellHeight);
-  return {std::max((window.columns - columns) / 2 + 1, 1), std::max((window.rows - 1 - rows) / 2 + 1, 1), columns, rows,
-          width, height};
+  return {std::max((window.columns - columns) / 2 + 1, 1),
+          std::max((window.rows - 1 - rows) / 2 + 1, 1),
+          columns,
+          rows,
+          width,
+          height};
 }
 
 std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {

@@ -18,7 +18,9 @@ struct ArrowCase {
   std::vector<Segment> lines;  // exactly the three lines, in order: the arc back, the two wings
 };
 
-Call LineCall(const Segment& s, Role role) { return Call{Op::Line, {s.x1, s.y1, s.x2, s.y2}, {}, role}; }
+Call LineCall(const Segment& s, Role role) {
+  return Call{Op::Line, {s.x1, s.y1, s.x2, s.y2}, {}, role};
+}
 
 class DrawArrowTest : public testing::TestWithParam<ArrowCase> {};
 
@@ -28,7 +30,8 @@ TEST_P(DrawArrowTest, DrawsExactlyTheThreeLines) {
   DrawArrow(graphics, static_cast<uint16_t>(c.arc.x1), static_cast<uint16_t>(c.arc.y1),
             static_cast<uint16_t>(c.arc.x2), static_cast<uint16_t>(c.arc.y2));
   std::vector<Call> expected;
-  for (const Segment& s : c.lines) expected.push_back(LineCall(s, expected.empty() ? Role::ArcBack : Role::Wing));
+  for (const Segment& s : c.lines)
+    expected.push_back(LineCall(s, expected.empty() ? Role::ArcBack : Role::Wing));
   EXPECT_EQ(graphics.calls, expected);
 }
 

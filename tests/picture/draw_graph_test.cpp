@@ -62,19 +62,20 @@ TEST_P(LayoutTest, VerticesLieOnTheEllipseClockwiseFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     DrawGraph, LayoutTest,
-    testing::Values(LayoutCase{.n = 1, .points = {{626, 239}}}, LayoutCase{.n = 2, .points = {{626, 239}, {12, 239}}},
+    testing::Values(LayoutCase{.n = 1, .points = {{626, 239}}},
+                    LayoutCase{.n = 2, .points = {{626, 239}, {12, 239}}},
                     LayoutCase{.n = 4, .points = {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
-                    LayoutCase{.n = 10, .points =
-                               {{626, 239},
-                                {567, 368},
-                                {414, 447},
-                                {224, 447},
-                                {71, 368},  //
-                                {12, 239},
-                                {71, 110},
-                                {224, 31},
-                                {414, 31},
-                                {567, 110}}}));
+                    LayoutCase{.n = 10,
+                               .points = {{626, 239},
+                                          {567, 368},
+                                          {414, 447},
+                                          {224, 447},
+                                          {71, 368},  //
+                                          {12, 239},
+                                          {71, 110},
+                                          {224, 31},
+                                          {414, 31},
+                                          {567, 110}}}));
 
 TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   const Graphics graphics = Picture(10, CompleteAdjacency(10));
@@ -120,12 +121,15 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
 
 TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
   const Graphics graphics = Picture(4, AdjacencyOf({{1, 3}, {3, 1}}));
-  EXPECT_EQ(
-      CallsOf(graphics, Op::Line),
-      (std::vector<Call>{LineCall({626, 239}, {12, 239}, Role::Arc), LineCall({12, 239}, {626, 239}, Role::ArcBack),
-                         LineCall({32, 239}, {42, 234}, Role::Wing), LineCall({32, 239}, {42, 244}, Role::Wing),
-                         LineCall({12, 239}, {626, 239}, Role::Arc), LineCall({626, 239}, {12, 239}, Role::ArcBack),
-                         LineCall({606, 239}, {596, 234}, Role::Wing), LineCall({606, 239}, {596, 244}, Role::Wing)}));
+  EXPECT_EQ(CallsOf(graphics, Op::Line),
+            (std::vector<Call>{LineCall({626, 239}, {12, 239}, Role::Arc),
+                               LineCall({12, 239}, {626, 239}, Role::ArcBack),
+                               LineCall({32, 239}, {42, 234}, Role::Wing),
+                               LineCall({32, 239}, {42, 244}, Role::Wing),
+                               LineCall({12, 239}, {626, 239}, Role::Arc),
+                               LineCall({626, 239}, {12, 239}, Role::ArcBack),
+                               LineCall({606, 239}, {596, 234}, Role::Wing),
+                               LineCall({606, 239}, {596, 244}, Role::Wing)}));
   for (auto [x, y] : Points{{32, 239}, {42, 234}, {42, 244}, {606, 239}, {596, 234}, {596, 244}}) {
     EXPECT_EQ(graphics.At(x, y), 4) << x << "," << y;
   }

@@ -66,9 +66,18 @@ struct LabelCase {
 
 TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
   for (const LabelCase& c :
-       {LabelCase{.columns = 80, .rows = 25, .n = 4, .labels = {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
-        LabelCase{.columns = 80, .rows = 25, .n = 10, .labels = {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
-        LabelCase{.columns = 140, .rows = 45, .n = 4, .labels = {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
+       {LabelCase{.columns = 80,
+       .rows = 25,
+       .n = 4,
+       .labels = {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
+        LabelCase{.columns = 80,
+        .rows = 25,
+        .n = 10,
+        .labels = {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
+        LabelCase{.columns = 140,
+        .rows = 45,
+        .n = 4,
+        .labels = {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) +
                  " n=" + std::to_string(c.n));
     const CellPicture picture = Render(c.n, CompleteAdjacency(c.n), c.columns, c.rows);
@@ -182,11 +191,10 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
     char32_t glyph;
     int column, row;
   };
-  for (const Slope& s :
-       {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
-        Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
-        Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
-        Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
+  for (const Slope& s : {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
+                         Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
     EXPECT_EQ(Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
               (PictureCell{s.glyph, 4, 3}))
         << s.tail << "->" << s.head;

@@ -111,7 +111,8 @@ TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
 
 TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
   EXPECT_EQ(DetectionBudget({.size = Window80x25}), DetectionBudgetMs);
-  EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}), NamedTerminalBudgetMs);
+  EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}),
+            NamedTerminalBudgetMs);
   setenv("KITTY_WINDOW_ID", "1", 1);
   EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
   unsetenv("KITTY_WINDOW_ID");
@@ -144,14 +145,18 @@ struct ScriptedTerminal {
   }
 
   Answers Read() {
-    return ReadAnswers([this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); }, DetectionBudgetMs);
+    return ReadAnswers(
+        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
+        DetectionBudgetMs);
   }
 };
 
 TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
-  ScriptedTerminal terminal({"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
+  ScriptedTerminal terminal(
+      {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
   const Answers answers = terminal.Read();
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+  EXPECT_EQ(answers.replies,
+            (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
   EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
 }

@@ -43,11 +43,14 @@ class ScriptedTerminal : public console::PictureTerminal {
   void HideOverlay() override { cover = nullptr; }
   bool NextEvent(console::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
-  void ListenToReplies(std::function<void(std::string_view)> to) override { listener = std::move(to); }
+  void ListenToReplies(std::function<void(std::string_view)> to) override {
+    listener = std::move(to);
+  }
   void ResetAlsoWith(std::string_view bytes) override { wayOut += bytes; }
 };
 
-const std::string ClearBlack = std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
+const std::string ClearBlack =
+    std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
 
 picture::Graphics Picture() {
   picture::Graphics graphics;
@@ -105,10 +108,12 @@ TEST_P(PixelPresenterTest, AFailedFirstDrawIsToldAndLeavesTheTextScreen) {
   EXPECT_TRUE(f.cells->shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, PixelPresenterTest,
-                         testing::Values(ProtocolCase{.what = "Kitty", .protocol = &Kitty, .clear = KittyDelete(KittyImageId)},
-                                         ProtocolCase{.what = "Sixel", .protocol = &Sixel, .clear = ""}),
-                         [](const testing::TestParamInfo<ProtocolCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, PixelPresenterTest,
+    testing::Values(
+        ProtocolCase{.what = "Kitty", .protocol = &Kitty, .clear = KittyDelete(KittyImageId)},
+        ProtocolCase{.what = "Sixel", .protocol = &Sixel, .clear = ""}),
+    [](const testing::TestParamInfo<ProtocolCase>& info) { return info.param.what; });
 
 const std::string KittyRefusal = "\x1b_Gi=7;ENOSPC:no room\x1b\\";
 
@@ -157,14 +162,16 @@ struct ChoiceCase {
 };
 
 TEST(ChoosePresenter, APixelProtocolAddsItsCleanUpToEveryWayOut) {
-  for (const ChoiceCase& c : {ChoiceCase{.choice = "kitty", .wayOut = std::string(KittyDeleteAll)},
-                              ChoiceCase{.choice = "sixel", .wayOut = ""}, ChoiceCase{.choice = "cells", .wayOut = ""}}) {
+  for (const ChoiceCase& c :
+       {ChoiceCase{.choice = "kitty", .wayOut = std::string(KittyDeleteAll)},
+        ChoiceCase{.choice = "sixel", .wayOut = ""}, ChoiceCase{.choice = "cells", .wayOut = ""}}) {
     SCOPED_TRACE(c.choice);
     setenv("MINPATH_PICTURE", c.choice, 1);
     ScriptedTerminal terminal;
     const std::unique_ptr<picture::Presenter> presenter = ChoosePresenter(terminal);
     EXPECT_EQ(terminal.wayOut, c.wayOut);
-    EXPECT_EQ(dynamic_cast<PixelPresenter*>(presenter.get()) != nullptr, std::string(c.choice) != "cells");
+    EXPECT_EQ(dynamic_cast<PixelPresenter*>(presenter.get()) != nullptr,
+              std::string(c.choice) != "cells");
   }
   unsetenv("MINPATH_PICTURE");
 }

@@ -30,8 +30,10 @@ struct Decoded {
 std::vector<int> Numbers(const std::string& s, size_t& at) {
   std::vector<int> numbers{0};
   for (; at < s.size() && ((s[at] >= '0' && s[at] <= '9') || s[at] == ';'); ++at) {
-    if (s[at] == ';') numbers.push_back(0);
-    else numbers.back() = numbers.back() * 10 + (s[at] - '0');
+    if (s[at] == ';')
+      numbers.push_back(0);
+    else
+      numbers.back() = numbers.back() * 10 + (s[at] - '0');
   }
   return numbers;
 }
@@ -73,12 +75,14 @@ Decoded DecodeSixel(const std::string& stream) {
         sixel = stream[at++];
       }
       EXPECT_TRUE(sixel >= 0x3f && sixel <= 0x7e) << "byte " << int(sixel) << " at " << at;
-      EXPECT_TRUE(out.registers.count(colour)) << "register " << colour << " used before it is defined";
+      EXPECT_TRUE(out.registers.count(colour))
+          << "register " << colour << " used before it is defined";
       for (; count > 0; --count, ++x) {
         for (int bit = 0; bit < 6; ++bit) {
           if (((sixel - 0x3f) >> bit & 1) == 0) continue;
           const int y = band * 6 + bit;
-          EXPECT_TRUE(x < out.width && y < out.height) << "sixel outside the raster at " << x << "," << y;
+          EXPECT_TRUE(x < out.width && y < out.height)
+              << "sixel outside the raster at " << x << "," << y;
           if (x >= out.width || y >= out.height) continue;
           int& pixel = out.pixels[static_cast<size_t>(y * out.width + x)];
           EXPECT_EQ(pixel, -1) << "pixel " << x << "," << y << " painted twice";
@@ -92,7 +96,9 @@ Decoded DecodeSixel(const std::string& stream) {
 
 std::array<picture::Rgb, 16> Vga() { return picture::Palette; }
 
-std::vector<int> AsInts(const std::vector<uint8_t>& pixels) { return {pixels.begin(), pixels.end()}; }
+std::vector<int> AsInts(const std::vector<uint8_t>& pixels) {
+  return {pixels.begin(), pixels.end()};
+}
 
 struct RoundTrip {
   const char* name;
@@ -169,8 +175,11 @@ TEST(Scaling, FourByThreeBoxes) {
     int width, height;
     PixelBox box;
   };
-  for (const Case& c : std::vector<Case>{
-           {800, 480, {640, 480}}, {640, 480, {640, 480}}, {1000, 1000, {1000, 750}}, {880, 552, {736, 552}}, {0, 5, {0, 0}}})
+  for (const Case& c : std::vector<Case>{{800, 480, {640, 480}},
+                                         {640, 480, {640, 480}},
+                                         {1000, 1000, {1000, 750}},
+                                         {880, 552, {736, 552}},
+                                         {0, 5, {0, 0}}})
     EXPECT_EQ(FitFourByThree(c.width, c.height), c.box) << c.width << " x " << c.height;
 }
 
@@ -181,7 +190,9 @@ TEST(Scaling, NearestNeighbourKeepsEveryPixelAtAnIntegerFactor) {
   const std::vector<uint8_t> doubled = ScaleNearest(view, 8, 6);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)], pixels[static_cast<size_t>(y / 2 * 4 + x / 2)]) << x << "," << y;
+      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)],
+                pixels[static_cast<size_t>(y / 2 * 4 + x / 2)])
+          << x << "," << y;
   const std::vector<uint8_t> halved = ScaleNearest(ViewOf(picture::Graphics{}), 320, 240);
   EXPECT_EQ(halved.size(), 320u * 240u);
 }
@@ -195,20 +206,55 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
   };
   const std::vector<Case> cases = {
       {.what = "xterm 10 x 20: the picture as it is, centred",
-       .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 9, .row = 1, .columns = 64, .rows = 24, .pixelWidth = 640, .pixelHeight = 480}},
+       .window = {80, 25},
+       .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 9,
+                 .row = 1,
+                 .columns = 64,
+                 .rows = 24,
+                 .pixelWidth = 640,
+                 .pixelHeight = 480}},
       {.what = "kitty 11 x 23: scaled up",
-       .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
-       .place = {.column = 7, .row = 1, .columns = 67, .rows = 24, .pixelWidth = 736, .pixelHeight = 552}},
+       .window = {80, 25},
+       .cellWidth = 11,
+       .cellHeight = 23,
+       .place = {.column = 7,
+                 .row = 1,
+                 .columns = 67,
+                 .rows = 24,
+                 .pixelWidth = 736,
+                 .pixelHeight = 552}},
       {.what = "large window: 1000 wide at most",
-       .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 51, .row = 11, .columns = 100, .rows = 38, .pixelWidth = 1000, .pixelHeight = 750}},
+       .window = {200, 60},
+       .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 51,
+                 .row = 11,
+                 .columns = 100,
+                 .rows = 38,
+                 .pixelWidth = 1000,
+                 .pixelHeight = 750}},
       {.what = "wide window: height decides",
-       .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 49, .row = 1, .columns = 64, .rows = 24, .pixelWidth = 640, .pixelHeight = 480}},
+       .window = {160, 25},
+       .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 49,
+                 .row = 1,
+                 .columns = 64,
+                 .rows = 24,
+                 .pixelWidth = 640,
+                 .pixelHeight = 480}},
       {.what = "tall window: width decides",
-       .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 1, .row = 10, .columns = 80, .rows = 30, .pixelWidth = 800, .pixelHeight = 600}},
+       .window = {80, 50},
+       .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 1,
+                 .row = 10,
+                 .columns = 80,
+                 .rows = 30,
+                 .pixelWidth = 800,
+                 .pixelHeight = 600}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
