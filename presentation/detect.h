@@ -15,7 +15,8 @@ namespace presentation {
 
 // What besides the replies decides.
 struct Surroundings {
-  std::string choice;  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
+  std::string
+      choice{};  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
   console::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels

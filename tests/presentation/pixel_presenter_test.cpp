@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProtocolCase{.what = "Kitty", .protocol = &Kitty, .clear = KittyDelete(KittyImageId)},
         ProtocolCase{.what = "Sixel", .protocol = &Sixel, .clear = ""}),
-    [](const testing::TestParamInfo<ProtocolCase>& info) { return info.param.what; });
+    [](const testing::TestParamInfo<ProtocolCase>& param) { return param.param.what; });
 
 const std::string KittyRefusal = "\x1b_Gi=7;ENOSPC:no room\x1b\\";
 
