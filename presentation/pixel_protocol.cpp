@@ -1,6 +1,7 @@
 #include "presentation/pixel_protocol.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/sequences.h"
 #include "presentation/kitty.h"
@@ -61,6 +62,9 @@ constexpr PixelProtocol Sixel{
     .wayOut = "",
     .refused = nullptr,
 };
+
+constexpr std::array<const PixelProtocol*, 2> Protocols{&Kitty, &Sixel};
+constexpr std::span<const PixelProtocol* const> PixelProtocols{Protocols};
 
 PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;

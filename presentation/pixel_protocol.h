@@ -1,7 +1,7 @@
 // What the program knows of each way of showing pixels, one record per protocol: detection and
 // the pixel presenter walk the records. A new protocol is a new record and its encoder.
 #pragma once
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +44,10 @@ struct PixelProtocol {
   bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
 };
 
+// Every protocol, in the order of preference when a terminal answers for more than one.
+extern const std::span<const PixelProtocol* const> PixelProtocols;
 extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
-// In the order of preference, when a terminal answers for more than one.
-inline constexpr std::array<const PixelProtocol*, 2> PixelProtocols{&Kitty, &Sixel};
 
 // The terminal scales: the largest 4:3 box of whole cells in the window, centred.
 PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal);
