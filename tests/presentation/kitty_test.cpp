@@ -161,32 +161,17 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
     int cellWidth, cellHeight;
     int column, row, columns, rows;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {.what = "kitty 11 x 23 at 80 x 25",
-       .window = {80, 25},
-       .cellWidth = 11,
-       .cellHeight = 23,
-       .column = 6,
-       .row = 1,
-       .columns = 70,
-       .rows = 25},
-      {.what = "10 x 20 cells",
-       .window = {80, 25},
-       .cellWidth = 10,
-       .cellHeight = 20,
-       .column = 7,
-       .row = 1,
-       .columns = 67,
-       .rows = 25},
-      {.what = "tall window",
-       .window = {80, 60},
-       .cellWidth = 10,
-       .cellHeight = 20,
-       .column = 1,
-       .row = 16,
-       .columns = 80,
-       .rows = 30},
+      {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .column = 6, .row = 1, .columns = 70, .rows = 25},
+      {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .column = 7, .row = 1, .columns = 67, .rows = 25},
+      {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
+       .column = 1, .row = 16, .columns = 80, .rows = 30},
   };
+  // clang-format on
+
   for (const Case& c : cases) {
     const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
     EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}),
