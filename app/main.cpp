@@ -11,7 +11,7 @@
 #include "console/halt.h"
 #include "console/terminal.h"
 #include "graph/model.h"
-#include "picture/chooser.h"
+#include "presentation/chooser.h"
 #include "presentation/save.h"
 
 namespace {
@@ -81,9 +81,10 @@ int Run(const std::string& saveFolder) {
   console::Terminal terminal;
   console::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
-  std::unique_ptr<picture::PictureScreen> pictures;
+  std::unique_ptr<picture::Presenter> pictures;
   try {
-    pictures = picture::ChoosePictureScreen(terminal);  // asks the terminal before the first screen
+    // Asks the terminal before the first screen.
+    pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, {saveFolder});
     app::RunProgram(console, saved, model, [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     terminal.Present(screen);

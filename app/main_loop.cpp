@@ -36,7 +36,7 @@ void EmptyAdjacency(graph::Model& model) {
 
 }  // namespace
 
-void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
              int pass, const NamePicture& name) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
@@ -53,7 +53,7 @@ void RunPass(console::Console& console, picture::PictureScreen& pictures, graph:
   console::ShowBox(console.screen, ContinueMenu);
 }
 
-void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
                 const NamePicture& name) {
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, Title);

@@ -14,11 +14,11 @@ namespace app {
 using NamePicture = std::function<void(int pass, std::string_view picture)>;
 
 // Shows the title and the start menu, then runs passes until Esc at a menu, and returns.
-void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
                 const NamePicture& name = {});
 
 // One pass: graph entry, first picture, path query, search and report, second picture, continue menu.
-void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model,
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
              int pass = 1, const NamePicture& name = {});
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// The picture screen the main loop shows pictures on when the user asked for them to be kept:
+// The presenter the main loop shows pictures on when the user asked for them to be kept:
 // every picture shown is also written into the folder as a PNG file.
 #pragma once
 #include <string>
@@ -15,10 +15,10 @@ namespace app {
 // column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
-class SavedPictures : public picture::PictureScreen {
+class SavedPictures : public picture::Presenter {
  public:
   // An empty folder path keeps nothing: the pictures are only shown.
-  SavedPictures(picture::PictureScreen& shown, console::Console& console,
+  SavedPictures(picture::Presenter& shown, console::Console& console,
                 presentation::PictureFolder folder)
       : shown_(shown), console_(console), folder_(std::move(folder)) {}
 
@@ -30,7 +30,7 @@ class SavedPictures : public picture::PictureScreen {
   void Close() override;
 
  private:
-  picture::PictureScreen& shown_;
+  picture::Presenter& shown_;
   console::Console& console_;
   presentation::PictureFolder folder_;
   int pass_ = 1;

@@ -29,7 +29,7 @@ void AppendChunk(std::vector<uint8_t>& out, std::string_view type, std::span<con
 }
 
 // Each row: filter type 0, then two pixels a byte, the left one in the high half.
-std::vector<uint8_t> PackRows(const picture::PixelView& image) {
+std::vector<uint8_t> PackRows(const PixelView& image) {
   const size_t width = static_cast<size_t>(image.width);
   const size_t rowBytes = (width + 1) / 2 + 1;
   std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(image.height));
@@ -54,7 +54,7 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const picture::PixelView& image, int level) {
+std::vector<uint8_t> EncodePng(const PixelView& image, int level) {
   constexpr uint8_t BitDepth = 4;
   std::vector<uint8_t> header;
   AppendBigEndian(header, static_cast<uint32_t>(image.width));

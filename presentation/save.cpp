@@ -54,7 +54,7 @@ int SavePicture(PictureFolder& folder, int pass, std::string_view name,
   }
   // zlib's default level: a few milliseconds for the picture; level 9 takes ten times as long
   // for a file a seventh smaller.
-  int error = WriteAll(fd, EncodePng(picture::ViewOf(graphics), Z_DEFAULT_COMPRESSION));
+  int error = WriteAll(fd, EncodePng(ViewOf(graphics), Z_DEFAULT_COMPRESSION));
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) unlink(path.c_str());
   return error;

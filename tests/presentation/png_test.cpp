@@ -34,7 +34,7 @@ TEST_P(PngShapes, DecodesToEveryPixelsPaletteColour) {
     for (int x = 0; x < shape.width; ++x)
       pixels.push_back(static_cast<uint8_t>((x * 7 + y * 3) % 16));
   }
-  const picture::PixelView view{shape.width, shape.height, pixels, palette};
+  const PixelView view{shape.width, shape.height, pixels, palette};
   const std::vector<uint8_t> png = EncodePng(view, Z_BEST_COMPRESSION);
   EXPECT_EQ(png[BitDepthAt], 4);
   EXPECT_EQ(png[ColourTypeAt], 3);
@@ -69,8 +69,7 @@ TEST(Png, GraphPictureDecodesToTheFramebufferAtEveryLevel) {
       support::BuildModel(5, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {4, 5, 1}, {5, 1, 1}}, 1, 3);
   picture::DrawGraphPicture(graphics, 5, model.Adjacency);
   for (int level : {0, 1, 6, 9, Z_DEFAULT_COMPRESSION}) {
-    const support::DecodedPng decoded =
-        support::ReadPng(EncodePng(picture::ViewOf(graphics), level));
+    const support::DecodedPng decoded = support::ReadPng(EncodePng(ViewOf(graphics), level));
     EXPECT_EQ(decoded.paletteEntries, 16) << "level " << level;
     EXPECT_TRUE(support::SamePicture(decoded, graphics)) << "level " << level;
   }
