@@ -1,7 +1,7 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,7 +86,8 @@ int Run(const std::string& saveFolder) {
     // Asks the terminal before the first screen.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, {saveFolder});
-    app::RunProgram(console, saved, model, [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+    app::RunProgram(console, saved, model,
+                    [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     terminal.Present(screen);
     terminal.LeaveBelow(screen.WindowBottom() + 1);
     return 0;

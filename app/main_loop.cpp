@@ -36,8 +36,8 @@ void EmptyAdjacency(graph::Model& model) {
 
 }  // namespace
 
-void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
-             int pass, const NamePicture& name) {
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model, int pass,
+             const NamePicture& name) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);

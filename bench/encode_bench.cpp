@@ -6,8 +6,8 @@
 #include "presentation/kitty.h"
 #include "presentation/pixel_presenter.h"
 #include "presentation/pixel_protocol.h"
-#include "presentation/sixel.h"
 #include "presentation/png.h"
+#include "presentation/sixel.h"
 #include "tests/support/graph_builder.h"
 
 namespace {
@@ -79,7 +79,8 @@ void BM_EncodePng(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<uint8_t> out = presentation::EncodePng(presentation::ViewOf(graphics), static_cast<int>(state.range(0)));
+    const std::vector<uint8_t> out =
+        presentation::EncodePng(presentation::ViewOf(graphics), static_cast<int>(state.range(0)));
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
