@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/main_loop.h"
@@ -54,23 +55,23 @@ bool AnswerOptions(int argc, char** argv) {
 }
 
 // The folder shown pictures are kept in: --save's, else MINPATH_SAVE's; empty keeps none.
-// Exits with code 2 when --save lacks its folder or the folder cannot be written into, before
-// the terminal is touched.
-std::string SaveFolder(int argc, char** argv) {
+// Nothing, after a line on standard error, when --save lacks its folder or the folder cannot be
+// written into: the program then ends with exit code 2 before the terminal is touched.
+std::optional<std::string> SaveFolder(int argc, char** argv) {
   const char* folder = std::getenv("MINPATH_SAVE");
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") != 0) continue;
     if (i + 1 == argc) {
       std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
-      std::exit(2);
+      return std::nullopt;
     }
     folder = argv[++i];
   }
-  if (folder == nullptr || *folder == '\0') return {};
+  if (folder == nullptr || *folder == '\0') return std::string();
   if (const int error = presentation::FolderError(folder)) {
     std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
                  presentation::WriteErrorText(error).c_str());
-    std::exit(2);
+    return std::nullopt;
   }
   return folder;
 }
@@ -103,11 +104,12 @@ int Run(const std::string& saveFolder) {
 
 int main(int argc, char** argv) {
   if (AnswerOptions(argc, argv)) return 0;
-  const std::string saveFolder = SaveFolder(argc, argv);
+  const std::optional<std::string> saveFolder = SaveFolder(argc, argv);
+  if (!saveFolder) return 2;
   std::setlocale(LC_CTYPE, "");
   if (!console::Terminal::Usable()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
     return 1;
   }
-  return Run(saveFolder);
+  return Run(*saveFolder);
 }
