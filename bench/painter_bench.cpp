@@ -1,23 +1,57 @@
-// The terminal bytes for a full screen and for one typed digit.
+// The terminal bytes the painter sends for the program's own screens: the first screen (title and
+// start menu), a full redraw of it (after a resize), and the echo of a digit typed at the first
+// number prompt; and a screen of coloured box lines in every cell as the heaviest frame.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "app/main_loop.h"
 #include "console/painter.h"
+#include "graph/model.h"
+#include "picture/presenter.h"
 
 namespace {
 
-void FillBoxes(console::Screen& screen) {
-  for (int row = 1; row <= console::Rows; ++row) {
-    screen.Window(1, row, console::Columns, row);
-    screen.TextBackground(row % 8);
-    screen.TextColor(15 - row % 16);
-    screen.ClrScr();
-    for (int column = 1; column < console::Columns; ++column) screen.Write("═");
+// The screen as the program leaves it at each of its first key waits.
+class RecordingKeyboard : public console::Keyboard {
+ public:
+  struct Done {};
+  RecordingKeyboard(console::Screen& screen, std::vector<console::Key> keys)
+      : screen_(screen), keys_(std::move(keys)) {}
+  console::Key NextKey() override {
+    waits.push_back(screen_);
+    if (waits.size() > keys_.size()) throw Done{};
+    return keys_[waits.size() - 1];
   }
+  std::vector<console::Screen> waits;
+
+ private:
+  console::Screen& screen_;
+  std::vector<console::Key> keys_;
+};
+
+class NoPictures : public picture::PictureScreen {
+ public:
+  bool Show(const picture::Graphics&) override { return false; }
+  void Close() override {}
+};
+
+// [0] the start menu, [1] the vertex count prompt, [2] the same with a digit typed.
+std::vector<console::Screen> ProgramScreens() {
+  console::Screen screen;
+  RecordingKeyboard keyboard(screen, {{13, 0}, {'7', 0}});
+  console::Console console{screen, keyboard};
+  NoPictures pictures;
+  graph::Model model;
+  try {
+    app::RunProgram(console, pictures, model);
+  } catch (const RecordingKeyboard::Done&) {
+  }
+  return keyboard.waits;
 }
 
-void FullScreen(benchmark::State& state) {
-  console::Screen screen;
-  FillBoxes(screen);
+void FirstScreen(benchmark::State& state) {
+  console::Screen screen = ProgramScreens()[0];
   size_t bytes = 0;
   for (auto _ : state) {
     console::Painter painter;
@@ -27,25 +61,55 @@ void FullScreen(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(FullScreen);
+BENCHMARK(FirstScreen);
 
-void TypedDigit(benchmark::State& state) {
-  console::Screen screen;
-  FillBoxes(screen);
+void FullRedraw(benchmark::State& state) {
+  console::Screen screen = ProgramScreens()[0];
   console::Painter painter;
   painter.Paint(screen);
   size_t bytes = 0;
   for (auto _ : state) {
-    screen.GotoXY(10, 1);
-    screen.Write("7");
+    painter.Invalidate();
     std::string frame = painter.Paint(screen);
-    screen.GotoXY(10, 1);
-    screen.Write("═");
     bytes = frame.size();
-    benchmark::DoNotOptimize(painter.Paint(screen));
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(FullRedraw);
+
+void TypedDigit(benchmark::State& state) {
+  std::vector<console::Screen> screens = ProgramScreens();
+  console::Painter painter;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    painter.Paint(screens[1]);
+    std::string frame = painter.Paint(screens[2]);
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(TypedDigit);
+
+void BoxLinesEverywhere(benchmark::State& state) {
+  console::Screen screen;
+  for (int row = 1; row <= console::Rows; ++row) {
+    screen.Window(1, row, console::Columns, row);
+    screen.TextBackground(row % 8);
+    screen.TextColor(15 - row % 16);
+    screen.ClrScr();
+    for (int column = 1; column < console::Columns; ++column) screen.Write("═");
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    console::Painter painter;
+    std::string frame = painter.Paint(screen);
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BoxLinesEverywhere);
 
 }  // namespace
