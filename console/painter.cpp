@@ -1,5 +1,7 @@
 #include "console/painter.h"
 
+#include <cstdlib>
+
 #include "console/colours.h"
 #include "console/sequences.h"
 
@@ -146,8 +148,8 @@ bool Painter::WritesOver(const Screen& screen, int row, int upTo) const {
   return bytes <= MoveCost(upTo - column_);
 }
 
-// The shortest move there: along the row, a carriage return (and a line feed to the next row),
-// or a full cursor position.
+// The shortest move there: along the row or the column, a carriage return (and a line feed to
+// the next row), or a full cursor position.
 void Painter::MoveTo(std::string& out, int column, int row) {
   if (column == column_ && row == row_) return;
   const bool onRow = row == row_ && column_ >= 1 && column_ <= Columns;
@@ -159,6 +161,8 @@ void Painter::MoveTo(std::string& out, int column, int row) {
     AppendMove(out, column_ - column, 'D');
   } else if (row == row_ + 1 && row_ >= 1 && column_ >= 1 && column == 1) {
     out += "\r\n";
+  } else if (column == column_ && row_ >= 1) {  // straight up or down
+    AppendMove(out, std::abs(row - row_), row > row_ ? 'B' : 'A');
   } else {
     AppendCup(out, column, row);
   }
