@@ -15,11 +15,6 @@ constexpr int ErasedToEnd = 3;
 
 bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
 
-// The terminal shows both alike: a blank shows only its background.
-bool LooksSame(const Cell& a, const Cell& b) {
-  if (Blank(a) && Blank(b)) return a.background == b.background;
-  return a == b;
-}
 
 int ForegroundCode(int colour) {
   const int ansi = AnsiOf[colour & 15];
@@ -46,9 +41,7 @@ void AppendSgr(std::string& out, int foreground, int background) {
 
 void AppendCup(std::string& out, int column, int row) {
   out += seq::Csi;
-  if (row != 1 || column != 1) out += std::to_string(row);
-  if (column != 1) out += ';' + std::to_string(column);
-  out += 'H';
+  out += std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
 void Painter::Invalidate() {
@@ -103,20 +96,18 @@ void Painter::Clear(const Screen& screen, std::string& out) {
 void Painter::PaintRow(const Screen& screen, int row, std::string& out) {
   for (int column = 1; column <= Columns;) {
     const Cell& cell = screen.At(column, row);
-    if (LooksSame(cell, Shown(column, row))) {
+    if (cell == Shown(column, row)) {
       ++column;
       continue;
     }
     if (Blank(cell)) {
       int end = column, changed = 0;
-      for (; end <= Columns && Blank(screen.At(end, row)) &&
-             screen.At(end, row).background == cell.background;
-           ++end)
-        changed += LooksSame(screen.At(end, row), Shown(end, row)) ? 0 : 1;
+      for (; end <= Columns && screen.At(end, row) == cell; ++end)
+        changed += screen.At(end, row) == Shown(end, row) ? 0 : 1;
       const bool toEnd = end > Columns;
       if (changed >= (toEnd ? ErasedToEnd : ErasedBlanks)) {
         MoveTo(out, column, row);
-        SetColours(out, foreground_ >= 0 ? foreground_ : cell.foreground, cell.background);
+        SetColours(out, cell.foreground, cell.background);
         if (toEnd)
           out += "\x1b[K";
         else
@@ -141,8 +132,7 @@ bool Painter::WritesOver(const Screen& screen, int row, int upTo) const {
   size_t bytes = 0;
   for (int column = column_; column < upTo; ++column) {
     const Cell& cell = screen.At(column, row);
-    if (cell.background != background_ || (!Blank(cell) && cell.foreground != foreground_))
-      return false;
+    if (cell.background != background_ || cell.foreground != foreground_) return false;
     bytes += charset_->glyphBytes[cell.glyph].size();
   }
   return bytes <= MoveCost(upTo - column_);
@@ -186,10 +176,9 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
   background_ = background;
 }
 
-// A glyph at the cursor, which moves on (past the last column it waits to wrap). A blank keeps
-// the foreground in force: only its background shows.
+// A glyph at the cursor, which moves on (past the last column it waits to wrap).
 void Painter::Put(std::string& out, const Cell& cell) {
-  SetColours(out, Blank(cell) && foreground_ >= 0 ? foreground_ : cell.foreground, cell.background);
+  SetColours(out, cell.foreground, cell.background);
   out += charset_->glyphBytes[cell.glyph];
   ++column_;
 }

@@ -138,7 +138,7 @@ TEST(KeyDecoder, LoneEscWaitsForThePause) {
 struct ReportCase {
   const char* name;
   std::string bytes;
-  std::string reply;  // empty: swallowed
+  std::string reply = {};  // empty: swallowed
   const Charset* charset = &Utf8Charset();
 };
 

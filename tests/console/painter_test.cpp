@@ -41,7 +41,7 @@ class Emulator {
 
   void Write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
-  // Every cell as the model has it: the glyph, the background, the foreground of a non-blank.
+  // Every cell exactly as the model has it: glyph and both colours (a blank's too).
   void ExpectShows(const Screen& screen, const std::string& when) const {
     int wrong = 0;
     for (int row = 1; row <= Rows && wrong < 3; ++row) {
@@ -50,10 +50,9 @@ class Emulator {
         VTermScreenCell shown;
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
         const char32_t glyph = console::GlyphOf(cell.glyph);
-        const bool blank = glyph == U' ';
         const char32_t shownGlyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
         const bool same = shownGlyph == glyph && Indexed(shown.bg) == console::AnsiOf[cell.background] &&
-                          (blank || Indexed(shown.fg) == console::AnsiOf[cell.foreground]);
+                          Indexed(shown.fg) == console::AnsiOf[cell.foreground];
         if (!same) {
           ++wrong;
           ADD_FAILURE() << when << ": cell " << column << "," << row << " shows U+" << std::hex
@@ -223,7 +222,7 @@ TEST(Painter, AnEchoIsTheCharacterAlone) {
 TEST(Painter, BlanksAreErasedNotWritten) {
   Screen screen;
   Painter painter;
-  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[H\x1b[?25h");
+  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[1;1H\x1b[?25h");
   Box(screen, 11, 5, 70, 20, 0, 3);
   const std::string box = painter.Paint(screen);
   EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
