@@ -34,8 +34,10 @@ std::optional<Characters> CharactersOf(const std::string& codeset) {
   return characters;
 }
 
+// A Latin or Cyrillic letter: what a keyboard types.
 bool IsLetter(char32_t character) {
-  return (character >= 0xc0 && character < 0x250) || (character >= 0x400 && character < 0x530);
+  const bool latin = character >= 0xc0 && character < 0x250 && character != 0xd7 && character != 0xf7;
+  return latin || (character >= 0x400 && character < 0x530);
 }
 
 Charset EightBit(const Characters& characters) {

@@ -11,9 +11,10 @@ namespace console {
 
 struct Charset {
   bool utf8 = true;
-  // An 8-bit set without letters at 0x80..0x9f: there those bytes are read as the C1 controls
-  // (0x9b CSI, 0x9c ST, ...) a terminal may send instead of ESC and a letter. In code page 866
-  // they are the capital letters, and stay letters.
+  // An 8-bit set without letters at 0x80..0x9f: typed there, those bytes are read as the C1
+  // controls (0x9b CSI, 0x9c ST, ...) a terminal may send instead of ESC and a letter (KOI8-R's
+  // lines of boxes there are written, never typed). In code page 866 they are the capital
+  // letters, and stay letters.
   bool c1Controls = false;
   // A byte 0x80..0xff typed in an 8-bit set as the code page 866 key it is; 0 for none.
   std::array<uint8_t, 128> keyOfByte{};
