@@ -3,6 +3,8 @@
 // number prompt; and a screen of coloured box lines in every cell as the heaviest frame.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -50,16 +52,25 @@ std::vector<console::Screen> ProgramScreens() {
   return keyboard.waits;
 }
 
-void FirstScreen(benchmark::State& state) {
-  console::Screen screen = ProgramScreens()[0];
+// Times `frame` and reports the bytes it makes.
+void CountBytes(benchmark::State& state, const std::function<std::string()>& frame) {
   size_t bytes = 0;
   for (auto _ : state) {
-    console::Painter painter;
-    std::string frame = painter.Paint(screen);
-    bytes = frame.size();
-    benchmark::DoNotOptimize(frame);
+    std::string out = frame();
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+std::string FirstFrame(console::Screen& screen) {
+  console::Painter painter;
+  return painter.Paint(screen);
+}
+
+void FirstScreen(benchmark::State& state) {
+  console::Screen screen = ProgramScreens()[0];
+  CountBytes(state, [&] { return FirstFrame(screen); });
 }
 BENCHMARK(FirstScreen);
 
@@ -67,28 +78,20 @@ void FullRedraw(benchmark::State& state) {
   console::Screen screen = ProgramScreens()[0];
   console::Painter painter;
   painter.Paint(screen);
-  size_t bytes = 0;
-  for (auto _ : state) {
+  CountBytes(state, [&] {
     painter.Invalidate();
-    std::string frame = painter.Paint(screen);
-    bytes = frame.size();
-    benchmark::DoNotOptimize(frame);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return painter.Paint(screen);
+  });
 }
 BENCHMARK(FullRedraw);
 
 void TypedDigit(benchmark::State& state) {
   std::vector<console::Screen> screens = ProgramScreens();
   console::Painter painter;
-  size_t bytes = 0;
-  for (auto _ : state) {
+  CountBytes(state, [&] {
     painter.Paint(screens[1]);
-    std::string frame = painter.Paint(screens[2]);
-    bytes = frame.size();
-    benchmark::DoNotOptimize(frame);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return painter.Paint(screens[2]);
+  });
 }
 BENCHMARK(TypedDigit);
 
@@ -101,14 +104,7 @@ void BoxLinesEverywhere(benchmark::State& state) {
     screen.ClrScr();
     for (int column = 1; column < console::Columns; ++column) screen.Write("═");
   }
-  size_t bytes = 0;
-  for (auto _ : state) {
-    console::Painter painter;
-    std::string frame = painter.Paint(screen);
-    bytes = frame.size();
-    benchmark::DoNotOptimize(frame);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  CountBytes(state, [&] { return FirstFrame(screen); });
 }
 BENCHMARK(BoxLinesEverywhere);
 
