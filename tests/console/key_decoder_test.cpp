@@ -105,14 +105,15 @@ TEST_P(KeyDecoding, ByteByByte) {
   EXPECT_FALSE(decoder.Incomplete());
 }
 
-std::string CaseName(const testing::TestParamInfo<KeyCase>& param) {
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param) {
   std::string name;
   for (char c : std::string_view(param.param.name))
     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecoding, testing::ValuesIn(KeyCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecoding, testing::ValuesIn(KeyCases), CaseName<KeyCase>);
 
 TEST(KeyDecoder, LoneEscWaitsForThePause) {
   KeyDecoder decoder;
@@ -141,6 +142,12 @@ struct ReportCase {
   std::string reply = {};  // empty: swallowed
   const Charset* charset = &Utf8Charset();
 };
+
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 const Charset& Latin1() {
   static const Charset set = CharsetNamed("ISO-8859-1");
@@ -174,8 +181,8 @@ const std::vector<ReportCase> ReportCases = {
      .bytes = "\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\",
      .reply = "\x1b_Gi=31;" + std::string(KeyDecoder::MaxReply - 8, 'E') + "\x1b\\"},
     {.name = "long attributes keep whole parameters",
-     .bytes = "\x1b[?" + [] { std::string p; for (int i = 0; i < 200; ++i) p += "44;"; return p; }() + "4c",
-     .reply = "\x1b[?" + [] { std::string p; for (int i = 0; i < 83; ++i) p += "44;"; return p; }() + "44c"},
+     .bytes = "\x1b[?" + Repeated("44;", 200) + "4c",
+     .reply = "\x1b[?" + Repeated("44;", 83) + "44c"},
 };
 
 class Reports : public testing::TestWithParam<ReportCase> {};
@@ -201,13 +208,7 @@ TEST_P(Reports, NeverBecomeKeysWhereverTheReadsAreCut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Reports, testing::ValuesIn(ReportCases),
-                         [](const testing::TestParamInfo<ReportCase>& param) {
-                           std::string name;
-                           for (char c : std::string_view(param.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, Reports, testing::ValuesIn(ReportCases), CaseName<ReportCase>);
 
 // A sequence cut short is given up after its pause: what follows is keys again.
 struct CutCase {
