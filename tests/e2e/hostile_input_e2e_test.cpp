@@ -62,6 +62,8 @@ const std::vector<InputCase> InputCases = {
     {.name = "string cut short", .pieces = {{"\x1bP1$r", 800}}},
 };
 
+void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
+
 class HostileInput : public testing::TestWithParam<InputCase> {};
 
 // At the vertex count prompt: a digit, the terminal's bytes, another digit. The line holds the
@@ -108,14 +110,16 @@ TEST(HostileInput, SplitSequencesAtTheStartMenu) {
   EXPECT_EQ(term.WaitExit(), 255);
 }
 
-// ESCDELAY as curses programs read it: a short one makes a split arrow an Esc and two keys.
+// ESCDELAY as curses programs read it: a long one keeps an arrow split by more than the default
+// pause an arrow (which does nothing at a prompt; taken as Esc it would clear the line).
 TEST(HostileInput, EscDelayFromTheEnvironment) {
-  VtermSession term({}, 25, 80, {{"ESCDELAY", "20"}});
+  VtermSession term({}, 25, 80, {{"ESCDELAY", "400"}});
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   term.Send("\r5");
   ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
-  SendPieces(term, {{"\x1b", 80}, {"[A", 0}});
-  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "[A"; })) << Typed(term);
+  SendPieces(term, {{"\x1b", 200}, {"[A", 0}});
+  term.Send("7");
+  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
 }
