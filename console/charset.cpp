@@ -27,7 +27,8 @@ std::optional<Characters> CharactersOf(const std::string& codeset) {
     char* outAt = reinterpret_cast<char*>(out);
     size_t inLeft = 1, outLeft = sizeof out;
     iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) == 1 || outLeft != sizeof out - 4) continue;
+    if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) == 1 || outLeft != sizeof out - 4)
+      continue;
     characters[byte] = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
   }
   iconv_close(decoder);
@@ -36,7 +37,8 @@ std::optional<Characters> CharactersOf(const std::string& codeset) {
 
 // A Latin or Cyrillic letter: what a keyboard types.
 bool IsLetter(char32_t character) {
-  const bool latin = character >= 0xc0 && character < 0x250 && character != 0xd7 && character != 0xf7;
+  const bool latin =
+      character >= 0xc0 && character < 0x250 && character != 0xd7 && character != 0xf7;
   return latin || (character >= 0x400 && character < 0x530);
 }
 
@@ -95,17 +97,44 @@ const Charset& LocaleCharset() {
 char NearestAscii(char32_t glyph) {
   if (glyph >= 0x20 && glyph < 0x7f) return static_cast<char>(glyph);
   switch (glyph) {
-    case U'─': case U'━': case U'╌': case U'╍': case U'↔': case U'▬': return '-';
+    case U'─':
+    case U'━':
+    case U'╌':
+    case U'╍':
+    case U'↔':
+    case U'▬': return '-';
     case U'═': return '=';
-    case U'│': case U'┃': case U'║': case U'╎': case U'╏': case U'↕': case U'↨': return '|';
-    case U'►': case U'→': return '>';
-    case U'◄': case U'←': return '<';
-    case U'▲': case U'↑': return '^';
-    case U'▼': case U'↓': return 'v';
-    case U'■': case U'░': case U'▒': case U'▓': case U'█': case U'▄': case U'▌': case U'▐':
+    case U'│':
+    case U'┃':
+    case U'║':
+    case U'╎':
+    case U'╏':
+    case U'↕':
+    case U'↨': return '|';
+    case U'►':
+    case U'→': return '>';
+    case U'◄':
+    case U'←': return '<';
+    case U'▲':
+    case U'↑': return '^';
+    case U'▼':
+    case U'↓': return 'v';
+    case U'■':
+    case U'░':
+    case U'▒':
+    case U'▓':
+    case U'█':
+    case U'▄':
+    case U'▌':
+    case U'▐':
     case U'▀': return '#';
-    case U'•': case U'∙': case U'·': return '.';
-    case U'°': case U'○': case U'◘': case U'◙': return 'o';
+    case U'•':
+    case U'∙':
+    case U'·': return '.';
+    case U'°':
+    case U'○':
+    case U'◘':
+    case U'◙': return 'o';
     case U'\u00a0': return ' ';
     default: break;
   }

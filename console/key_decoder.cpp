@@ -120,7 +120,8 @@ int EscDelayFromEnvironment() {
   const std::string_view value(text);
   int ms = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
-  if (error != std::errc() || end != value.data() + value.size() || ms < 0) return DefaultEscDelayMs;
+  if (error != std::errc() || end != value.data() + value.size() || ms < 0)
+    return DefaultEscDelayMs;
   return ms < 10000 ? ms : 10000;
 }
 
@@ -214,7 +215,7 @@ void KeyDecoder::AfterEscape(uint8_t byte) {
     default: break;
   }
   Finish();
-  if (Printable(byte)) return;  // Alt and a character key: dropped
+  if (Printable(byte)) return;           // Alt and a character key: dropped
   if (byte >= 0x80 && !ReadsC1(byte)) {  // Alt and a character
     altCharacter_ = charset_->utf8;
     if (charset_->utf8) InCharacter(byte);

@@ -90,12 +90,12 @@ class KeyDecoder {
   bool replyExpected_ = false;
   State state_ = State::Ground;
   Str string_ = Str::Osc;
-  std::string kept_;        // the sequence so far in 7-bit form, up to MaxReply bytes
-  bool overflow_ = false;   // bytes beyond MaxReply were skipped
-  int mouseBytes_ = 0;      // bytes of an X10 mouse report still to come
+  std::string kept_;           // the sequence so far in 7-bit form, up to MaxReply bytes
+  bool overflow_ = false;      // bytes beyond MaxReply were skipped
+  int mouseBytes_ = 0;         // bytes of an X10 mouse report still to come
   bool altCharacter_ = false;  // the character being read came after an ESC (Alt): it is dropped
-  std::string character_;   // the bytes of a UTF-8 character read so far
-  bool afterC2_ = false;    // the string's last byte began U+0080..U+00BF
+  std::string character_;      // the bytes of a UTF-8 character read so far
+  bool afterC2_ = false;       // the string's last byte began U+0080..U+00BF
   std::deque<TerminalEvent> events_;
 };
 

@@ -15,7 +15,6 @@ constexpr int ErasedToEnd = 3;
 
 bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
 
-
 int ForegroundCode(int colour) {
   const int ansi = AnsiOf[colour & 15];
   return ansi < 8 ? 30 + ansi : 90 + ansi - 8;
@@ -75,7 +74,8 @@ std::string Painter::Paint(Screen& screen) {
 void Painter::Clear(const Screen& screen, std::string& out) {
   int backgrounds[16] = {}, foregrounds[16] = {};
   for (int row = 1; row <= Rows; ++row)
-    for (int column = 1; column <= Columns; ++column) ++backgrounds[screen.At(column, row).background & 15];
+    for (int column = 1; column <= Columns; ++column)
+      ++backgrounds[screen.At(column, row).background & 15];
   int background = 0;
   for (int colour = 1; colour < 16; ++colour)
     if (backgrounds[colour] > backgrounds[background]) background = colour;

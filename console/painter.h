@@ -38,7 +38,7 @@ class Painter {
   // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the
   // last column (the next glyph would go to the next row).
   int column_ = 0, row_ = 0;
-  bool cursorShown_ = false;  // known to be visible
+  bool cursorShown_ = false;               // known to be visible
   int foreground_ = -1, background_ = -1;  // -1: unknown
 };
 

@@ -23,6 +23,7 @@
 
 #include "console/charset.h"
 #include "console/key_decoder.h"
+#include "console/keys.h"
 
 namespace {
 
@@ -81,15 +82,14 @@ Record ControlString(std::string_view raw, bool utf8) {
       std::string parameters;
       for (char byte : raw.substr(std::min<size_t>(raw.size(), 2)))
         parameters.push_back(static_cast<char>(0x30 + static_cast<uint8_t>(byte) % 12));
-      record.bytes = introduce('[', '\x9b') + marker + parameters +
-                     static_cast<char>(0x40 + choice / 32 % 63);
+      record.bytes =
+          introduce('[', '\x9b') + marker + parameters + static_cast<char>(0x40 + choice / 32 % 63);
       record.readable = marker != '<';  // '<' is an SGR mouse report
       break;
     }
     default:  // an X10 mouse report: three bytes of any value
       record.bytes = introduce('[', '\x9b') + "M";
-      for (size_t i = 0; i < 3; ++i)
-        record.bytes.push_back(i + 1 < raw.size() ? raw[i + 1] : ' ');
+      for (size_t i = 0; i < 3; ++i) record.bytes.push_back(i + 1 < raw.size() ? raw[i + 1] : ' ');
       break;
   }
   record.cut %= record.bytes.size() + 1;
@@ -110,17 +110,14 @@ std::vector<Record> Records(const uint8_t* data, size_t size, bool utf8) {
   return records;
 }
 
+// The scan codes of keys.h, and 3 for Ctrl+@ (NUL) as the PC gives it.
 bool KnownScan(uint8_t scan) {
-  switch (scan) {
-    case 3:                                         // Ctrl+@ (NUL)
-    case 15:                                        // Shift+Tab
-    case 71: case 72: case 73: case 75: case 77:    // Home Up PgUp Left Right
-    case 79: case 80: case 81: case 82: case 83:    // End Down PgDn Ins Del
-    case 133: case 134:                             // F11 F12
-      return true;
-    default:
-      return scan >= 59 && scan <= 68;              // F1..F10
-  }
+  using namespace console;
+  for (uint8_t known : {uint8_t{3}, uint8_t{ShiftTab}, uint8_t{Home}, uint8_t{Up}, uint8_t{PgUp},
+                        uint8_t{Left}, uint8_t{Right}, uint8_t{End}, uint8_t{Down}, uint8_t{PgDn},
+                        uint8_t{Ins}, uint8_t{Del}, uint8_t{F11}, uint8_t{F12}})
+    if (scan == known) return true;
+  return scan >= F1 && scan <= F10;
 }
 
 void Check(const TerminalEvent& event) {
@@ -129,7 +126,8 @@ void Check(const TerminalEvent& event) {
     if (!valid) std::abort();
     return;
   }
-  if (event.reply.size() < 3 || event.reply[0] != '\x1b' || event.reply.size() > KeyDecoder::MaxReply + 2)
+  if (event.reply.size() < 3 || event.reply[0] != '\x1b' ||
+      event.reply.size() > KeyDecoder::MaxReply + 2)
     std::abort();
 }
 

@@ -30,8 +30,8 @@ const GlyphCase GlyphCases[] = {
     {.codeset = "ISO-8859-1", .cell = 0xcd, .bytes = "="},
     {.codeset = "ISO-8859-1", .cell = 0xc4, .bytes = "-"},
     {.codeset = "ISO-8859-1", .cell = 0xba, .bytes = "|"},
-    {.codeset = "ISO-8859-1", .cell = 0xc9, .bytes = "+"},  // ╔
-    {.codeset = "ISO-8859-1", .cell = 0xdb, .bytes = "#"},  // █
+    {.codeset = "ISO-8859-1", .cell = 0xc9, .bytes = "+"},     // ╔
+    {.codeset = "ISO-8859-1", .cell = 0xdb, .bytes = "#"},     // █
     {.codeset = "ISO-8859-1", .cell = 0xf8, .bytes = "\xb0"},  // ° is in Latin-1
     {.codeset = "ISO-8859-1", .cell = 0x07, .bytes = "."},     // •
 };
@@ -59,10 +59,10 @@ TEST(Charset, WhichSetsAreWhich) {
   const struct {
     const char* codeset;
     bool utf8, c1Controls;
-  } sets[] = {{"UTF-8", true, false},       {"utf8", true, false},
+  } sets[] = {{"UTF-8", true, false},          {"utf8", true, false},
               {"ANSI_X3.4-1968", true, false},  // the C locale: taken as UTF-8
-              {"no such set", true, false},  {"KOI8-R", false, true},
-              {"ISO-8859-5", false, true},   {"IBM866", false, false}};  // its 0x80.. are letters
+              {"no such set", true, false},    {"KOI8-R", false, true},
+              {"ISO-8859-5", false, true},     {"IBM866", false, false}};  // its 0x80.. are letters
   for (const auto& set : sets) {
     const Charset charset = CharsetNamed(set.codeset);
     EXPECT_EQ(charset.utf8, set.utf8) << set.codeset;

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "console/keys.h"
+
 namespace console {
 
 std::ostream& operator<<(std::ostream& out, const Key& key) {
@@ -14,10 +16,16 @@ std::ostream& operator<<(std::ostream& out, const Key& key) {
 
 namespace {
 
-constexpr Key Esc{27, 0}, Enter{13, 0}, Backspace{8, 0}, Tab{9, 0}, CtrlC{3, 0};
-constexpr Key Up{0, 72}, Down{0, 80}, Right{0, 77}, Left{0, 75}, Home{0, 71}, End{0, 79};
-constexpr Key PgUp{0, 73}, PgDn{0, 81}, Ins{0, 82}, Del{0, 83}, ShiftTab{0, 15};
-constexpr Key F(int n) { return Key{0, static_cast<uint8_t>(n <= 10 ? 58 + n : 122 + n)}; }
+// The keys as whole keys (the names of keys.h are their codes).
+constexpr Key Esc{KeyCode::Esc, 0}, Enter{KeyCode::Enter, 0}, Backspace{KeyCode::Backspace, 0},
+    Tab{KeyCode::Tab, 0}, CtrlC{KeyCode::CtrlC, 0};
+constexpr Key Up{0, Scan::Up}, Down{0, Scan::Down}, Right{0, Scan::Right}, Left{0, Scan::Left},
+    Home{0, Scan::Home}, End{0, Scan::End};
+constexpr Key PgUp{0, Scan::PgUp}, PgDn{0, Scan::PgDn}, Ins{0, Scan::Ins}, Del{0, Scan::Del},
+    ShiftTab{0, Scan::ShiftTab};
+constexpr Key F(int n) {
+  return Key{0, static_cast<uint8_t>(n <= 10 ? Scan::F1 + n - 1 : Scan::F11 + n - 11)};
+}
 constexpr Key Char(char c) { return Key{static_cast<uint8_t>(c), 0}; }
 
 std::vector<TerminalEvent> Drain(KeyDecoder& decoder, bool timedOut = false) {
@@ -155,7 +163,8 @@ const Charset& Latin1() {
 }
 
 const std::vector<ReportCase> ReportCases = {
-    {.name = "device attributes", .bytes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+    {.name = "device attributes",
+     .bytes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
      .reply = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
     {.name = "secondary attributes", .bytes = "\x1b[>41;379;0c", .reply = "\x1b[>41;379;0c"},
     {.name = "cell size", .bytes = "\x1b[6;20;10t", .reply = "\x1b[6;20;10t"},
@@ -169,12 +178,24 @@ const std::vector<ReportCase> ReportCases = {
     {.name = "X10 mouse", .bytes = "\x1b[M !!"},
     {.name = "X10 mouse far right", .bytes = "\x1b[M#\xff\xfe"},
     {.name = "SGR mouse press and release", .bytes = "\x1b[<0;12;5M\x1b[<0;12;5m"},
-    {.name = "C1 in UTF-8", .bytes = "\xc2\x9b?1;2c\xc2\x9d" "0;x\a", .reply = "\x1b[?1;2c"},
-    {.name = "raw C1 in UTF-8", .bytes = "\x9b?62;c\x9f" "Gi=31;OK\x9c", .reply = "\x1b[?62;c"},
-    {.name = "C1 in an 8-bit set", .bytes = "\x9b?1;2c", .reply = "\x1b[?1;2c", .charset = &Latin1()},
-    {.name = "C1 strings in an 8-bit set", .bytes = "\x9dtitle \xe9\x9c\x90q\x9c\x9e\x9c\x98\x9c",
+    {.name = "C1 in UTF-8",
+     .bytes = "\xc2\x9b?1;2c\xc2\x9d"
+              "0;x\a",
+     .reply = "\x1b[?1;2c"},
+    {.name = "raw C1 in UTF-8",
+     .bytes = "\x9b?62;c\x9f"
+              "Gi=31;OK\x9c",
+     .reply = "\x1b[?62;c"},
+    {.name = "C1 in an 8-bit set",
+     .bytes = "\x9b?1;2c",
+     .reply = "\x1b[?1;2c",
      .charset = &Latin1()},
-    {.name = "C1 graphics answer", .bytes = "\x9fGi=31;OK\x9c", .reply = "\x1b_Gi=31;OK\x1b\\",
+    {.name = "C1 strings in an 8-bit set",
+     .bytes = "\x9dtitle \xe9\x9c\x90q\x9c\x9e\x9c\x98\x9c",
+     .charset = &Latin1()},
+    {.name = "C1 graphics answer",
+     .bytes = "\x9fGi=31;OK\x9c",
+     .reply = "\x1b_Gi=31;OK\x1b\\",
      .charset = &Latin1()},
     {.name = "6 KB string", .bytes = "\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\"},
     {.name = "long graphics answer is cut",
@@ -220,9 +241,15 @@ struct CutCase {
 
 const std::vector<CutCase> CutCases = {
     {.name = "lone Esc", .before = "\x1b", .after = "5", .keys = {Esc, Char('5')}},
-    {.name = "reply cut short", .before = "\x1b[?1;2", .after = "12\r", .keys = {Char('1'), Char('2'), Enter}},
+    {.name = "reply cut short",
+     .before = "\x1b[?1;2",
+     .after = "12\r",
+     .keys = {Char('1'), Char('2'), Enter}},
     {.name = "string cut short", .before = "\x1b_Gi=31;O", .after = "7", .keys = {Char('7')}},
-    {.name = "Esc after a string cut short", .before = "\x1bPabc\x1b", .after = "1", .keys = {Esc, Char('1')}},
+    {.name = "Esc after a string cut short",
+     .before = "\x1bPabc\x1b",
+     .after = "1",
+     .keys = {Esc, Char('1')}},
     {.name = "mouse report cut short", .before = "\x1b[M ", .after = "3", .keys = {Char('3')}},
     {.name = "half a character", .before = "\xd0", .after = "4", .keys = {Char('4')}},
     {.name = "Alt+[ ", .before = "\x1b[", .after = "8", .keys = {Char('8')}},
@@ -244,7 +271,9 @@ TEST(KeyDecoder, ASequenceCutShortIsGivenUpAtItsPause) {
 // A key typed into an unfinished string ends it, so the keyboard never goes deaf.
 TEST(KeyDecoder, ControlKeysEndAnUnfinishedString) {
   KeyDecoder decoder;
-  decoder.Feed("\x1b_Gi=31\r5\x1b]0;title\x03" "6\x1bPabc\x1b[B");
+  decoder.Feed(
+      "\x1b_Gi=31\r5\x1b]0;title\x03"
+      "6\x1bPabc\x1b[B");
   EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{Enter, Char('5'), CtrlC, Char('6'), Down}));
 }
 
@@ -255,8 +284,13 @@ TEST(KeyDecoder, PauseFollowsWhatIsBeingRead) {
   const struct {
     std::string_view bytes;
     int pauseMs;
-  } pauses[] = {{"\x1b", 150}, {"\x1b[1;", 150}, {"\x1bO", 150}, {"\x1b[?6", ReplyPauseMs},
-                {"\x1b_G", ReplyPauseMs}, {"\x1b]1", ReplyPauseMs}, {"\x1b[M", ReplyPauseMs}};
+  } pauses[] = {{"\x1b", 150},
+                {"\x1b[1;", 150},
+                {"\x1bO", 150},
+                {"\x1b[?6", ReplyPauseMs},
+                {"\x1b_G", ReplyPauseMs},
+                {"\x1b]1", ReplyPauseMs},
+                {"\x1b[M", ReplyPauseMs}};
   for (const auto& pause : pauses) {
     decoder.Feed(pause.bytes);
     EXPECT_EQ(decoder.PauseMs(), pause.pauseMs) << testing::PrintToString(pause.bytes);
@@ -274,8 +308,13 @@ TEST(KeyDecoder, EscDelayFromTheEnvironment) {
   const struct {
     const char* value;
     int ms;
-  } cases[] = {{nullptr, DefaultEscDelayMs}, {"25", 25}, {"0", 0}, {"1000", 1000},
-               {"x", DefaultEscDelayMs}, {"-5", DefaultEscDelayMs}, {"99999999", 10000}};
+  } cases[] = {{nullptr, DefaultEscDelayMs},
+               {"25", 25},
+               {"0", 0},
+               {"1000", 1000},
+               {"x", DefaultEscDelayMs},
+               {"-5", DefaultEscDelayMs},
+               {"99999999", 10000}};
   for (const auto& c : cases) {
     if (c.value != nullptr)
       setenv("ESCDELAY", c.value, 1);
@@ -296,7 +335,8 @@ TEST(KeyDecoder, EightBitSetsGiveTheSameKeys) {
     const Charset charset = CharsetNamed(set.codeset);
     KeyDecoder decoder(charset);
     decoder.Feed(set.bytes);
-    EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{{0x84, 0}, {0xef, 0}, {0xcd, 0}})) << set.codeset;
+    EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{{0x84, 0}, {0xef, 0}, {0xcd, 0}}))
+        << set.codeset;
   }
 }
 

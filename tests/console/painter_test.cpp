@@ -27,7 +27,8 @@ class Emulator {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-      if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursorVisible = value->boolean;
+      if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<Emulator*>(user)->cursorVisible = value->boolean;
       return 1;
     };
     callbacks_.bell = [](void* user) {
@@ -51,14 +52,16 @@ class Emulator {
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
         const char32_t glyph = console::GlyphOf(cell.glyph);
         const char32_t shownGlyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
-        const bool same = shownGlyph == glyph && Indexed(shown.bg) == console::AnsiOf[cell.background] &&
+        const bool same = shownGlyph == glyph &&
+                          Indexed(shown.bg) == console::AnsiOf[cell.background] &&
                           Indexed(shown.fg) == console::AnsiOf[cell.foreground];
         if (!same) {
           ++wrong;
           ADD_FAILURE() << when << ": cell " << column << "," << row << " shows U+" << std::hex
                         << uint32_t{shownGlyph} << " on " << std::dec << Indexed(shown.bg) << " in "
-                        << Indexed(shown.fg) << ", the model has U+" << std::hex << uint32_t{glyph} << std::dec
-                        << " on " << int{cell.background} << " in " << int{cell.foreground};
+                        << Indexed(shown.fg) << ", the model has U+" << std::hex << uint32_t{glyph}
+                        << std::dec << " on " << int{cell.background} << " in "
+                        << int{cell.foreground};
         }
       }
     }
@@ -96,7 +99,8 @@ struct Step {
 
 // Frames as the program makes them, one after another through one painter.
 const std::vector<Step> Steps = {
-    {"start menu", [](Screen& s) {
+    {"start menu",
+     [](Screen& s) {
        Box(s, 1, 1, 80, 25, 7, 0);
        Box(s, 21, 8, 59, 13, 0, 7);
        s.GotoXY(1, 2);
@@ -106,7 +110,8 @@ const std::vector<Step> Steps = {
        s.GotoXY(1, 2);
        s.WriteLn(" ┌───────────┐    ┌────────────┐");
      }},
-    {"prompt", [](Screen& s) {
+    {"prompt",
+     [](Screen& s) {
        Box(s, 1, 1, 80, 25, 7, 0);
        Box(s, 16, 9, 63, 13, 15, 2);
        s.GotoXY(2, 3);
@@ -114,27 +119,32 @@ const std::vector<Step> Steps = {
      }},
     {"a digit", [](Screen& s) { s.Write("1"); }},
     {"another digit", [](Screen& s) { s.Write("0"); }},
-    {"backspace", [](Screen& s) {
+    {"backspace",
+     [](Screen& s) {
        s.WriteByte(8);
        s.Write(" ");
        s.WriteByte(8);
      }},
-    {"enter and a bell", [](Screen& s) {
+    {"enter and a bell",
+     [](Screen& s) {
        s.WriteLn();
        s.WriteByte(7);
      }},
-    {"lines scroll the window", [](Screen& s) {
+    {"lines scroll the window",
+     [](Screen& s) {
        Box(s, 5, 3, 70, 8, 14, 1);
        for (int line = 0; line < 12; ++line) s.WriteLn(" строка " + std::to_string(line) + " ────");
      }},
-    {"the last cell of a row", [](Screen& s) {
+    {"the last cell of a row",
+     [](Screen& s) {
        s.Window(1, 1, 80, 25);
        s.TextColor(12);
        s.TextBackground(4);
        s.GotoXY(78, 20);
        s.Write("xyz►■");
      }},
-    {"bright colours on every background", [](Screen& s) {
+    {"bright colours on every background",
+     [](Screen& s) {
        s.Window(1, 14, 80, 21);
        for (int colour = 0; colour < 16; ++colour) {
          s.TextColor(colour);
@@ -143,7 +153,8 @@ const std::vector<Step> Steps = {
        }
      }},
     {"all cleared in blue", [](Screen& s) { Box(s, 1, 1, 80, 25, 7, 1); }},
-    {"gaps of unchanged cells", [](Screen& s) {
+    {"gaps of unchanged cells",
+     [](Screen& s) {
        s.TextColor(15);
        for (int column = 1; column < 80; column += 3) {
          s.GotoXY(column, 5);
@@ -175,7 +186,9 @@ TEST(Painter, TheTerminalShowsTheModelAfterEveryFrame) {
 // (a picture) and the painter told its content is unknown.
 TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
   std::mt19937 random(866);
-  auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  auto pick = [&random](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
   Emulator terminal;
   Painter painter;
   Screen screen;
@@ -191,7 +204,8 @@ TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
         case 2: screen.ClrScr(); break;
         case 3: screen.GotoXY(pick(1, 80), pick(1, 25)); break;
         default:
-          for (int n = pick(1, 90); n > 0; --n) screen.WriteByte(static_cast<uint8_t>(pick(0, 255)));
+          for (int n = pick(1, 90); n > 0; --n)
+            screen.WriteByte(static_cast<uint8_t>(pick(0, 255)));
       }
     }
     if (pick(0, 40) == 0) {

@@ -2,13 +2,12 @@
 // the test's own directory: the bytes it writes, read back through iconv from that set, show the
 // Cyrillic text and the boxes of the start screen, and typed Cyrillic comes back as it was.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,7 +22,8 @@ namespace {
 std::string BuiltLocale(const std::string& charmap) {
   const std::string dir = std::string(MINPATH_TEST_OUTPUT) + "/locales";
   std::filesystem::create_directories(dir);
-  const std::string command = "localedef -i ru_RU -f " + charmap + " " + dir + "/ru_RU." + charmap + " 2>&1";
+  const std::string command =
+      "localedef -i ru_RU -f " + charmap + " " + dir + "/ru_RU." + charmap + " 2>&1";
   return std::system(command.c_str()) == 0 ? dir : "";
 }
 
@@ -50,7 +50,9 @@ class RawSession {
     }
   }
 
-  void Send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
 
   // Reads until nothing came for `quietMs` (or the program ended).
   void Read(int quietMs = 300) {
@@ -93,14 +95,15 @@ std::string FromCharset(const std::string& bytes, const char* charset) {
   char* inAt = in.data();
   char* outAt = out.data();
   size_t inLeft = in.size(), outLeft = out.size();
-  EXPECT_NE(iconv(decoder, &inAt, &inLeft, &outAt, &outLeft), size_t(-1)) << "bytes not of " << charset;
+  EXPECT_NE(iconv(decoder, &inAt, &inLeft, &outAt, &outLeft), size_t(-1))
+      << "bytes not of " << charset;
   iconv_close(decoder);
   out.resize(out.size() - outLeft);
   return out;
 }
 
 struct LocaleCase {
-  const char* charmap;  // as localedef and iconv name it
+  const char* charmap;   // as localedef and iconv name it
   std::string cyrillic;  // "дом" in the set, typed
 };
 
@@ -115,10 +118,11 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   RawSession term(locpath, std::string("ru_RU.") + set.charmap);
   term.Read();
   const std::string screen = FromCharset(term.output, set.charmap);
-  for (const char* text : {" ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
-                           " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
-                           " ┌───────────┐    ┌────────────┐ ", " │ESC - Выход│    │ENTER - Вход│ ",
-                           " └───────────┘    └────────────┘ "})
+  for (const char* text :
+       {" ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
+        " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
+        " ┌───────────┐    ┌────────────┐ ", " │ESC - Выход│    │ENTER - Вход│ ",
+        " └───────────┘    └────────────┘ "})
     EXPECT_NE(screen.find(text), std::string::npos) << text << " missing from\n" << screen;
 
   // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
