@@ -2,30 +2,29 @@
 #pragma once
 #include <string>
 
-#include "console/terminal.h"
-#include "picture/cell_picture.h"
+#include "console/picture_terminal.h"
 #include "picture/presenter.h"
+#include "presentation/cell_picture.h"
 
-namespace picture {
+namespace presentation {
 
 // The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
 std::string CellFrame(const CellPicture& picture, bool utf8);
 
-class CellPresenter : public PictureScreen {
+class CellPresenter : public picture::Presenter {
  public:
-  explicit CellPresenter(console::Terminal& terminal) : terminal_(terminal) {}
+  explicit CellPresenter(console::PictureTerminal& terminal) : terminal_(terminal) {}
 
   // Draws the picture at the window's size, and again whenever the window changes.
-  bool Show(const Graphics& graphics) override;
+  bool Show(const picture::Graphics& graphics) override;
   // Clears the window to blank black; the text screen is drawn again on its next showing.
   void Close() override;
 
  private:
-  void Draw();
+  bool Draw();
 
-  console::Terminal& terminal_;
-  const Graphics* shown_ = nullptr;
-  bool written_ = false;
+  console::PictureTerminal& terminal_;
+  const picture::Graphics* shown_ = nullptr;
 };
 
-}  // namespace picture
+}  // namespace presentation
