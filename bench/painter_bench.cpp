@@ -32,7 +32,7 @@ class RecordingKeyboard : public console::Keyboard {
   std::vector<console::Key> keys_;
 };
 
-class NoPictures : public picture::PictureScreen {
+class NoPictures : public picture::Presenter {
  public:
   bool Show(const picture::Graphics&) override { return false; }
   void Close() override {}
