@@ -7,6 +7,7 @@
 #include <vterm.h>
 
 #include <functional>
+#include <initializer_list>
 #include <random>
 
 #include "console/colours.h"
@@ -85,11 +86,15 @@ class Emulator {
   VTermScreenCallbacks callbacks_{};
 };
 
-void Box(Screen& screen, int x1, int y1, int x2, int y2, int foreground, int background) {
+// A window of its own colours, cleared, its lines from the window's second row.
+void Box(Screen& screen, int x1, int y1, int x2, int y2, int foreground, int background,
+         std::initializer_list<std::string_view> lines = {}) {
   screen.Window(x1, y1, x2, y2);
   screen.TextColor(foreground);
   screen.TextBackground(background);
   screen.ClrScr();
+  screen.GotoXY(1, 2);
+  for (std::string_view line : lines) screen.WriteLn(line);
 }
 
 struct Step {
@@ -102,13 +107,9 @@ const std::vector<Step> Steps = {
     {"start menu",
      [](Screen& s) {
        Box(s, 1, 1, 80, 25, 7, 0);
-       Box(s, 21, 8, 59, 13, 0, 7);
-       s.GotoXY(1, 2);
-       s.WriteLn(" ╔═══════════════════════════════════╗");
-       s.WriteLn(" ║     Поиск минимального пути в     ║");
-       Box(s, 24, 19, 56, 23, 0, 14);
-       s.GotoXY(1, 2);
-       s.WriteLn(" ┌───────────┐    ┌────────────┐");
+       Box(s, 21, 8, 59, 13, 0, 7,
+           {" ╔═══════════════════════════════════╗", " ║     Поиск минимального пути в     ║"});
+       Box(s, 24, 19, 56, 23, 0, 14, {" ┌───────────┐    ┌────────────┐"});
      }},
     {"prompt",
      [](Screen& s) {
