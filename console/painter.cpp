@@ -1,5 +1,6 @@
 #include "console/painter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/colours.h"
@@ -70,26 +71,21 @@ std::string Painter::Paint(Screen& screen) {
   return frame;
 }
 
-// The whole terminal cleared in the colours most of its blanks have.
+// The whole terminal cleared in the colours of its most common blank.
 void Painter::Clear(const Screen& screen, std::string& out) {
-  int backgrounds[16] = {}, foregrounds[16] = {};
-  for (int row = 1; row <= Rows; ++row)
-    for (int column = 1; column <= Columns; ++column)
-      ++backgrounds[screen.At(column, row).background & 15];
-  int background = 0;
-  for (int colour = 1; colour < 16; ++colour)
-    if (backgrounds[colour] > backgrounds[background]) background = colour;
+  std::array<int, 16 * 16> blanks{};  // by foreground * 16 + background
   for (int row = 1; row <= Rows; ++row)
     for (int column = 1; column <= Columns; ++column) {
       const Cell& cell = screen.At(column, row);
-      if (Blank(cell) && cell.background == background) ++foregrounds[cell.foreground & 15];
+      if (Blank(cell)) ++blanks[(cell.foreground & 15) * 16 + (cell.background & 15)];
     }
-  int foreground = LightGray;
-  for (int colour = 0; colour < 16; ++colour)
-    if (foregrounds[colour] > foregrounds[foreground]) foreground = colour;
-  SetColours(out, foreground, background);
+  const auto most = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
+  const Cell blank =
+      blanks[most] > 0 ? Cell{' ', static_cast<uint8_t>(most / 16), static_cast<uint8_t>(most % 16)}
+                       : Cell{};
+  SetColours(out, blank.foreground, blank.background);
   out += seq::ClearScreen;
-  shown_.fill(Cell{' ', static_cast<uint8_t>(foreground), static_cast<uint8_t>(background)});
+  shown_.fill(blank);
   valid_ = true;
 }
 
