@@ -38,6 +38,7 @@ class KeyDecoder {
  public:
   static constexpr size_t MaxReply = 256;
 
+  // `charset` (the terminal's, for typed characters and C1 bytes) outlives the decoder.
   explicit KeyDecoder(const Charset& charset = Utf8Charset(), int escDelayMs = DefaultEscDelayMs)
       : charset_(&charset), escDelayMs_(escDelayMs) {}
 

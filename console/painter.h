@@ -13,6 +13,7 @@ namespace console {
 
 class Painter {
  public:
+  // `charset` (the terminal's, for the glyphs) outlives the painter.
   explicit Painter(const Charset& charset = Utf8Charset()) : charset_(&charset) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
