@@ -26,6 +26,7 @@ std::vector<Piece> Trickle(std::string_view bytes, int everyMs) {
 struct InputCase {
   const char* name;
   std::vector<Piece> pieces;
+  bool key = false;  // a key for the program: at the start menu it starts a pass
 };
 
 void SendPieces(VtermSession& term, const std::vector<Piece>& pieces) {
@@ -50,7 +51,7 @@ std::string Typed(const VtermSession& term) {
 
 const std::vector<InputCase> InputCases = {
     {.name = "reply split after its ESC", .pieces = {{"\x1b", 60}, {"[?64;1;2;6;9;15c", 0}}},
-    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 60}, {"[A", 0}}},
+    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 60}, {"[A", 0}}, .key = true},
     {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 60}, {"OK\x1b\\", 0}}},
     {.name = "6 KB reply", .pieces = {{"\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\", 0}}},
     {.name = "6 KB graphics answer",
@@ -94,22 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
                            return name;
                          });
 
-// At the start menu Esc ends the program and any other key starts a pass: a reply split after
-// its ESC is neither, an arrow split the same way is a key.
-TEST(HostileInput, SplitSequencesAtTheStartMenu) {
-  {
-    VtermSession term;
-    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-    SendPieces(term, {{"\x1b", 60}, {"[?1;2c", 300}});
-    EXPECT_TRUE(term.Running());
-    EXPECT_TRUE(Shows(term, "ENTER - Вход"));
-    term.Send("\x1b");
-    EXPECT_EQ(term.WaitExit(), 0);
-  }
+// At the start menu Esc ends the program and any other key starts a pass: the terminal's bytes
+// are neither, and leave the menu standing (an arrow split after its ESC is a key and starts it).
+TEST_P(HostileInput, LeaveTheStartMenuStanding) {
   VtermSession term;
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  SendPieces(term, {{"\x1b", 60}, {"[B", 0}});
-  EXPECT_TRUE(term.WaitForText("Введите количество вершин"));
+  SendPieces(term, GetParam().pieces);
+  term.Pump(200);
+  const bool key = GetParam().key;
+  EXPECT_TRUE(term.Running());
+  EXPECT_EQ(Shows(term, "Введите количество вершин"), key);
+  EXPECT_EQ(Shows(term, "ENTER - Вход"), !key);
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
 }
