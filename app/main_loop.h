@@ -17,7 +17,8 @@ using NamePicture = std::function<void(int pass, std::string_view picture)>;
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
                 const NamePicture& name = {});
 
-// One pass: graph entry, first picture, path query, search and report, second picture, continue menu.
+// One pass: graph entry, first picture, path query, search and report, second picture, the
+// continue menu.
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
              int pass = 1, const NamePicture& name = {});
 
