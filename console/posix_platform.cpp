@@ -174,7 +174,11 @@ void LeaveRawMode(int drainMs) {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
-void DropUnsentOutput() { tcflush(STDOUT_FILENO, TCOFLUSH); }
+bool DropUnsentOutput() {
+  const bool some = Unsent() > 0;
+  tcflush(STDOUT_FILENO, TCOFLUSH);
+  return some;
+}
 
 void InstallSignalHandlers() {
   OpenWakePipe();

@@ -1,5 +1,6 @@
-// The only code that talks to the tty: raw mode in, ECMA-48/xterm sequences out, and the
-// terminal given back exactly as it was found on every way out.
+// The terminal above its platform half: raw mode in, ECMA-48/xterm sequences out through a queue
+// that never blocks the program, and the terminal given back exactly as it was found on every way
+// out.
 #pragma once
 #include <deque>
 #include <functional>
@@ -13,6 +14,11 @@
 
 namespace console {
 
+// What the program believes of a terminal's claims: sizes beyond these are cut to them.
+inline constexpr int MaxColumns = 512;
+inline constexpr int MaxRows = 256;
+inline constexpr int MaxPixels = 16384;  // a side of the window
+
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
@@ -22,10 +28,7 @@ struct TerminalSize {
 
 class Terminal {
  public:
-  // Standard input and output are a terminal and TERM is set and not dumb.
-  static bool Usable();
-
-  // Saves the terminal's state, enters raw mode and installs the handlers that restore it.
+  // Saves the terminal's state, enters raw mode and installs the signal handlers.
   Terminal();
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -36,10 +39,13 @@ class Terminal {
   // While an overlay (a picture) covers the window, the text is not drawn.
   void Present(Screen& screen);
 
-  // Raw bytes to the terminal, all of them, at once.
+  // Raw bytes to the terminal, queued: they go out while the program waits for keys. Waits (for
+  // the terminal, and acting on signals) only while far too much is queued already.
   bool Write(std::string_view bytes);  // false when the terminal cannot be written
 
   TerminalSize Size() const { return size_; }
+  // The window is smaller than 80 x 25: a message asks for more instead of the screen.
+  bool TooSmall() const;
   bool Utf8() const { return utf8_; }
 
   // A picture covers the window: `redraw` draws it again (after a resize or a resume).
@@ -47,8 +53,10 @@ class Terminal {
   // The picture is gone: the next Present redraws every cell.
   void HideOverlay();
 
-  // Waits for terminal input (or a resize, handled here) and feeds it to the decoder. Returns the
-  // next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
+  // Waits for terminal input and feeds it to the decoder, writing the queue meanwhile; resizes and
+  // stops are handled here, an ending signal or a closed terminal ends the program (as a Halt).
+  // Returns the next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in
+  // time (0: only what has arrived already).
   bool NextEvent(TerminalEvent& event, int timeoutMs = -1);
 
   // A key read before its time (during the start-up questions to the terminal): NextEvent gives
@@ -56,19 +64,29 @@ class Terminal {
   void PushBackKey(Key key);
   // Every reply NextEvent reads from now on goes to `listener` too (an empty one stops it).
   void ListenToReplies(std::function<void(std::string_view)> listener);
-  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
+  // Bytes written on every way out before the usual reset, for a picture protocol's clean-up.
   static void ResetAlsoWith(std::string_view bytes);
 
-  // Prints the program's end state: after Esc at a menu the cursor goes below the last box.
-  void LeaveBelow(int row);
+  // The way out: the screen shown as it is now (the text, not a picture), the colours reset, the
+  // cursor shown on a fresh line below the last row used, the modes given back; within about a
+  // second, whatever the terminal does. `cut`: what is still queued is dropped first (a picture
+  // cut short ends its control string).
+  void Leave(Screen& screen, bool cut);
 
  private:
   void Redraw();
-  bool TooSmall() const;
   void UpdateSize();
+  bool Pump(int timeoutMs);
+  void ActOnSignals();
+  void Flush();
+  void Stop();
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
+  std::string queue_;  // written by Write, not yet taken by the terminal from `sent_` on
+  size_t sent_ = 0;
+  bool failed_ = false;  // the terminal could not be written
+  bool redrawDue_ = false;
   KeyDecoder decoder_;
   std::deque<Key> pendingKeys_;
   std::function<void(std::string_view)> replyListener_;
@@ -80,8 +98,9 @@ class Terminal {
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
 };
 
-// The keyboard of the real terminal: shows the screen before every wait, then decodes keys;
-// terminal replies never become keys.
+// The keyboard of the real terminal: takes the keys that have arrived, and shows the screen only
+// before it has to wait for more (one frame per batch, as a paste comes); terminal replies never
+// become keys, and keys typed while the window is too small are dropped (but Ctrl+C).
 class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}
