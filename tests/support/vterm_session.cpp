@@ -140,11 +140,20 @@ void VtermSession::Pump(int ms) {
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() < 0) return;
+    const int slice = static_cast<int>(std::min<long>(left.count(), 20));
+    if (readRate_ < 0) {
+      if (!Running()) return;
+      poll(nullptr, 0, slice);
+      continue;
+    }
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 20))) > 0) {
+    if (poll(&fd, 1, slice) > 0) {
       char buffer[65536];
-      ssize_t n = read(master_, buffer, sizeof buffer);
+      // At a set rate, 10 ms worth of bytes and then a pause of 10 ms times as many.
+      const size_t wanted = readRate_ > 0 ? static_cast<size_t>(std::max(readRate_ / 100, 1)) : sizeof buffer;
+      ssize_t n = read(master_, buffer, std::min(wanted, sizeof buffer));
       if (n > 0) vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      if (readRate_ > 0) poll(nullptr, 0, 10);
     } else if (!Running()) {
       return;
     }

@@ -43,6 +43,9 @@ class VtermSession {
   VtermSession& operator=(const VtermSession&) = delete;
 
   void Send(std::string_view bytes);
+  // How fast the terminal reads what the program writes, in bytes a second: 0 as fast as it
+  // comes (the default), below 0 not at all (a stalled terminal). Pump and every wait keep to it.
+  void SetReadRate(int bytesPerSecond) { readRate_ = bytesPerSecond; }
   // Feeds the terminal's output to libvterm for `ms` milliseconds (or until the program ends).
   void Pump(int ms);
   // Pumps until `done` holds or `timeoutMs` pass; returns whether it holds.
@@ -98,6 +101,7 @@ class VtermSession {
   int cursorColumn_ = 1, cursorRow_ = 1;
   bool cursorVisible_ = true;
   int bells_ = 0;
+  int readRate_ = 0;
   termios modesBefore_{};
 };
 
