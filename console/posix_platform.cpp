@@ -85,7 +85,10 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
-void OnFault(int sig) {
+// A fault sent from outside (by kill) leaves the program able to go on: the loop ends it as any
+// other ending signal. A real one, or an abort, restores the terminal here and dies.
+void OnFault(int sig, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code <= 0 && info->si_pid != getpid()) return OnSignal(sig);
   if (inRawMode) {
     WriteUntil(emergencyBytes, static_cast<size_t>(emergencyLength), NowMs() + 500);
     LeaveRawMode(200);
@@ -184,7 +187,13 @@ void InstallSignalHandlers() {
   OpenWakePipe();
   for (int sig : EndingSignals) Handle(sig, OnSignal);
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT, SIGHUP}) Handle(sig, OnSignal);
-  for (int sig : FaultSignals) Handle(sig, OnFault);
+  for (int sig : FaultSignals) {
+    struct sigaction action {};
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
   signal(SIGPIPE, SIG_IGN);
 }
 

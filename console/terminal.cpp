@@ -47,6 +47,15 @@ int LowestUsedRow(const Screen& screen) {
   return 0;
 }
 
+// The cursor to the start of the row below the last one used, for the shell's prompt.
+std::string BelowTheScreen(const Screen& screen) {
+  const int row = LowestUsedRow(screen) + 1;
+  std::string out;
+  AppendCup(out, 1, std::min(row, Rows));
+  if (row > Rows) out += "\r\n";
+  return out;
+}
+
 // Writes what the terminal takes before `deadline`, signals or not.
 void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
   using namespace std::chrono;
@@ -64,7 +73,7 @@ void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point d
 
 Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
   platform::InstallSignalHandlers();
-  platform::SetEmergencyBytes(ResetBytes() + "\r\n");
+  platform::SetEmergencyBytes(ResetBytes());
   platform::EnterRawMode(true);
   UpdateSize();
 }
@@ -159,7 +168,9 @@ void Terminal::Present(Screen& screen) {
   tooSmallShown_ = false;
   if (overlay_) return;
   std::string frame = painter_.Paint(screen);
-  if (!frame.empty()) Write(frame);
+  if (frame.empty()) return;
+  Write(frame);
+  platform::SetEmergencyBytes(ResetBytes() + BelowTheScreen(screen));
 }
 
 void Terminal::Redraw() {
@@ -198,9 +209,7 @@ void Terminal::Leave(Screen& screen, bool cut) {
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
   if (!TooSmall()) out += painter_.Paint(screen);
   out += seq::ResetColours;
-  const int row = LowestUsedRow(screen) + 1;
-  AppendCup(out, 1, std::min(row, Rows));
-  if (row > Rows) out += "\r\n";
+  out += BelowTheScreen(screen);
   out += seq::ShowCursor;
   WriteBefore(queue_.substr(sent_) + out, deadline);
   queue_.clear();
@@ -261,7 +270,7 @@ void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
 
 void Terminal::ResetAlsoWith(std::string_view bytes) {
   extraResetBytes += bytes;
-  platform::SetEmergencyBytes(ResetBytes() + "\r\n");
+  platform::SetEmergencyBytes(ResetBytes());
 }
 
 Key TerminalKeyboard::NextKey() {

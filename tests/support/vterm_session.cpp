@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -57,7 +58,7 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
 VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
                            std::map<std::string, std::string> environment, std::string program,
                            SessionOptions options)
-    : rows_(rows), columns_(columns) {
+    : rows_(rows), columns_(columns), options_(options) {
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
   // No other session's child may keep this terminal open: it would not close when this one goes.
@@ -94,7 +95,7 @@ VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, ToPty, &master_);
+  vterm_output_set_callback(vt_, OnReply, this);
   screen_ = vterm_obtain_screen(vt_);
   static VTermScreenCallbacks callbacks{};
   callbacks.movecursor = OnMoveCursor;
@@ -133,14 +134,45 @@ int VtermSession::OnBell(void* user) {
   return 1;
 }
 
-void VtermSession::Send(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &master_); }
+void VtermSession::OnReply(const char* bytes, size_t n, void* user) {
+  auto* self = static_cast<VtermSession*>(user);
+  const SessionOptions& options = self->options_;
+  if (options.silent) return;
+  if (options.replyDelayMs == 0 && options.replyByteGapMs == 0) return ToPty(bytes, n, &self->master_);
+  if (self->replies_.empty())
+    self->replyDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.replyDelayMs);
+  self->replies_.append(bytes, n);
+}
+
+void VtermSession::DeliverReplies() {
+  while (!replies_.empty() && std::chrono::steady_clock::now() >= replyDue_) {
+    const size_t n = options_.replyByteGapMs > 0 ? 1 : replies_.size();
+    ToPty(replies_.data(), n, &master_);
+    replies_.erase(0, n);
+    replyDue_ += std::chrono::milliseconds(options_.replyByteGapMs);
+  }
+}
+
+void VtermSession::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN && Running()) {
+      Pump(1);
+    } else if (n < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
 
 void VtermSession::Pump(int ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() < 0) return;
-    const int slice = static_cast<int>(std::min<long>(left.count(), 20));
+    DeliverReplies();
+    const int slice = static_cast<int>(std::min<long>(left.count(), replies_.empty() ? 20 : 1));
     if (readRate_ < 0) {
       if (!Running()) return;
       poll(nullptr, 0, slice);
@@ -204,6 +236,12 @@ void VtermSession::Resize(int rows, int columns) {
   columns_ = columns;
   vterm_set_size(vt_, rows, columns);
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void VtermSession::ClaimSize(int rows, int columns, int pixelWidth, int pixelHeight) {
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+             static_cast<unsigned short>(pixelWidth), static_cast<unsigned short>(pixelHeight)};
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 

@@ -1,6 +1,7 @@
 // The real minpath binary in a pseudo-terminal behind libvterm, read back cell by cell.
 #pragma once
 #include <sys/types.h>
+#include <chrono>
 #include <termios.h>
 
 #include <functional>
@@ -30,6 +31,11 @@ struct SessionOptions {
   // SIGWINCH on resizes and no SIGHUP when it closes. Otherwise the program leads a session
   // with the pty as its controlling terminal, as under a terminal emulator.
   bool asJob = false;
+  // The terminal's answers to the program's questions: held back this long (a slow link's round
+  // trip), sent a byte at a time this far apart (a trickle), or not sent at all.
+  int replyDelayMs = 0;
+  int replyByteGapMs = 0;
+  bool silent = false;
 };
 
 class VtermSession {
@@ -42,6 +48,7 @@ class VtermSession {
   VtermSession(const VtermSession&) = delete;
   VtermSession& operator=(const VtermSession&) = delete;
 
+  // Sends all of `bytes`, reading the program's output while the pty is full.
   void Send(std::string_view bytes);
   // How fast the terminal reads what the program writes, in bytes a second: 0 as fast as it
   // comes (the default), below 0 not at all (a stalled terminal). Pump and every wait keep to it.
@@ -64,6 +71,8 @@ class VtermSession {
   int Bells() const { return bells_; }
 
   void Resize(int rows, int columns);
+  // The pty claims a window size (and pixels) that the emulator behind it does not have.
+  void ClaimSize(int rows, int columns, int pixelWidth, int pixelHeight);
   void Signal(int sig);
   // Bytes on the terminal's screen from another program (as a shell's job messages would be).
   void Output(std::string_view bytes);
@@ -88,6 +97,8 @@ class VtermSession {
   static int OnMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
   static int OnBell(void* user);
+  static void OnReply(const char* bytes, size_t n, void* user);
+  void DeliverReplies();
 
   int master_ = -1;
   int slave_ = -1;
@@ -102,6 +113,9 @@ class VtermSession {
   bool cursorVisible_ = true;
   int bells_ = 0;
   int readRate_ = 0;
+  SessionOptions options_;
+  std::string replies_;  // answers held back, sent from replyDue_ on
+  std::chrono::steady_clock::time_point replyDue_{};
   termios modesBefore_{};
 };
 
