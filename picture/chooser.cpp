@@ -11,8 +11,8 @@ std::unique_ptr<PictureScreen> ChoosePictureScreen(console::Terminal& terminal) 
   const PictureTerminal detected = DetectPictureTerminal(terminal);
   auto cells = std::make_unique<CellPresenter>(terminal);
   if (detected.kind == PictureKind::Cells) return cells;
-  // Kitty images outlive the program unless deleted: every way out deletes them.
-  if (detected.kind == PictureKind::Kitty) console::Terminal::ResetAlsoWith(KittyDeleteAll);
+  // Kitty images outlive the program unless deleted: every way out deletes ours.
+  if (detected.kind == PictureKind::Kitty) console::Terminal::ResetAlsoWith(KittyDelete(KittyImageId));
   return std::make_unique<PixelPictureScreen>(terminal, detected, std::move(cells));
 }
 

@@ -5,8 +5,16 @@
 #include <cstdlib>
 #include <optional>
 
+#include "picture/kitty.h"
+
 namespace picture {
 namespace {
+
+constexpr int QueryImageId = 31;  // the image of the graphics query
+
+// A cell of fewer pixels, or of more, is a terminal's mistake: its size counts as unknown.
+constexpr int MinCellPixels = 2;
+constexpr int MaxCellPixels = 512;
 
 // The cell of a usual terminal font, for a protocol chosen by name in a terminal that tells no size.
 constexpr int AssumedCellWidth = 10;
@@ -43,9 +51,7 @@ std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, cha
 
 bool IsDeviceAttributes(std::string_view reply) { return !CsiNumbers(reply, "?", 'c').empty(); }
 
-bool KittyAnswersOk(std::string_view reply) {
-  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos && reply.ends_with(";OK\x1b\\");
-}
+bool KittyAnswersOk(std::string_view reply) { return KittyAnswer(reply, QueryImageId) == "OK"; }
 
 // Attribute 4 after the terminal's class.
 bool SixelAttribute(std::string_view reply) {
@@ -64,14 +70,21 @@ std::optional<Pixels> WindowReport(const std::vector<std::string>& replies, int 
   return std::nullopt;
 }
 
-// The cell report; else the window in pixels (its report, else the tty's size) over the cell counts.
+std::optional<Pixels> Plausible(std::optional<Pixels> cell) {
+  const auto fits = [](int pixels) { return pixels >= MinCellPixels && pixels <= MaxCellPixels; };
+  if (cell && fits(cell->width) && fits(cell->height)) return cell;
+  return std::nullopt;
+}
+
+// The cell report; else the window in pixels (its report, else the tty's size) over the cell
+// counts; none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<std::string>& replies, const console::TerminalSize& size) {
-  if (auto cell = WindowReport(replies, 6)) return cell;
+  if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
   if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
   std::optional<Pixels> window = WindowReport(replies, 4);
   if (!window && size.pixelWidth > 0 && size.pixelHeight > 0) window = Pixels{size.pixelWidth, size.pixelHeight};
-  if (!window || window->width < size.columns || window->height < size.rows) return std::nullopt;
-  return Pixels{window->width / size.columns, window->height / size.rows};
+  if (!window) return std::nullopt;
+  return Plausible(Pixels{window->width / size.columns, window->height / size.rows});
 }
 
 }  // namespace

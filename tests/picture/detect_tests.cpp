@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {PictureKind::Sixel, 11, 23}},
         DecideCase{"ChosenKittyInTmuxWithNoSize", {"\x1b[?1;2c"}, {"kitty", true, Window80x25},
                    {PictureKind::Kitty, 10, 20}},
+        DecideCase{"KittyAnswerAboutAnotherImage", {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+                   {"", false, Window80x25}, Cells},
+        DecideCase{"OnePixelCellsAreUnknown", {Vt340Attributes}, {"", false, {80, 25, 80, 25}}, Cells},
+        DecideCase{"ChosenSixelWithOnePixelCells", {}, {"sixel", false, {80, 25, 80, 25}}, {PictureKind::Sixel, 10, 20}},
+        DecideCase{"HugeCellReportGivesWayToTheTtySize", {"\x1b[6;999999;999999t", Vt340Attributes},
+                   {"", false, {80, 25, 804, 504}}, {PictureKind::Sixel, 10, 20}},
+        DecideCase{"HugeWindowReport", {"\x1b[4;999999;999999t", Vt340Attributes}, {"", false, Window80x25}, Cells},
         DecideCase{"UnknownChoiceIsIgnored", {Vt340Attributes, "\x1b[6;20;10t"}, {"png", false, Window80x25},
                    {PictureKind::Sixel, 10, 20}}),
     NameOf);

@@ -184,7 +184,10 @@ void VtermSession::Pump(int ms) {
       // At a set rate, 10 ms worth of bytes and then a pause of 10 ms times as many.
       const size_t wanted = readRate_ > 0 ? static_cast<size_t>(std::max(readRate_ / 100, 1)) : sizeof buffer;
       ssize_t n = read(master_, buffer, std::min(wanted, sizeof buffer));
-      if (n > 0) vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      if (n > 0) {
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        received_.append(buffer, static_cast<size_t>(n));
+      }
       if (readRate_ > 0) poll(nullptr, 0, 10);
     } else if (!Running()) {
       return;

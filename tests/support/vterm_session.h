@@ -81,6 +81,8 @@ class VtermSession {
   // The terminal closes under the program: the master side and this side's copy of the slave
   // are closed. Nothing can be sent or read back afterwards; WaitExit still works.
   void CloseTerminal();
+  // Every byte the program wrote to the terminal so far.
+  const std::string& Received() const { return received_; }
   // What the program wrote to standard error, with captureErrors.
   std::string ErrorOutput() const;
   pid_t Pid() const { return child_; }
@@ -114,6 +116,7 @@ class VtermSession {
   int bells_ = 0;
   int readRate_ = 0;
   SessionOptions options_;
+  std::string received_;
   std::string replies_;  // answers held back, sent from replyDue_ on
   std::chrono::steady_clock::time_point replyDue_{};
   termios modesBefore_{};
