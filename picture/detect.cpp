@@ -97,11 +97,12 @@ Surroundings SurroundingsOf(const console::TerminalSize& size) {
   const bool named = termName == "xterm-kitty" || termName.starts_with("foot") || termName.starts_with("mlterm") ||
                      std::getenv("KITTY_WINDOW_ID") != nullptr || std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
                      std::getenv("KONSOLE_VERSION") != nullptr;
-  return {choice != nullptr ? choice : "", multiplexed, size, named};
+  const bool remote = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+  return {choice != nullptr ? choice : "", multiplexed, size, named, remote};
 }
 
 int DetectionBudget(const Surroundings& surroundings) {
-  return surroundings.pixelTerminalNamed ? NamedTerminalBudgetMs : DetectionBudgetMs;
+  return surroundings.pixelTerminalNamed || surroundings.remote ? NamedTerminalBudgetMs : DetectionBudgetMs;
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
@@ -144,14 +145,36 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
   }
 }
 
-PictureTerminal DetectPictureTerminal(console::Terminal& terminal) {
-  const Surroundings surroundings = SurroundingsOf(terminal.Size());
-  if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery)) return Decide({}, surroundings);
-  const Answers answers = ReadAnswers(
-      [&terminal](console::TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
-      DetectionBudget(surroundings));
-  for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
-  return Decide(answers.replies, surroundings);
+Detection::Detection(console::Terminal& terminal) : terminal_(terminal) {
+  if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery)) return;
+  asked_ = listening_ = true;
+  terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+}
+
+Detection::~Detection() { StopListening(); }
+
+void Detection::StopListening() {
+  if (listening_) terminal_.ListenToReplies(nullptr);
+  listening_ = false;
+}
+
+void Detection::OnReply(std::string_view reply) {
+  replies_.emplace_back(reply);
+  if (IsDeviceAttributes(reply)) fenced_ = true;
+}
+
+PictureTerminal Detection::Decide() {
+  StopListening();
+  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  if (asked_ && !fenced_) {
+    const Answers answers = ReadAnswers(
+        [this](console::TerminalEvent& event, int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
+        DetectionBudget(surroundings));
+    for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
+    replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
+    fenced_ = true;
+  }
+  return picture::Decide(replies_, surroundings);
 }
 
 }  // namespace picture

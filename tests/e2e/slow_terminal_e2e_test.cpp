@@ -21,18 +21,6 @@ long MsSince(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// A session standing at stage `stage` of the pass.
-std::unique_ptr<VtermSession> StartAt(size_t stage, std::map<std::string, std::string> environment) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
-                                             MINPATH_BINARY, support::SessionOptions{.captureErrors = true});
-  for (size_t i = 0; i <= stage; ++i) {
-    if (!Reach(*term, PassStages()[i])) {
-      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
-      return nullptr;
-    }
-  }
-  return term;
-}
 
 constexpr size_t FirstPicturePrompt = 4;
 constexpr size_t FirstPicture = 5;
@@ -57,7 +45,7 @@ class StalledTerminal : public testing::TestWithParam<Ending> {};
 // The terminal stops reading while the character picture is drawn again and again (the window
 // resized): the program's writes find no room, yet the ending is seen and acted on at once.
 TEST_P(StalledTerminal, EndsWithinASecondAndGivesTheModesBack) {
-  auto term = StartAt(FirstPicture, {{"MINPATH_PICTURE", "cells"}});
+  auto term = SessionAtStage(FirstPicture, {{"MINPATH_PICTURE", "cells"}});
   ASSERT_NE(term, nullptr);
   term->SetReadRate(-1);
   for (int i = 0; i < 40; ++i) {
@@ -85,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminal,
 // the program at once, and what the terminal shows afterwards is the text screen under the picture
 // with the cursor.
 TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
-  auto term = StartAt(FirstPicturePrompt, {{"MINPATH_PICTURE", "sixel"}});
+  auto term = SessionAtStage(FirstPicturePrompt, {{"MINPATH_PICTURE", "sixel"}});
   ASSERT_NE(term, nullptr);
   term->SetReadRate(960);
   term->Send("\r");
@@ -105,7 +93,7 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
 // A megabyte pasted at the vertex count's prompt: the line editor takes what fits and the rest
 // is read and dropped quickly; a Ctrl+C behind it still ends the program at once.
 TEST(SlowTerminal, MegabytePasteThenCtrlC) {
-  auto term = StartAt(1, {});
+  auto term = SessionAtStage(1, {});
   ASSERT_NE(term, nullptr);
   const long cpuBefore = ReadStat(term->Pid()).cpuTicks;
   term->Send(std::string(1 << 20, '7'));

@@ -24,17 +24,6 @@ using support::SessionOptions;
 constexpr size_t ArcLists = 3;
 constexpr size_t FirstPicture = 5;
 
-std::unique_ptr<VtermSession> StartAt(size_t stage, std::map<std::string, std::string> environment = {}) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
-                                             MINPATH_BINARY, SessionOptions{.captureErrors = true});
-  for (size_t i = 0; i <= stage; ++i) {
-    if (!Reach(*term, PassStages()[i])) {
-      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
-      return nullptr;
-    }
-  }
-  return term;
-}
 
 bool RowBlank(const VtermSession& term, int row) {
   for (int column = 1; column <= 80; ++column) {
@@ -64,7 +53,7 @@ class EndingSignal : public testing::TestWithParam<int> {
 // the cursor and the text screen back.
 TEST_P(EndingSignal, AtAPictureGivesTheTerminalBackAndEndsWithTheSignalsStatus) {
   const int sig = GetParam();
-  auto term = StartAt(FirstPicture, {{"MINPATH_PICTURE", "kitty"}});
+  auto term = SessionAtStage(FirstPicture, {{"MINPATH_PICTURE", "kitty"}});
   ASSERT_NE(term, nullptr);
   EXPECT_FALSE(term->CursorVisible());
   term->Signal(sig);
@@ -86,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
 TEST(WaysOut, PromptComesOnAFreshLineBelowTheLastRowUsed) {
   for (int sig : {0, SIGTERM}) {
     SCOPED_TRACE(sig == 0 ? "Ctrl+C" : "SIGTERM");
-    auto term = StartAt(ArcLists);
+    auto term = SessionAtStage(ArcLists);
     ASSERT_NE(term, nullptr);
     if (sig == 0)
       term->Send("\x03");
