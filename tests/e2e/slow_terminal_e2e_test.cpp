@@ -83,8 +83,15 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
   EXPECT_EQ(term->WaitExit(3000), 255);
   EXPECT_LE(MsSince(start), 1000);
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+  const size_t readBefore = term->Received().size();
   term->SetReadRate(0);
   term->Pump(300);
+  const std::string after = term->Received().substr(readBefore);
+  // The sixel's string is ended before the text screen comes.
+  const size_t terminator = after.find("\x1b\\"), text = after.find("ENTER");
+  EXPECT_LT(terminator, text);
+  std::printf("after the end the terminal read %zu bytes, %zu of them before the string terminator\n", after.size(),
+              terminator);
   EXPECT_TRUE(term->CursorVisible());
   EXPECT_TRUE(Shows(*term, "^C")) << term->Text();
   EXPECT_TRUE(Shows(*term, "ENTER - Изобразить")) << term->Text();
