@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <langinfo.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +19,8 @@ constexpr std::string_view TooSmallMessage = "Увеличьте окно тер
 // More than this queued and Write waits for the terminal: a few whole pictures.
 constexpr size_t QueueLimit = size_t{8} << 20;
 // A way out writes for at most this long, then gives the modes back without waiting for more.
-constexpr int LeaveWriteMs = 700;
-constexpr int LeaveDrainMs = 250;
+constexpr int LeaveWriteMs = 500;
+constexpr int LeaveDrainMs = 200;
 
 // Bytes for the way out that pictures add (a kitty image to delete); the fault handler writes
 // them too, after ending any control string it may have cut.

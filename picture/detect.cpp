@@ -159,7 +159,8 @@ void Detection::StopListening() {
 }
 
 void Detection::OnReply(std::string_view reply) {
-  replies_.emplace_back(reply);
+  constexpr size_t MaxReplies = 64;  // a terminal that keeps answering costs no more memory
+  if (replies_.size() < MaxReplies) replies_.emplace_back(reply);
   if (IsDeviceAttributes(reply)) fenced_ = true;
 }
 

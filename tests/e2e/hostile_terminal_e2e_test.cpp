@@ -108,9 +108,7 @@ TEST_P(HugeClaims, PictureInBoundedMemory) {
   ASSERT_TRUE(ReachStages(*term, FirstPicture));
   const long peakKb = StatusNumber(term->Pid(), "VmHWM");
   std::printf("%s picture at 65535 x 65535: peak resident %ld kB\n", GetParam().name.c_str(), peakKb);
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(peakKb, 50 * 1024);
-#endif
+  EXPECT_TRUE(Sanitized || peakKb < 50 * 1024) << peakKb << " kB";
   const size_t before = term->Received().size();
   term->Signal(SIGTERM);
   EXPECT_EQ(term->WaitExit(), 128 + SIGTERM);

@@ -160,6 +160,16 @@ inline bool ReachStages(VtermSession& term, size_t last, size_t first = 0) {
   return true;
 }
 
+// The program under the sanitizers is several times slower and larger: figures of time and memory
+// are checked only without them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool Sanitized = false;
+#endif
+
 // A program with its standard error kept apart, standing at stage `last`; none when it does not get there.
 inline std::unique_ptr<VtermSession> SessionAtStage(size_t last, std::map<std::string, std::string> environment = {}) {
   auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -57,6 +58,7 @@ TEST_P(StalledTerminal, EndsWithinASecondAndGivesTheModesBack) {
   End(*term, GetParam());
   EXPECT_EQ(term->WaitExit(3000), GetParam().exitCode);
   EXPECT_LE(MsSince(start), 1000);
+  std::printf("stalled terminal, %s: ended in %ld ms\n", GetParam().name.c_str(), MsSince(start));
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
   term->SetReadRate(0);
   term->Pump(200);
@@ -82,6 +84,7 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
   term->Send("\x03");
   EXPECT_EQ(term->WaitExit(3000), 255);
   EXPECT_LE(MsSince(start), 1000);
+  std::printf("9600 baud, Ctrl+C during the sixel: ended in %ld ms\n", MsSince(start));
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
   const size_t readBefore = term->Received().size();
   term->SetReadRate(0);
@@ -109,7 +112,7 @@ TEST(SlowTerminal, MegabytePasteThenCtrlC) {
   term->Send("\x03");
   EXPECT_EQ(term->WaitExit(3000), 255);
   EXPECT_LE(MsSince(start), 1000);
-  EXPECT_LT(cpuTicks, 100) << "clock ticks of CPU for the paste";  // a tick is 10 ms
+  EXPECT_TRUE(Sanitized || cpuTicks < 100) << cpuTicks << " clock ticks of CPU for the paste";  // a tick is 10 ms
   std::printf("paste: %ld ms of CPU, Ctrl+C after it ended the program in %ld ms\n", cpuTicks * 10, MsSince(start));
   EXPECT_TRUE(Shows(*term, "^C")) << term->Text();
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -38,7 +39,9 @@ bool RowBlank(const VtermSession& term, int row) {
 void ExpectFreshLineBelowTheScreen(const VtermSession& term) {
   EXPECT_EQ(term.CursorColumn(), 1);
   for (int row = term.CursorRow(); row <= 25; ++row) EXPECT_TRUE(RowBlank(term, row)) << "row " << row << "\n" << term.Text();
-  if (term.CursorRow() > 1) EXPECT_FALSE(RowBlank(term, term.CursorRow() - 1)) << term.Text();
+  if (term.CursorRow() > 1) {
+    EXPECT_FALSE(RowBlank(term, term.CursorRow() - 1)) << term.Text();
+  }
 }
 
 class EndingSignal : public testing::TestWithParam<int> {
@@ -82,7 +85,9 @@ TEST(WaysOut, PromptComesOnAFreshLineBelowTheLastRowUsed) {
     else
       term->Signal(sig);
     EXPECT_EQ(term->WaitExit(), sig == 0 ? 255 : 128 + sig);
-    if (sig == 0) EXPECT_TRUE(Shows(*term, "3^C")) << term->Text();
+    if (sig == 0) {
+      EXPECT_TRUE(Shows(*term, "3^C")) << term->Text();
+    }
     ExpectFreshLineBelowTheScreen(*term);
   }
 }
@@ -117,7 +122,8 @@ void PrintTo(const Command& command, std::ostream* out) { *out << command.argume
 class CommandLine : public testing::TestWithParam<Command> {};
 
 TEST_P(CommandLine, AnswersWithTheExitCodeAndOneLine) {
-  const std::string errors = std::string(MINPATH_TEST_OUTPUT) + "/command-line-errors.txt";
+  // A file of this test's own: the cases may run at the same time.
+  const std::string errors = std::string(MINPATH_TEST_OUTPUT) + "/command-line-errors-" + std::to_string(getpid());
   const std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + GetParam().arguments +
                               " </dev/null 2>" + errors;
   const int status = std::system(command.c_str());

@@ -82,9 +82,15 @@ TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
   EXPECT_TRUE(NeedsQuery({"sixel", true, Window80x25}));
 }
 
-TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
+TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   EXPECT_EQ(DetectionBudget({"", false, Window80x25}), DetectionBudgetMs);
   EXPECT_EQ(DetectionBudget({"", false, Window80x25, true}), NamedTerminalBudgetMs);
+  EXPECT_EQ(DetectionBudget({"", false, Window80x25, false, true}), NamedTerminalBudgetMs);
+  for (const char* remote : {"SSH_CONNECTION", "SSH_TTY"}) {
+    setenv(remote, "1", 1);
+    EXPECT_TRUE(SurroundingsOf(Window80x25).remote) << remote;
+    unsetenv(remote);
+  }
   setenv("KITTY_WINDOW_ID", "1", 1);
   EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
   unsetenv("KITTY_WINDOW_ID");
