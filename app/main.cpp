@@ -10,7 +10,7 @@
 #include "console/platform.h"
 #include "console/terminal.h"
 #include "graph/model.h"
-#include "picture/chooser.h"
+#include "presentation/chooser.h"
 
 namespace {
 
@@ -53,9 +53,10 @@ int Run() {
   console::Terminal terminal;
   console::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
-  std::unique_ptr<picture::PictureScreen> pictures;
+  std::unique_ptr<picture::Presenter> pictures;
   try {
-    pictures = picture::ChoosePictureScreen(terminal);
+    // Asks the terminal before the first screen, and never waits for its answers here.
+    pictures = presentation::ChoosePresenter(terminal);
     app::RunProgram(console, *pictures, model);
     terminal.Leave(screen, false);
     return 0;

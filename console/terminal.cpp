@@ -22,14 +22,6 @@ constexpr size_t QueueLimit = size_t{8} << 20;
 constexpr int LeaveWriteMs = 500;
 constexpr int LeaveDrainMs = 200;
 
-// Bytes for the way out that pictures add (a kitty image to delete); the fault handler writes
-// them too, after ending any control string it may have cut.
-std::string extraResetBytes;
-
-std::string ResetBytes() {
-  return std::string(seq::St) + extraResetBytes + std::string(seq::ResetColours) + std::string(seq::ShowCursor);
-}
-
 bool LocaleIsUtf8() {
   // The C locale (nothing set) is taken as UTF-8: every terminal in use today speaks it.
   std::string_view codeset = nl_langinfo(CODESET);
@@ -69,6 +61,12 @@ void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point d
 }
 
 }  // namespace
+
+// What every way out writes: a control string that may have been cut ended, what pictures add (a
+// kitty image to delete), the colours reset and the cursor shown.
+std::string Terminal::ResetBytes() const {
+  return std::string(seq::St) + pictureWayOut_ + std::string(seq::ResetColours) + std::string(seq::ShowCursor);
+}
 
 Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
   platform::InstallSignalHandlers();
@@ -156,7 +154,9 @@ void Terminal::Present(Screen& screen) {
   last_ = &screen;
   if (TooSmall()) {
     if (!tooSmallShown_) {
-      std::string message = "\x1b[0m\x1b[2J\x1b[H";
+      std::string message(seq::ResetColours);
+      message += seq::ClearScreen;
+      message += seq::Home;
       message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
       Write(message);
       tooSmallShown_ = true;
@@ -182,9 +182,11 @@ void Terminal::Redraw() {
   if (last_ != nullptr) Present(*last_);
 }
 
-void Terminal::ShowOverlay(std::function<void()> redraw) {
-  overlay_ = std::move(redraw);
-  if (!TooSmall()) overlay_();
+bool Terminal::ShowOverlay(std::function<bool()> draw) {
+  overlay_ = std::move(draw);
+  if (TooSmall() || overlay_()) return true;
+  HideOverlay();
+  return false;
 }
 
 void Terminal::HideOverlay() {
@@ -204,7 +206,7 @@ void Terminal::Leave(Screen& screen, bool cut) {
       painter_.Invalidate();
     }
   }
-  out += extraResetBytes;
+  out += pictureWayOut_;
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
   if (!TooSmall()) out += painter_.Paint(screen);
   out += seq::ResetColours;
@@ -268,7 +270,7 @@ void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
 }
 
 void Terminal::ResetAlsoWith(std::string_view bytes) {
-  extraResetBytes += bytes;
+  pictureWayOut_ += bytes;
   platform::SetEmergencyBytes(ResetBytes());
 }
 

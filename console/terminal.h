@@ -10,6 +10,7 @@
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console/painter.h"
+#include "console/picture_terminal.h"
 #include "console/screen.h"
 
 namespace console {
@@ -19,18 +20,11 @@ inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  int pixelWidth = 0;   // 0 when the terminal does not tell
-  int pixelHeight = 0;
-};
-
-class Terminal {
+class Terminal : public PictureTerminal {
  public:
   // Saves the terminal's state, enters raw mode and installs the signal handlers.
   Terminal();
-  ~Terminal();
+  ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
@@ -39,33 +33,27 @@ class Terminal {
   // While an overlay (a picture) covers the window, the text is not drawn.
   void Present(Screen& screen);
 
-  // Raw bytes to the terminal, queued: they go out while the program waits for keys. Waits (for
-  // the terminal, and acting on signals) only while far too much is queued already.
-  bool Write(std::string_view bytes);  // false when the terminal cannot be written
+  // What the pictures use; see PictureTerminal. Writes are queued: they go out while the program
+  // waits for keys. Write waits (for the terminal, and acting on signals) only while far too much
+  // is queued already.
+  bool Write(std::string_view bytes) override;
+  TerminalSize Size() const override { return size_; }
+  bool Utf8() const override { return utf8_; }
+  bool ShowOverlay(std::function<bool()> draw) override;
+  void HideOverlay() override;
+  void PushBackKey(Key key) override;
+  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  // Written on every way out before the usual reset, for a picture protocol's clean-up.
+  void ResetAlsoWith(std::string_view bytes) override;
 
-  TerminalSize Size() const { return size_; }
   // The window is smaller than 80 x 25: a message asks for more instead of the screen.
   bool TooSmall() const;
-  bool Utf8() const { return utf8_; }
-
-  // A picture covers the window: `redraw` draws it again (after a resize or a resume).
-  void ShowOverlay(std::function<void()> redraw);
-  // The picture is gone: the next Present redraws every cell.
-  void HideOverlay();
 
   // Waits for terminal input and feeds it to the decoder, writing the queue meanwhile; resizes and
   // stops are handled here, an ending signal or a closed terminal ends the program (as a Halt).
   // Returns the next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in
   // time (0: only what has arrived already).
-  bool NextEvent(TerminalEvent& event, int timeoutMs = -1);
-
-  // A key read before its time (during the start-up questions to the terminal): NextEvent gives
-  // such keys first, in the order they were pushed.
-  void PushBackKey(Key key);
-  // Every reply NextEvent reads from now on goes to `listener` too (an empty one stops it).
-  void ListenToReplies(std::function<void(std::string_view)> listener);
-  // Bytes written on every way out before the usual reset, for a picture protocol's clean-up.
-  static void ResetAlsoWith(std::string_view bytes);
+  bool NextEvent(TerminalEvent& event, int timeoutMs = -1) override;
 
   // The way out: the screen shown as it is now (the text, not a picture), the colours reset, the
   // cursor shown on a fresh line below the last row used, the modes given back; within about a
@@ -74,6 +62,7 @@ class Terminal {
   void Leave(Screen& screen, bool cut);
 
  private:
+  std::string ResetBytes() const;
   void Redraw();
   void UpdateSize();
   bool Pump(int timeoutMs);
@@ -83,6 +72,7 @@ class Terminal {
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
+  std::string pictureWayOut_;  // written on every way out, for the pictures' clean-up
   std::string queue_;  // written by Write, not yet taken by the terminal from `sent_` on
   size_t sent_ = 0;
   bool failed_ = false;  // the terminal could not be written
@@ -92,7 +82,7 @@ class Terminal {
   std::function<void(std::string_view)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
-  std::function<void()> overlay_;
+  std::function<bool()> overlay_;
   Painter painter_;
   bool tooSmallShown_ = false;
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
