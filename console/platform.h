@@ -47,7 +47,8 @@ struct Readiness {
   bool output = false;  // room to write
   bool signal = false;  // a signal came: TakeSignals tells which
 };
-// Waits up to `timeoutMs` (< 0: for ever) for input, for room to write when `wantOutput`, or a signal.
+// Waits up to `timeoutMs` (< 0: for ever) for input, for room to write when `wantOutput`, or a
+// signal.
 Readiness Wait(bool wantOutput, int timeoutMs);
 
 // Bytes read, 0 when none are there now, -1 when the terminal is gone.

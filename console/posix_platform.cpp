@@ -27,11 +27,12 @@ int wakeRead = -1, wakeWrite = -1;  // self-pipe: handlers poke it, Wait polls i
 char emergencyBytes[256] = "";
 volatile sig_atomic_t emergencyLength = 0;
 
-volatile sig_atomic_t resizedFlag = 0, stopFlag = 0, resumedFlag = 0, hangUpFlag = 0, endingFlag = 0;
+volatile sig_atomic_t resizedFlag = 0, stopFlag = 0, resumedFlag = 0, hangUpFlag = 0,
+                      endingFlag = 0;
 
 // Signals whose default action ends the process and that the loop acts on. SIGPIPE stays ignored:
 // a failed write is seen as an error where it happens.
-constexpr int EndingSignals[] = {SIGTERM, SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+constexpr int EndingSignals[] = {SIGTERM, SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGXCPU,
                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
 // Faults: the program cannot go on, so the handler restores the terminal itself.
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -198,7 +199,8 @@ void InstallSignalHandlers() {
 }
 
 void SetEmergencyBytes(std::string_view bytes) {
-  const size_t length = bytes.size() < sizeof emergencyBytes ? bytes.size() : sizeof emergencyBytes - 1;
+  const size_t length =
+      bytes.size() < sizeof emergencyBytes ? bytes.size() : sizeof emergencyBytes - 1;
   emergencyLength = 0;
   bytes.copy(emergencyBytes, length);
   emergencyLength = static_cast<sig_atomic_t>(length);

@@ -65,7 +65,8 @@ void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point d
 // What every way out writes: a control string that may have been cut ended, what pictures add (a
 // kitty image to delete), the colours reset and the cursor shown.
 std::string Terminal::ResetBytes() const {
-  return std::string(seq::St) + pictureWayOut_ + std::string(seq::ResetColours) + std::string(seq::ShowCursor);
+  return std::string(seq::St) + pictureWayOut_ + std::string(seq::ResetColours) +
+         std::string(seq::ShowCursor);
 }
 
 Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
@@ -232,7 +233,8 @@ bool Terminal::ReadInput(int timeoutMs) {
     }
     if (read) return true;
     if (timeoutMs < 0) continue;
-    timeoutMs = static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    timeoutMs =
+        static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
     if (timeoutMs <= 0) return false;
   }
 }

@@ -29,8 +29,8 @@ class Terminal : public PictureTerminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Shows the screen: only the cells that changed since the last call, the cursor at its place
-  // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message instead.
-  // While an overlay (a picture) covers the window, the text is not drawn.
+  // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message
+  // instead. While an overlay (a picture) covers the window, the text is not drawn.
   void Present(Screen& screen);
 
   // What the pictures use; see PictureTerminal. Writes are queued: they go out while the program
@@ -73,7 +73,7 @@ class Terminal : public PictureTerminal {
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
   std::string pictureWayOut_;  // written on every way out, for the pictures' clean-up
-  std::string queue_;  // written by Write, not yet taken by the terminal from `sent_` on
+  std::string queue_;          // written by Write, not yet taken by the terminal from `sent_` on
   size_t sent_ = 0;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;

@@ -7,7 +7,8 @@
 namespace presentation {
 namespace {
 
-std::unique_ptr<picture::Presenter> PresenterFor(console::PictureTerminal& terminal, const Detected& detected) {
+std::unique_ptr<picture::Presenter> PresenterFor(console::PictureTerminal& terminal,
+                                                 const Detected& detected) {
   auto cells = std::make_unique<CellPresenter>(terminal);
   if (detected.protocol == nullptr) return cells;
   // A picture that outlives the program (a kitty image) is removed on every way out.

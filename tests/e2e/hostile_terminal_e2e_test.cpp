@@ -24,19 +24,22 @@ constexpr std::string_view SixelStart = "\x1bP0;1;0q";
 constexpr size_t FirstPicture = 5;
 
 long MsSince(Clock::time_point start) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // A terminal that does not answer by itself: the test answers for it.
 std::unique_ptr<VtermSession> Silent(std::map<std::string, std::string> environment = {}) {
-  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment), MINPATH_BINARY,
+  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
+                                        MINPATH_BINARY,
                                         SessionOptions{.captureErrors = true, .silent = true});
 }
 
 // From the start screen to the first picture; true when it is a sixel.
 bool FirstPictureIsASixel(VtermSession& term) {
   const size_t before = term.Received().size();
-  return ReachStages(term, FirstPicture, 1) && term.Received().find(SixelStart, before) != std::string::npos;
+  return ReachStages(term, FirstPicture, 1) &&
+         term.Received().find(SixelStart, before) != std::string::npos;
 }
 
 // The answers come 300 ms after the questions, long after the start screen is up: they are taken
@@ -83,8 +86,8 @@ TEST(HostileTerminal, SilentTerminalGetsTheFirstScreenAsFastAsOneNotAsked) {
     }
     firstScreenMs[picture] = fastest;
   }
-  std::printf("first screen: %ld ms in a silent terminal, %ld ms with MINPATH_PICTURE=cells\n", firstScreenMs[""],
-              firstScreenMs["cells"]);
+  std::printf("first screen: %ld ms in a silent terminal, %ld ms with MINPATH_PICTURE=cells\n",
+              firstScreenMs[""], firstScreenMs["cells"]);
   EXPECT_LT(firstScreenMs[""], firstScreenMs["cells"] + 50);  // the detection budget is 100 ms
 }
 
@@ -100,14 +103,16 @@ class HugeClaims : public testing::TestWithParam<Claim> {};
 // A window of 65535 x 65535 cells and pixels and a cell of 999999 pixels: the pass reaches its
 // first picture in bounded memory (and, in the sanitizer build, with no overflow).
 TEST_P(HugeClaims, PictureInBoundedMemory) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
-                                             std::map<std::string, std::string>{{"MINPATH_PICTURE", GetParam().picture}},
-                                             MINPATH_BINARY, SessionOptions{.captureErrors = true});
+  auto term = std::make_unique<VtermSession>(
+      std::vector<std::string>{}, 25, 80,
+      std::map<std::string, std::string>{{"MINPATH_PICTURE", GetParam().picture}}, MINPATH_BINARY,
+      SessionOptions{.captureErrors = true});
   term->Send("\x1b[6;999999;999999t");
   term->ClaimSize(65535, 65535, 65535, 65535);
   ASSERT_TRUE(ReachStages(*term, FirstPicture));
   const long peakKb = StatusNumber(term->Pid(), "VmHWM");
-  std::printf("%s picture at 65535 x 65535: peak resident %ld kB\n", GetParam().name.c_str(), peakKb);
+  std::printf("%s picture at 65535 x 65535: peak resident %ld kB\n", GetParam().name.c_str(),
+              peakKb);
   EXPECT_TRUE(Sanitized || peakKb < 50 * 1024) << peakKb << " kB";
   const size_t before = term->Received().size();
   term->Signal(SIGTERM);
@@ -121,8 +126,11 @@ TEST_P(HugeClaims, PictureInBoundedMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HugeClaims,
-                         testing::Values(Claim{"Cells", "cells"}, Claim{"Sixel", "sixel"}, Claim{"Kitty", "kitty"}),
-                         [](const testing::TestParamInfo<Claim>& claim) { return claim.param.name; });
+                         testing::Values(Claim{"Cells", "cells"}, Claim{"Sixel", "sixel"},
+                                         Claim{"Kitty", "kitty"}),
+                         [](const testing::TestParamInfo<Claim>& claim) {
+                           return claim.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -170,10 +170,13 @@ inline constexpr bool Sanitized = __has_feature(address_sanitizer);
 inline constexpr bool Sanitized = false;
 #endif
 
-// A program with its standard error kept apart, standing at stage `last`; none when it does not get there.
-inline std::unique_ptr<VtermSession> SessionAtStage(size_t last, std::map<std::string, std::string> environment = {}) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
-                                             MINPATH_BINARY, support::SessionOptions{.captureErrors = true});
+// A program with its standard error kept apart, standing at stage `last`; none when it does not get
+// there.
+inline std::unique_ptr<VtermSession> SessionAtStage(
+    size_t last, std::map<std::string, std::string> environment = {}) {
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
+                                             std::move(environment), MINPATH_BINARY,
+                                             support::SessionOptions{.captureErrors = true});
   if (!ReachStages(*term, last)) return nullptr;
   return term;
 }

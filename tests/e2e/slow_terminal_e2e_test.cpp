@@ -19,9 +19,9 @@ using support::SameModes;
 using Clock = std::chrono::steady_clock;
 
 long MsSince(Clock::time_point start) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
-
 
 constexpr size_t FirstPicturePrompt = 4;
 constexpr size_t FirstPicture = 5;
@@ -66,10 +66,11 @@ TEST_P(StalledTerminal, EndsWithinASecondAndGivesTheModesBack) {
   EXPECT_EQ(term->ErrorOutput(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminal,
-                         testing::Values(Ending{"CtrlC", 0, 255}, Ending{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                         Ending{"SIGINT", SIGINT, 128 + SIGINT}, Ending{"SIGHUP", SIGHUP, 128 + SIGHUP}),
-                         [](const testing::TestParamInfo<Ending>& ending) { return ending.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, StalledTerminal,
+    testing::Values(Ending{"CtrlC", 0, 255}, Ending{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                    Ending{"SIGINT", SIGINT, 128 + SIGINT}, Ending{"SIGHUP", SIGHUP, 128 + SIGHUP}),
+    [](const testing::TestParamInfo<Ending>& ending) { return ending.param.name; });
 
 // At 9600 baud the complete graph's sixel takes seconds to go out; Ctrl+C in the middle of it ends
 // the program at once, and what the terminal shows afterwards is the text screen under the picture
@@ -93,8 +94,9 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
   // The sixel's string is ended before the text screen comes.
   const size_t terminator = after.find("\x1b\\"), text = after.find("ENTER");
   EXPECT_LT(terminator, text);
-  std::printf("after the end the terminal read %zu bytes, %zu of them before the string terminator\n", after.size(),
-              terminator);
+  std::printf(
+      "after the end the terminal read %zu bytes, %zu of them before the string terminator\n",
+      after.size(), terminator);
   EXPECT_TRUE(term->CursorVisible());
   EXPECT_TRUE(Shows(*term, "^C")) << term->Text();
   EXPECT_TRUE(Shows(*term, "ENTER - Изобразить")) << term->Text();
@@ -112,8 +114,10 @@ TEST(SlowTerminal, MegabytePasteThenCtrlC) {
   term->Send("\x03");
   EXPECT_EQ(term->WaitExit(3000), 255);
   EXPECT_LE(MsSince(start), 1000);
-  EXPECT_TRUE(Sanitized || cpuTicks < 100) << cpuTicks << " clock ticks of CPU for the paste";  // a tick is 10 ms
-  std::printf("paste: %ld ms of CPU, Ctrl+C after it ended the program in %ld ms\n", cpuTicks * 10, MsSince(start));
+  EXPECT_TRUE(Sanitized || cpuTicks < 100)
+      << cpuTicks << " clock ticks of CPU for the paste";  // a tick is 10 ms
+  std::printf("paste: %ld ms of CPU, Ctrl+C after it ended the program in %ld ms\n", cpuTicks * 10,
+              MsSince(start));
   EXPECT_TRUE(Shows(*term, "^C")) << term->Text();
 }
 

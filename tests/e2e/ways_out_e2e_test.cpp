@@ -25,11 +25,11 @@ using support::SessionOptions;
 constexpr size_t ArcLists = 3;
 constexpr size_t FirstPicture = 5;
 
-
 bool RowBlank(const VtermSession& term, int row) {
   for (int column = 1; column <= 80; ++column) {
     const support::CellColours colours = term.Colours(column, row);
-    if (term.Glyph(column, row) != U' ' || (colours.background != -1 && colours.background != 0)) return false;
+    if (term.Glyph(column, row) != U' ' || (colours.background != -1 && colours.background != 0))
+      return false;
   }
   return true;
 }
@@ -38,7 +38,8 @@ bool RowBlank(const VtermSession& term, int row) {
 // last row drawn.
 void ExpectFreshLineBelowTheScreen(const VtermSession& term) {
   EXPECT_EQ(term.CursorColumn(), 1);
-  for (int row = term.CursorRow(); row <= 25; ++row) EXPECT_TRUE(RowBlank(term, row)) << "row " << row << "\n" << term.Text();
+  for (int row = term.CursorRow(); row <= 25; ++row)
+    EXPECT_TRUE(RowBlank(term, row)) << "row " << row << "\n" << term.Text();
   if (term.CursorRow() > 1) {
     EXPECT_FALSE(RowBlank(term, term.CursorRow() - 1)) << term.Text();
   }
@@ -68,10 +69,13 @@ TEST_P(EndingSignal, AtAPictureGivesTheTerminalBackAndEndsWithTheSignalsStatus) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
-                                         SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGSEGV,
-                                         SIGABRT, SIGFPE, SIGBUS, SIGILL),
-                         [](const testing::TestParamInfo<int>& sig) { return std::string(sigabbrev_np(sig.param)); });
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL,
+                                         SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGSEGV, SIGABRT,
+                                         SIGFPE, SIGBUS, SIGILL),
+                         [](const testing::TestParamInfo<int>& sig) {
+                           return std::string(sigabbrev_np(sig.param));
+                         });
 
 // In the middle of the arc lists (the whole screen grey, so the prompt comes below its last row);
 // Ctrl+C writes "^C" after the digit being typed.
@@ -123,9 +127,10 @@ class CommandLine : public testing::TestWithParam<Command> {};
 
 TEST_P(CommandLine, AnswersWithTheExitCodeAndOneLine) {
   // A file of this test's own: the cases may run at the same time.
-  const std::string errors = std::string(MINPATH_TEST_OUTPUT) + "/command-line-errors-" + std::to_string(getpid());
-  const std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + GetParam().arguments +
-                              " </dev/null 2>" + errors;
+  const std::string errors =
+      std::string(MINPATH_TEST_OUTPUT) + "/command-line-errors-" + std::to_string(getpid());
+  const std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " +
+                              GetParam().arguments + " </dev/null 2>" + errors;
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
   std::ifstream file(errors);
@@ -135,18 +140,19 @@ TEST_P(CommandLine, AnswersWithTheExitCodeAndOneLine) {
   EXPECT_FALSE(std::getline(file, second)) << second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
-                         testing::Values(Command{"--colour", 2, "«--colour»; список параметров: minpath --help"},
-                                         Command{"-x --help", 2, "«-x»"},
-                                         Command{"--help >/dev/full", 1, ""},
-                                         Command{"--version >/dev/full", 1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    testing::Values(Command{"--colour", 2, "«--colour»; список параметров: minpath --help"},
+                    Command{"-x --help", 2, "«-x»"}, Command{"--help >/dev/full", 1, ""},
+                    Command{"--version >/dev/full", 1, ""}));
 
 TEST(WaysOut, TerminalThatCannotShowTheScreenIsToldSo) {
   for (const char* term : {"dumb", ""}) {
     SCOPED_TRACE(term);
     VtermSession session({}, 25, 80, {{"TERM", term}}, MINPATH_BINARY, {.captureErrors = true});
     EXPECT_EQ(session.WaitExit(), 1);
-    EXPECT_NE(session.ErrorOutput().find("этот терминал не может показать экран"), std::string::npos)
+    EXPECT_NE(session.ErrorOutput().find("этот терминал не может показать экран"),
+              std::string::npos)
         << session.ErrorOutput();
     EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
   }

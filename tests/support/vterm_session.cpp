@@ -10,9 +10,9 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -140,9 +140,11 @@ void VtermSession::OnReply(const char* bytes, size_t n, void* user) {
   auto* self = static_cast<VtermSession*>(user);
   const SessionOptions& options = self->options_;
   if (options.silent) return;
-  if (options.replyDelayMs == 0 && options.replyByteGapMs == 0) return ToPty(bytes, n, &self->master_);
+  if (options.replyDelayMs == 0 && options.replyByteGapMs == 0)
+    return ToPty(bytes, n, &self->master_);
   if (self->replies_.empty())
-    self->replyDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.replyDelayMs);
+    self->replyDue_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.replyDelayMs);
   self->replies_.append(bytes, n);
 }
 
@@ -185,7 +187,8 @@ void VtermSession::Pump(int ms) {
     if (poll(&fd, 1, slice) > 0) {
       char buffer[65536];
       // At a set rate, 10 ms worth of bytes and then a pause of 10 ms times as many.
-      const size_t wanted = readRate_ > 0 ? static_cast<size_t>(std::max(readRate_ / 100, 1)) : sizeof buffer;
+      const size_t wanted =
+          readRate_ > 0 ? static_cast<size_t>(std::max(readRate_ / 100, 1)) : sizeof buffer;
       ssize_t n = read(master_, buffer, std::min(wanted, sizeof buffer));
       if (n > 0) {
         vterm_input_write(vt_, buffer, static_cast<size_t>(n));

@@ -1,10 +1,10 @@
 // The real minpath binary in a pseudo-terminal behind libvterm, read back cell by cell.
 #pragma once
 #include <sys/types.h>
-#include <chrono>
 #include <termios.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
