@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "console/halt.h"
+#include "console/keys.h"
 #include "console/painter.h"
 #include "console/platform.h"
 #include "console/sequences.h"
@@ -128,11 +129,10 @@ void Terminal::ActOnSignals() {
 
 // Stops with the terminal given back (what is queued is drawn again after the resume anyway).
 void Terminal::Stop() {
-  const bool cut = platform::DropUnsentOutput() || sent_ > 0;
+  platform::DropUnsentOutput();
   queue_.clear();
   sent_ = 0;
-  const std::string out = cut ? ResetBytes() : ResetBytes().substr(seq::St.size());
-  WriteBefore(out, std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
+  WriteBefore(ResetBytes(), std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
   platform::LeaveRawMode(LeaveDrainMs);
   platform::Suspend();
   platform::EnterRawMode(false);
@@ -277,7 +277,6 @@ void Terminal::ResetAlsoWith(std::string_view bytes) {
 }
 
 Key TerminalKeyboard::NextKey() {
-  constexpr uint8_t CtrlC = 3;
   TerminalEvent event;
   for (;;) {
     if (!terminal_.NextEvent(event, 0)) {
