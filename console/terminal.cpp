@@ -132,7 +132,8 @@ void Terminal::Stop() {
   platform::DropUnsentOutput();
   queue_.clear();
   sent_ = 0;
-  WriteBefore(ResetBytes(), std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
+  WriteBefore(ResetBytes(),
+              std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
   platform::LeaveRawMode(LeaveDrainMs);
   platform::Suspend();
   platform::EnterRawMode(false);

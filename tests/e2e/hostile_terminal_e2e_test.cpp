@@ -55,10 +55,13 @@ TEST(HostileTerminal, AnswersAfterThreeHundredMillisecondsStillGivePixelPictures
   EXPECT_EQ(term->WaitExit(), 255);
 }
 
-// The answers trickle in a byte every 20 ms: the start screen is there before they are half done,
-// no byte of them is taken for a key (the start menu stays), and the picture is a sixel.
-TEST(HostileTerminal, DISABLED_TricklingAnswersDoNotHoldTheStartScreenNorBecomeKeys) {
+// Once asked, the terminal trickles its answers in a byte every 20 ms: the start screen is there
+// before they are half done, no byte of them is taken for a key (the start menu stays), and the
+// picture is a sixel.
+TEST(HostileTerminal, TricklingAnswersDoNotHoldTheStartScreenNorBecomeKeys) {
   auto term = Silent();
+  ASSERT_TRUE(
+      term->WaitUntil([&] { return term->Received().find("\x1b[c") != std::string::npos; }));
   size_t shownAfter = SixelAnswers.size();
   for (size_t i = 0; i < SixelAnswers.size(); ++i) {
     term->Send(SixelAnswers.substr(i, 1));
