@@ -1,6 +1,7 @@
 // Terminals that do not keep up: one that stops reading, one at 9600 baud, a paste of a
 // megabyte. Whatever the terminal does, Ctrl+C and signals end the program at once and the
 // terminal is given back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -60,6 +61,7 @@ TEST_P(StalledTerminal, EndsWithinASecondAndGivesTheModesBack) {
   EXPECT_LE(MsSince(start), 1000);
   std::printf("stalled terminal, %s: ended in %ld ms\n", GetParam().name.c_str(), MsSince(start));
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+  EXPECT_EQ(term->FileFlags() & O_NONBLOCK, 0);
   term->SetReadRate(0);
   term->Pump(200);
   EXPECT_TRUE(term->CursorVisible());

@@ -2,6 +2,7 @@
 // and ends with the signal's status; the shell's prompt then comes on a fresh line below what
 // the program drew; the command line and a terminal that cannot show the screen are answered
 // on standard error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -63,6 +64,7 @@ TEST_P(EndingSignal, AtAPictureGivesTheTerminalBackAndEndsWithTheSignalsStatus) 
   term->Signal(sig);
   EXPECT_EQ(term->WaitExit(), 128 + sig);
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
+  EXPECT_EQ(term->FileFlags() & O_NONBLOCK, 0);  // the shell's reads block again
   EXPECT_TRUE(term->CursorVisible());
   EXPECT_TRUE(Shows(*term, "ENTER - Изобразить")) << term->Text();
   ExpectFreshLineBelowTheScreen(*term);

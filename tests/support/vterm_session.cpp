@@ -297,6 +297,8 @@ termios VtermSession::Modes() const {
   return now;
 }
 
+int VtermSession::FileFlags() const { return fcntl(slave_, F_GETFL); }
+
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

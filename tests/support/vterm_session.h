@@ -99,6 +99,8 @@ class VtermSession {
   // The terminal's modes now and as they were before the program started.
   termios Modes() const;
   const termios& ModesBefore() const { return modesBefore_; }
+  // The pty's open file's status flags (O_NONBLOCK ...), shared with the program's descriptors.
+  int FileFlags() const;
 
  private:
   static int OnMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
