@@ -1,7 +1,5 @@
 #include "console/terminal.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -22,12 +20,6 @@ constexpr size_t QueueLimit = size_t{8} << 20;
 // A way out writes for at most this long, then gives the modes back without waiting for more.
 constexpr int LeaveWriteMs = 500;
 constexpr int LeaveDrainMs = 200;
-
-bool LocaleIsUtf8() {
-  // The C locale (nothing set) is taken as UTF-8: every terminal in use today speaks it.
-  std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968";
-}
 
 // The lowest row with anything on it: a glyph or a colour other than black.
 int LowestUsedRow(const Screen& screen) {
@@ -70,7 +62,10 @@ std::string Terminal::ResetBytes() const {
          std::string(seq::ShowCursor);
 }
 
-Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
+Terminal::Terminal()
+    : decoder_(LocaleCharset(), EscDelayFromEnvironment()),
+      utf8_(LocaleCharset().utf8),
+      painter_(LocaleCharset()) {
   platform::InstallSignalHandlers();
   platform::SetEmergencyBytes(ResetBytes());
   platform::EnterRawMode(true);
@@ -252,15 +247,12 @@ bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
 }
 
 bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
-  constexpr int LoneEscPauseMs = 30;  // a lone Esc is told from a sequence by this pause
   for (;;) {
     if (decoder_.Next(event)) return true;
+    // A sequence begun and not ended within its pause is given up (a lone ESC is the Esc key).
     if (decoder_.Incomplete()) {
-      if (ReadInput(LoneEscPauseMs)) continue;
+      if (ReadInput(decoder_.PauseMs())) continue;
       if (decoder_.Next(event, true)) return true;
-      // Only a reply that has begun is still incomplete after the pause: its rest is waited for
-      // like any input, not in pauses that would wake the program for nothing.
-      if (!decoder_.Incomplete()) continue;
     }
     if (!ReadInput(timeoutMs)) return false;
   }

@@ -43,6 +43,7 @@ class Terminal : public PictureTerminal {
   void HideOverlay() override;
   void PushBackKey(Key key) override;
   void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ExpectAnswers(bool expected) override { decoder_.ExpectReply(expected); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes) override;
 

@@ -132,6 +132,7 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
 Detection::Detection(console::PictureTerminal& terminal) : terminal_(terminal) {
   if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
+  terminal_.ExpectAnswers(true);
   terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
@@ -159,6 +160,7 @@ Detected Detection::Decide() {
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
     replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
     fenced_ = true;
+    terminal_.ExpectAnswers(false);  // the rest, if any, comes too late to count
   }
   return presentation::Decide(replies_, surroundings);
 }

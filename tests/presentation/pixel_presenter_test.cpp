@@ -43,6 +43,7 @@ class ScriptedTerminal : public console::PictureTerminal {
   void HideOverlay() override { cover = nullptr; }
   bool NextEvent(console::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
+  void ExpectAnswers(bool) override {}
   void ListenToReplies(std::function<void(std::string_view)> to) override {
     listener = std::move(to);
   }
