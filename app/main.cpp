@@ -41,7 +41,8 @@ std::optional<int> AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) return Print(Usage);
     if (std::strcmp(argv[i], "--version") == 0) return Print("minpath " MINPATH_VERSION "\n");
-    std::fprintf(stderr, "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n", argv[i]);
+    std::fprintf(stderr, "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
+                 argv[i]);
     return 2;
   }
   return std::nullopt;
@@ -78,9 +79,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!console::platform::TermCanAddress()) {
-    std::fputs("minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
-               "запустите её в терминале, который понимает управляющие последовательности\n",
-               stderr);
+    std::fputs(
+        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
+        "запустите её в терминале, который понимает управляющие последовательности\n",
+        stderr);
     return 1;
   }
   return Run();
