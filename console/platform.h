@@ -8,8 +8,9 @@
 
 namespace console::platform {
 
-// Input and output are a terminal, and TERM names one that can be addressed (set and not dumb).
+// Input and output are a terminal.
 bool IsTerminal();
+// TERM names a terminal that can be addressed (set and not dumb).
 bool TermCanAddress();
 
 // Saves the terminal's modes (the first time) and enters raw mode; output becomes non-blocking.
@@ -25,14 +26,14 @@ bool DropUnsentOutput();
 // Handlers that only record what came. A fault (a crash inside the program) cannot wait for the
 // loop: its handler writes `emergencyBytes` and gives the modes back itself, then dies.
 void InstallSignalHandlers();
-void SetEmergencyBytes(std::string_view bytes);  // at most 255 bytes; kept, not copied each time
+void SetEmergencyBytes(std::string_view bytes);  // at most 255 bytes are kept
 
 struct Signals {
   bool resized = false;
   bool stopRequested = false;  // the shell's job control asks to stop
   bool resumed = false;        // continued after a stop from outside
-  bool hungUp = false;         // told the terminal closed (it may still be there)
-  int ending = 0;              // a signal whose default action ends the program, 0 for none
+  bool hungUp = false;         // the terminal has closed
+  int ending = 0;  // the first signal come whose default action ends the program, 0 for none
 };
 Signals TakeSignals();  // what came since the last call
 
