@@ -45,7 +45,7 @@ TEST_P(UnusableFolder, IsToldInOneLineWithExitCode2AndTheTerminalUntouched) {
   VtermSession term(args, 25, 80, environment, MINPATH_BINARY, {.captureErrors = true});
   EXPECT_EQ(term.WaitExit(), 2);
   term.Pump(50);
-  EXPECT_EQ(term.BytesReceived(), 0u);
+  EXPECT_EQ(term.Received(), "");
   EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore()));
 
   const std::string error = term.ErrorOutput();
