@@ -103,9 +103,9 @@ PictureTerminal Decide(const std::vector<std::string>& replies, const Surroundin
   PictureKind kind = PictureKind::Cells;
   if (chosen) {
     kind = *chosen;
-  } else if (std::ranges::any_of(replies, KittyAnswersOk)) {
+  } else if (std::any_of(replies.begin(), replies.end(), KittyAnswersOk)) {
     kind = PictureKind::Kitty;
-  } else if (std::ranges::any_of(replies, SixelAttribute)) {
+  } else if (std::any_of(replies.begin(), replies.end(), SixelAttribute)) {
     kind = PictureKind::Sixel;
   }
   if (kind == PictureKind::Cells) return {};
