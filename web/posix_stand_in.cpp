@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <errno.h>
 #include <poll.h>
+#include <stdarg.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ EM_JS(int, minpath_take_input, (char* buffer, int size), {
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
+EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().width; });
+EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
 EM_JS(void, minpath_write_output, (const char* bytes, int size), {
   Module.programTerminal.write(HEAPU8.slice(bytes, bytes + size));
 });
@@ -32,6 +36,17 @@ int poll(struct pollfd* fds, nfds_t count, int timeoutMs) {
     if (fds[i].revents != 0) ++ready;
   }
   return ready;
+}
+
+int ioctl(int fd, int request, ...) {
+  if (request != TIOCGWINSZ || fd != 1) return 0;
+  va_list arguments;
+  va_start(arguments, request);
+  winsize* size = va_arg(arguments, winsize*);
+  va_end(arguments);
+  *size = {25, 80, static_cast<unsigned short>(80 * minpath_cell_width()),
+           static_cast<unsigned short>(25 * minpath_cell_height())};
+  return 0;
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {

@@ -37,23 +37,27 @@ function BrowserPath() {
   throw new Error("chromium not found on PATH (set MINPATH_CHROMIUM)");
 }
 
-// A headless browser with one tab of `width` x `height` CSS pixels, its server on `site`.
-// `page.goto` takes paths ("/?renderer=dom") relative to the site.
-export async function launchPage(site, {width = 1024, height = 768} = {}) {
+// A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
+// the site ("/?renderer=dom"), loaded.
+export async function StartBrowser(site) {
   const {server, origin} = await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", `--window-size=${width},${height}`];
+                "--disable-component-update", "--disable-sync"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile,
-                                          defaultViewport: {width, height}});
-  const page = await browser.newPage();
-  const goto = page.goto.bind(page);
-  page.goto = (path, options) => goto(origin + path, options);
-  const close = async () => {
-    await browser.close();
-    server.close();
-    await rm(profile, {recursive: true, force: true});
+  const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile});
+  return {
+    async open(path, viewport = {width: 1024, height: 768}) {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      page.on("pageerror", (error) => console.error("page error:", error));
+      await page.goto(origin + path, {waitUntil: "load"});
+      return page;
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      await rm(profile, {recursive: true, force: true});
+    },
   };
-  return {browser, page, close};
 }
