@@ -5,7 +5,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_packages=(cmake g++ make pkg-config zlib1g-dev)
 test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev clang-format)
 web_packages=(emscripten chromium fonts-dejavu-core python3)
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).
@@ -59,7 +59,7 @@ build_web_site() {
   need_node_modules
   need_zlib_source
   export NODE_PATH=/usr/share/nodejs  # emscripten's own modules, whichever node is on PATH
-  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release -DMINPATH_WERROR=ON \
     -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" >/dev/null
   cmake --build "$top/build-web" -j"$(nproc)" --target site >/dev/null
 }
