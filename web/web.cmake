@@ -34,7 +34,12 @@ if(EMSCRIPTEN)
       -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
+    # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
+    # a twentieth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
+    set(glyphs U+0020-007E U+00A0-00FF U+0400-045F U+2010-2027 U+203C U+207F U+2116 U+2190-21A8 U+2219-221F
+        U+2229 U+2248 U+2261-2265 U+2302 U+2310 U+2320-2321 U+2500-25FF U+263A-266B)
+    list(JOIN glyphs "," glyphs)
     add_custom_target(site ALL
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
@@ -46,7 +51,8 @@ if(EMSCRIPTEN)
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/LICENSE ${site}/xterm.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-image/LICENSE ${site}/addon-image.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-webgl/LICENSE ${site}/addon-webgl.LICENSE
-      COMMAND ${CMAKE_COMMAND} -E copy ${font} ${site}/DejaVuSansMono.ttf
+      COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
+              --output-file=${site}/DejaVuSansMono.woff2
       COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
       DEPENDS minpath
       COMMENT "Putting the site together in ${site}"

@@ -47,11 +47,18 @@ export async function StartBrowser(site) {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile});
   return {
-    async open(path, viewport = {width: 1024, height: 768}) {
+    // A blank tab whose `goto` takes paths of the site.
+    async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();
       await page.setViewport(viewport);
       page.on("pageerror", (error) => console.error("page error:", error));
-      await page.goto(origin + path, {waitUntil: "load"});
+      const goto = page.goto.bind(page);
+      page.goto = (path) => goto(origin + path, {waitUntil: "load"});
+      return page;
+    },
+    async open(path, viewport) {
+      const page = await this.newTab(viewport);
+      await page.goto(path);
       return page;
     },
     async close() {
