@@ -48,6 +48,7 @@ const terminal = new Terminal({
   drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true,
 });
 let images = null;  // the sixel addon, unless pictures=cells
+let renderer = "dom";
 
 async function OpenTerminal() {
   await document.fonts.load(`16px ${FontFamily}`);
@@ -56,8 +57,12 @@ async function OpenTerminal() {
     try {
       await LoadScript("addon-webgl.js");
       const webgl = new WebglAddon.WebglAddon();
-      webgl.onContextLoss(() => webgl.dispose());  // back to the DOM renderer
+      webgl.onContextLoss(() => {  // back to the DOM renderer
+        webgl.dispose();
+        renderer = "dom";
+      });
       terminal.loadAddon(webgl);
+      renderer = "webgl";
     } catch (error) {
       console.warn("minpath: WebGL renderer unavailable, the DOM renderer draws", error);
     }
@@ -168,6 +173,7 @@ document.getElementById("again").addEventListener("click", () => { if (endedAt >
 window.minpath = {
   terminal,
   get images() { return images; },
+  get renderer() { return renderer; },
   rows() {
     const buffer = terminal.buffer.active;
     return Array.from({length: Rows}, (_, row) => buffer.getLine(buffer.viewportY + row).translateToString(true));

@@ -77,6 +77,9 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   const page = await browser.open("/");
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
                "the terminal has the focus from the start");
+  assert.deepEqual(await page.evaluate(() => [window.minpath.renderer, document.fonts.check('16px "DejaVu Sans Mono"', "Ё╔■►")]),
+                   [await page.evaluate(() => document.createElement("canvas").getContext("webgl2") ? "webgl" : "dom"), true],
+                   "WebGL draws where the browser has it, in the page's own font");
   await EnterGraph(page);
   await page.keyboard.press("Enter");
   await PictureShown(page);
@@ -111,7 +114,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
 
 test("the character picture with ?pictures=cells in the DOM renderer: no image addon, the labels in place", async () => {
   const page = await browser.open("/?renderer=dom&pictures=cells");
-  assert.equal(await page.evaluate(() => window.minpath.images), null);
+  assert.deepEqual(await page.evaluate(() => [window.minpath.images, window.minpath.renderer]), [null, "dom"]);
   await EnterGraph(page);
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => {
