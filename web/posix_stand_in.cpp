@@ -4,12 +4,13 @@
 #include <errno.h>
 #include <poll.h>
 #include <stdarg.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-EM_ASYNC_JS(void, minpath_wait_input, (int timeoutMs), { await Module.programTerminal.waitForInput(timeoutMs); });
+EM_ASYNC_JS(void, minpath_wait_input, (int timeoutMs),
+            { await Module.programTerminal.waitForInput(timeoutMs); });
 EM_JS(int, minpath_pending_input, (), { return Module.programTerminal.pendingInput(); });
 EM_JS(int, minpath_take_input, (char* buffer, int size), {
   const bytes = Module.programTerminal.takeInput(size);
@@ -18,9 +19,8 @@ EM_JS(int, minpath_take_input, (char* buffer, int size), {
 });
 EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().width; });
 EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
-EM_JS(void, minpath_write_output, (const char* bytes, int size), {
-  Module.programTerminal.write(HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(void, minpath_write_output, (const char* bytes, int size),
+      { Module.programTerminal.write(HEAPU8.slice(bytes, bytes + size)); });
 
 extern "C" {
 
@@ -58,7 +58,8 @@ ssize_t read(int fd, void* buffer, size_t size) {
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
-  if (fd == 1 || fd == 2) minpath_write_output(static_cast<const char*>(bytes), static_cast<int>(size));
+  if (fd == 1 || fd == 2)
+    minpath_write_output(static_cast<const char*>(bytes), static_cast<int>(size));
   return static_cast<ssize_t>(size);
 }
 }
