@@ -60,6 +60,6 @@ build_web_site() {
   need_zlib_source
   export NODE_PATH=/usr/share/nodejs  # emscripten's own modules, whichever node is on PATH
   emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release -DMINPATH_WERROR=ON \
-    -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" >/dev/null
+    -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" 2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
   cmake --build "$top/build-web" -j"$(nproc)" --target site >/dev/null
 }

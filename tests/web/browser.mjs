@@ -6,7 +6,7 @@ import {tmpdir} from "node:os";
 import {extname, join, resolve} from "node:path";
 import {createRequire} from "node:module";
 
-const require = createRequire(join(import.meta.dirname, "../../web/package.json"));
+const require = createRequire(new URL("../../web/package.json", import.meta.url));
 const puppeteer = require("puppeteer-core");
 
 const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",

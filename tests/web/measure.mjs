@@ -3,7 +3,7 @@
 // its echo in the terminal's rows (median and worst of 20).
 // Usage: node measure.mjs <site folder>
 import {gzipSync} from "node:zlib";
-import {statSync} from "node:fs";
+import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {StartBrowser} from "./browser.mjs";
@@ -38,16 +38,17 @@ await new Promise((done) => setTimeout(done, 500));  // responses still being re
 const total = sum(first.bodies.map((body) => body.length));
 const gzipped = sum(first.bodies.map((body) => gzipSync(body, {level: 9}).length));
 console.log(`page weight: ${KiB(total)} in ${first.bodies.length} files, ${KiB(gzipped)} gzipped`);
-const wasm = statSync(join(site, "minpath.wasm")).size;
-console.log(`wasm: ${KiB(wasm)}, ${KiB(gzipSync(await (await import("node:fs/promises")).readFile(join(site, "minpath.wasm")), {level: 9}).length)} gzipped`);
+const wasm = readFileSync(join(site, "minpath.wasm"));
+console.log(`wasm: ${KiB(wasm.length)}, ${KiB(gzipSync(wasm, {level: 9}).length)} gzipped`);
 await first.page.close();
 
 const menus = [];
+let page;
 for (let i = 0; i < 5; ++i) {
   const load = await Load("/?renderer=dom");
   menus.push(load.menuMs);
-  if (i < 4) await load.page.close();
-  else var {page} = load;
+  if (page) await page.close();
+  page = load.page;
 }
 console.log(`navigation start to start menu: ${menus.map((ms) => ms.toFixed(0)).join(", ")} ms`);
 

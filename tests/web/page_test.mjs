@@ -4,7 +4,6 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
-import {join} from "node:path";
 
 import {StartBrowser} from "./browser.mjs";
 
@@ -165,7 +164,7 @@ test("the keys of the dialogue reach the program, not the browser", async () => 
 
 // The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h): that slot must show p's RGB.
 test("the theme's ANSI slots carry the 16 PC colours", async () => {
-  const header = readFileSync(join(import.meta.dirname, "../../console/colours.h"), "utf8");
+  const header = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8");
   const ansiOf = header.match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
   const pc = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
               "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
