@@ -32,14 +32,6 @@ function LoadScript(source) {
   });
 }
 
-function WebglWorks() {
-  try {
-    return document.createElement("canvas").getContext("webgl2") !== null;
-  } catch {
-    return false;
-  }
-}
-
 // ---- The terminal ----
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
@@ -50,12 +42,16 @@ const terminal = new Terminal({
 let images = null;  // the sixel addon, unless pictures=cells
 let renderer = "dom";
 
+// The addons' scripts and the font load at once; without WebGL2 the addon refuses and the DOM
+// renderer stays.
 async function OpenTerminal() {
+  const webglScript = useWebgl ? LoadScript("addon-webgl.js") : null;
+  const imageScript = usePixels ? LoadScript("addon-image.js") : null;
   await document.fonts.load(`16px ${FontFamily}`);
   terminal.open(document.getElementById("terminal"));
-  if (useWebgl && WebglWorks()) {
+  if (webglScript) {
     try {
-      await LoadScript("addon-webgl.js");
+      await webglScript;
       const webgl = new WebglAddon.WebglAddon();
       webgl.onContextLoss(() => {  // back to the DOM renderer
         webgl.dispose();
@@ -67,8 +63,8 @@ async function OpenTerminal() {
       console.warn("minpath: WebGL renderer unavailable, the DOM renderer draws", error);
     }
   }
-  if (usePixels) {
-    await LoadScript("addon-image.js");
+  if (imageScript) {
+    await imageScript;
     images = new ImageAddon.ImageAddon();
     terminal.loadAddon(images);
   }
@@ -134,7 +130,8 @@ const programTerminal = {
 const ending = document.getElementById("ending");
 let endedAt = -1;  // when the ending line was shown; only a later Enter starts a new run
 
-async function Run() {
+// `pending`: the program's instance, compiled or on its way.
+async function Run(pending) {
   ending.hidden = true;
   endedAt = -1;
   terminal.reset();
@@ -143,7 +140,7 @@ async function Run() {
   terminal.focus();
   let code;
   try {
-    const program = await createMinpath({programTerminal});
+    const program = await pending;
     code = await program.ccall("main", "number", ["number", "number"], [0, 0], {async: true});
   } catch (error) {
     console.error("minpath:", error);
@@ -165,9 +162,11 @@ document.addEventListener("keydown", (event) => {
   if (endedAt < 0 || event.key !== "Enter" || event.repeat || event.timeStamp <= endedAt) return;
   event.preventDefault();
   event.stopPropagation();
-  Run();
+  Run(createMinpath({programTerminal}));
 }, true);
-document.getElementById("again").addEventListener("click", () => { if (endedAt >= 0) Run(); });
+document.getElementById("again").addEventListener("click", () => {
+  if (endedAt >= 0) Run(createMinpath({programTerminal}));
+});
 
 // For the page's tests: the terminal, its rows as text, the ending line and the runs ended.
 window.minpath = {
@@ -182,4 +181,5 @@ window.minpath = {
   runs: 0,
 };
 
-OpenTerminal().then(Run);
+const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
+OpenTerminal().then(() => Run(firstProgram));

@@ -40,17 +40,20 @@ const gzipped = sum(first.bodies.map((body) => gzipSync(body, {level: 9}).length
 console.log(`page weight: ${KiB(total)} in ${first.bodies.length} files, ${KiB(gzipped)} gzipped`);
 const wasm = readFileSync(join(site, "minpath.wasm"));
 console.log(`wasm: ${KiB(wasm.length)}, ${KiB(gzipSync(wasm, {level: 9}).length)} gzipped`);
+console.log(`navigation start to start menu, first load: ${first.menuMs.toFixed(0)} ms`);
 await first.page.close();
 
-const menus = [];
 let page;
-for (let i = 0; i < 5; ++i) {
-  const load = await Load("/?renderer=dom");
-  menus.push(load.menuMs);
-  if (page) await page.close();
-  page = load.page;
+for (const path of ["/", "/?renderer=dom"]) {
+  const menus = [];
+  for (let i = 0; i < 5; ++i) {
+    if (page) await page.close();
+    const load = await Load(path);
+    menus.push(load.menuMs.toFixed(0));
+    page = load.page;
+  }
+  console.log(`navigation start to start menu, ${path}: ${menus.join(", ")} ms`);
 }
-console.log(`navigation start to start menu: ${menus.map((ms) => ms.toFixed(0)).join(", ")} ms`);
 
 // Echo: each digit typed at the vertex count and taken back with Backspace.
 await page.keyboard.press("Enter");
