@@ -85,7 +85,6 @@ function FitWindow() {
   const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
   terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
   while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
-  if (terminal.cols !== Columns || terminal.rows !== Rows) terminal.resize(Columns, Rows);
 }
 
 // ---- The program's input and output ----
@@ -97,7 +96,7 @@ let running = false;
 
 terminal.onData((data) => {
   if (!running) return;
-  input.push(...encoder.encode(data));
+  for (const byte of encoder.encode(data)) input.push(byte);  // a long paste too
   if (inputCame) inputCame();
 });
 

@@ -129,7 +129,7 @@ test("the character picture with ?pictures=cells in the DOM renderer: no image a
   await page.close();
 });
 
-test("Ctrl+C ends the program with code 255 and keeps its screen", async () => {
+test("Ctrl+C ends the program with code 255 and keeps its screen; the button starts again", async () => {
   const page = await browser.open("/?pictures=cells&renderer=dom");
   await WaitForText(page, "ENTER - Вход");
   await page.keyboard.press("Enter");
@@ -140,6 +140,10 @@ test("Ctrl+C ends the program with code 255 and keeps its screen", async () => {
   await page.keyboard.up("Control");
   assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
   assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
+  await page.click("#again");
+  await WaitForText(page, "ENTER - Вход");
+  await page.keyboard.press("Enter");  // the keys go to the new run
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
   await page.close();
 });
 
