@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/painter.h"
 #include "console/halt.h"
+#include "console/painter.h"
+#include "console/sequences.h"
 
 namespace console {
 namespace {
@@ -23,8 +24,9 @@ namespace {
 termios savedModes{};
 bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
-size_t resetLength = std::strlen(resetBytes);
+// Written on every way out: the colours reset, the cursor shown, and what pictures add.
+char resetBytes[128] = {};
+size_t resetLength = 0;
 
 volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once
 
@@ -144,6 +146,8 @@ bool Terminal::Usable() {
 }
 
 Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
+  ResetAlsoWith(seq::ResetColours);
+  ResetAlsoWith(seq::ShowCursor);
   if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   OpenWakePipe();
   InstallHandlers();
@@ -188,7 +192,9 @@ void Terminal::Present(Screen& screen) {
   last_ = &screen;
   if (TooSmall()) {
     if (!tooSmallShown_) {
-      std::string message = "\x1b[0m\x1b[2J\x1b[H";
+      std::string message(seq::ResetColours);
+      message += seq::ClearScreen;
+      message += seq::Home;
       message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
       Write(message);
       tooSmallShown_ = true;
@@ -212,9 +218,11 @@ void Terminal::Redraw() {
   if (last_ != nullptr) Present(*last_);
 }
 
-void Terminal::ShowOverlay(std::function<void()> redraw) {
-  overlay_ = std::move(redraw);
-  if (!TooSmall()) overlay_();
+bool Terminal::ShowOverlay(std::function<bool()> draw) {
+  overlay_ = std::move(draw);
+  if (TooSmall() || overlay_()) return true;
+  HideOverlay();
+  return false;
 }
 
 void Terminal::HideOverlay() {
@@ -223,7 +231,7 @@ void Terminal::HideOverlay() {
 }
 
 void Terminal::LeaveBelow(int row) {
-  std::string out = "\x1b[0m";
+  std::string out(seq::ResetColours);
   if (row > Rows) {
     AppendCup(out, 1, Rows);
     out += "\r\n";

@@ -1,0 +1,269 @@
+#include "presentation/cell_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "picture/arrow.h"
+
+namespace presentation {
+namespace {
+
+// In cell widths: a centred label of three characters fits inside.
+constexpr double MinDiscRadius = 1.8;
+
+// ---- The shapes of the display list ----
+
+struct Stroke {
+  int x1, y1, x2, y2;
+  uint8_t colour;
+  bool arc;  // an arc: (x2, y2) is its head
+};
+
+struct Disc {
+  int x, y, radius;
+  uint8_t colour;
+};
+
+struct Label {
+  int x, y;
+  std::string text;
+  uint8_t colour;
+  int justify;  // horizontal: 0 left, 1 centre, 2 right
+};
+
+struct Shapes {
+  std::vector<Stroke> strokes;
+  std::vector<Disc> discs;
+  std::vector<Label> labels;
+};
+
+// Replays the display list's settings and collects what it draws.
+Shapes Collect(const picture::Graphics& graphics) {
+  Shapes shapes;
+  uint8_t colour = 15, fill = 15;
+  int justify = 0;
+  for (const picture::Call& call : graphics.calls) {
+    const auto& a = call.args;
+    switch (call.op) {
+      case picture::Op::SetColor: colour = static_cast<uint8_t>(a[0] & 15); break;
+      case picture::Op::SetFillStyle: fill = static_cast<uint8_t>(a[1] & 15); break;
+      case picture::Op::SetTextJustify: justify = a[0]; break;
+      case picture::Op::Line:
+        // The arrowhead's lines, finer than a cell, give way to the arc's direction arrow.
+        if (call.role == picture::Role::ArcBack || call.role == picture::Role::Wing) break;
+        shapes.strokes.push_back({a[0], a[1], a[2], a[3], colour, call.role == picture::Role::Arc});
+        break;
+      case picture::Op::PieSlice: shapes.discs.push_back({a[0], a[1], a[4], fill}); break;
+      case picture::Op::OutTextXY:
+        shapes.labels.push_back({a[0], a[1], call.text, colour, justify});
+        break;
+      case picture::Op::InitGraph:
+      case picture::Op::SetBkColor:
+      case picture::Op::CloseGraph: break;
+    }
+  }
+  return shapes;
+}
+
+// ---- Characters ----
+
+// The direction from the first point to the second, counter-clockwise from the right
+// (screen y grows downwards).
+double Direction(int x1, int y1, int x2, int y2) { return std::atan2(y1 - y2, x2 - x1); }
+
+// The nearest of `count` evenly spaced directions, 0 being the right.
+size_t Sector(double angle, int count) {
+  const long sector = std::lround(angle / (2 * std::numbers::pi / count));
+  return static_cast<size_t>((sector % count + count) % count);
+}
+
+char32_t ArrowGlyph(double angle, bool utf8) {
+  if (!utf8) return U">^<v"[Sector(angle, 4)];
+  return U"→↗↑↖←↙↓↘"[Sector(angle, 8)];
+}
+
+char32_t AsciiLineGlyph(double angle) { return U"-/|\\"[Sector(angle, 8) % 4]; }
+
+// Braille dot bits by column (0, 1) and row (0..3) within a cell.
+constexpr uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// ---- The canvas of the picture's area ----
+
+enum class Kind : uint8_t { Blank, Dots, Disc, HalfDisc, Arrow, Text };
+
+struct WorkCell {
+  Kind kind = Kind::Blank;
+  uint8_t dots = 0;
+  PictureCell cell{U' ', 0, 0};  // colour 0 shows as the background colour
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height, bool utf8)
+      : width_(width), height_(height), utf8_(utf8), cells_(static_cast<size_t>(width * height)) {}
+
+  void Draw(const Stroke& stroke);
+  void Draw(const Disc& disc);
+  void DrawArrow(const Stroke& arc);
+  void Draw(const Label& label);
+  const WorkCell& At(int column, int row) const {
+    return cells_[static_cast<size_t>(row * width_ + column)];
+  }
+
+ private:
+  // A picture point in cell widths across and in half cells down (both square units).
+  double Across(int x) const { return (x + 0.5) * width_ / picture::Width; }
+  double Down(int y) const { return (y + 0.5) * 2 * height_ / picture::Height; }
+  int DotX(int x) const { return static_cast<int>(std::floor(2 * Across(x))); }
+  int DotY(int y) const { return static_cast<int>(std::floor(2 * Down(y))); }
+  bool Inside(int column, int row) const {
+    return column >= 0 && column < width_ && row >= 0 && row < height_;
+  }
+  WorkCell& Cell(int column, int row) { return cells_[static_cast<size_t>(row * width_ + column)]; }
+  template <class Visit>
+  void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
+
+  int width_, height_;
+  bool utf8_;
+  std::vector<WorkCell> cells_;
+};
+
+// Bresenham over the dots (two across and four down a cell) from one dot to another; stops
+// when `visit` returns true.
+template <class Visit>
+void Canvas::WalkDots(int x1, int y1, int x2, int y2, Visit visit) const {
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  for (int error = dx + dy;;) {
+    if (visit(x1, y1) || (x1 == x2 && y1 == y2)) return;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += sx;
+    if (twice <= dx) error += dx, y1 += sy;
+  }
+}
+
+// Dots go into blank and dotted cells only: discs, arrows and text are not drawn over.
+void Canvas::Draw(const Stroke& stroke) {
+  const char32_t ascii = AsciiLineGlyph(Direction(stroke.x1, stroke.y1, stroke.x2, stroke.y2));
+  WalkDots(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2), [&](int x, int y) {
+    const int column = x >> 1, row = y >> 2;
+    if (!Inside(column, row)) return false;
+    WorkCell& work = Cell(column, row);
+    if (work.kind != Kind::Blank && work.kind != Kind::Dots) return false;
+    work.kind = Kind::Dots;
+    work.dots = static_cast<uint8_t>(work.dots | BrailleBit[x & 1][y & 3]);
+    work.cell.glyph = utf8_ ? U'\u2800' + work.dots : ascii;
+    work.cell.foreground = stroke.colour;
+    return false;
+  });
+}
+
+// Half cells whose centres lie within the radius of the centre, the centre moved to the nearest
+// half cell across and to the middle of its row, so that the label's row is covered whole.
+void Canvas::Draw(const Disc& disc) {
+  const double u = std::round(2 * Across(disc.x)) / 2;
+  const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
+  const double r =
+      std::max(disc.radius * static_cast<double>(width_) / picture::Width, MinDiscRadius);
+  const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
+  const auto from = [](double low) { return std::max(static_cast<int>(std::floor(low)), 0); };
+  const auto to = [](double high, int size) {
+    return std::min(static_cast<int>(std::floor(high)), size - 1);
+  };
+  for (int row = from((v - r) / 2); row <= to((v + r) / 2, height_); ++row) {
+    for (int column = from(u - r); column <= to(u + r, width_); ++column) {
+      const bool top = covered(column, 2 * row), bottom = covered(column, 2 * row + 1);
+      WorkCell& work = Cell(column, row);
+      if (top && bottom) {
+        work = {Kind::Disc, 0, {U' ', disc.colour, disc.colour}};
+      } else if ((top || bottom) && utf8_ && work.kind != Kind::Disc) {
+        work = {Kind::HalfDisc, 0, {top ? U'▀' : U'▄', disc.colour, work.cell.background}};
+      }
+    }
+  }
+}
+
+// The arrow goes where the arrowhead's tip would be, or further towards the tail, into the first
+// cell that no disc covers.
+void Canvas::DrawArrow(const Stroke& arc) {
+  const double length = std::hypot(arc.x1 - arc.x2, arc.y1 - arc.y2);
+  if (length == 0) return;
+  const auto tipX = static_cast<int>(
+      std::lround(arc.x2 + picture::ArrowTipDistance * (arc.x1 - arc.x2) / length));
+  const auto tipY = static_cast<int>(
+      std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
+  const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), utf8_);
+  WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
+    const int column = x >> 1, row = y >> 2;
+    if (!Inside(column, row)) return false;
+    WorkCell& work = Cell(column, row);
+    if (work.kind == Kind::Disc || work.kind == Kind::HalfDisc) return false;
+    work = {Kind::Arrow, 0, {glyph, arc.colour, work.cell.background}};
+    return true;
+  });
+}
+
+// Text stands on what covers its cells: a disc's colour, else the cell's background.
+void Canvas::Draw(const Label& label) {
+  const int length = static_cast<int>(label.text.size());
+  const int row = static_cast<int>(std::floor(Down(label.y) / 2));
+  const double across = Across(label.x);
+  int first = static_cast<int>(std::floor(across));
+  if (label.justify == 1) {
+    // Centred as the discs are: on the nearest half cell.
+    first = static_cast<int>(std::floor(std::round(2 * across) / 2 - length / 2.0 + 0.5));
+  }
+  if (label.justify == 2) first -= length - 1;
+  for (int i = 0; i < length; ++i) {
+    if (!Inside(first + i, row)) continue;
+    WorkCell& work = Cell(first + i, row);
+    const uint8_t paper = work.kind == Kind::HalfDisc ? work.cell.foreground : work.cell.background;
+    const auto byte = static_cast<unsigned char>(label.text[static_cast<size_t>(i)]);
+    work = {Kind::Text, 0, {byte < 0x80 ? char32_t{byte} : U'?', label.colour, paper}};
+  }
+}
+
+}  // namespace
+
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8) {
+  CellPicture picture;
+  picture.columns = std::max(columns, 0);
+  picture.rows = std::max(rows, 0);
+  picture.cells.assign(static_cast<size_t>(picture.columns * picture.rows), PictureCell{});
+  // 4:3 with cells twice as high as wide: 8 columns for every 3 rows.
+  picture.height = std::min(picture.rows, static_cast<int>(std::lround(picture.columns * 3 / 8.0)));
+  picture.width =
+      std::min(picture.columns, static_cast<int>(std::lround(picture.height * 8 / 3.0)));
+  picture.left = (picture.columns - picture.width) / 2 + 1;
+  picture.top = (picture.rows - picture.height) / 2 + 1;
+  if (picture.width == 0 || picture.height == 0) return picture;
+
+  const Shapes shapes = Collect(graphics);
+  Canvas canvas(picture.width, picture.height, utf8);
+  for (const Stroke& stroke : shapes.strokes) canvas.Draw(stroke);
+  for (const Disc& disc : shapes.discs) canvas.Draw(disc);
+  for (const Stroke& stroke : shapes.strokes) {
+    if (stroke.arc) canvas.DrawArrow(stroke);
+  }
+  for (const Label& label : shapes.labels) canvas.Draw(label);
+
+  const auto shown = [&](uint8_t colour) {
+    return static_cast<uint8_t>(colour == 0 ? graphics.background : colour);
+  };
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      PictureCell cell = canvas.At(column, row).cell;
+      cell.foreground = shown(cell.foreground);
+      cell.background = shown(cell.background);
+      const int index = (picture.top - 1 + row) * picture.columns + picture.left - 1 + column;
+      picture.cells[static_cast<size_t>(index)] = cell;
+    }
+  }
+  return picture;
+}
+
+}  // namespace presentation

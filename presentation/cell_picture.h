@@ -1,0 +1,40 @@
+// The picture in character cells, for terminals that show no pixels: rendered from the display
+// list at the window's own cell resolution, with vertex numbers as real text.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "picture/graphics.h"
+
+namespace presentation {
+
+// One cell: a character and its colours, both 0..15 (bright backgrounds too).
+struct PictureCell {
+  char32_t glyph = U' ';
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const PictureCell&) const = default;
+};
+
+struct CellPicture {
+  int columns = 0;
+  int rows = 0;
+  // The picture's own area, 1-based: the largest block of the picture's 4:3 shape that fits,
+  // a cell taken as twice as high as wide, centred. The cells around it are blank black.
+  int left = 1, top = 1, width = 0, height = 0;
+  std::vector<PictureCell> cells;  // row by row
+
+  const PictureCell& At(int column, int row) const {
+    return cells[static_cast<size_t>((row - 1) * columns + column - 1)];
+  }
+};
+
+// Renders the display list in layers: lines, discs, arrowheads, text. Lines are braille dots in
+// the line's colour; a line the display list names an arc gets a direction arrow in the first
+// cell beyond its head's disc instead of the arrowhead's lines, which are finer than a cell. Discs
+// are cells and half cells of the fill colour, at least large enough for a label of three
+// characters. Without UTF-8 (`utf8` false) only ASCII characters are used: lines as - | / \,
+// arrows as > < ^ v, discs of whole cells.
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8);
+
+}  // namespace presentation

@@ -1,0 +1,51 @@
+#include "presentation/cell_presenter.h"
+
+#include "console/cp866.h"
+#include "console/painter.h"
+#include "console/sequences.h"
+
+namespace presentation {
+
+std::string CellFrame(const CellPicture& picture, bool utf8) {
+  std::string frame(console::seq::HideCursor);
+  frame.reserve(static_cast<size_t>(picture.columns * picture.rows) * 4 + 1024);
+  int foreground = -1, background = -1;
+  for (int row = 1; row <= picture.rows; ++row) {
+    console::AppendCup(frame, 1, row);
+    for (int column = 1; column <= picture.columns; ++column) {
+      const PictureCell& cell = picture.At(column, row);
+      if (cell.foreground != foreground || cell.background != background) {
+        foreground = cell.foreground, background = cell.background;
+        console::AppendSgr(frame, foreground, background);
+      }
+      if (utf8) {
+        console::AppendUtf8(frame, cell.glyph);
+      } else {
+        frame += cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
+      }
+    }
+  }
+  return frame;
+}
+
+bool CellPresenter::Draw() {
+  const console::TerminalSize size = terminal_.Size();
+  const bool utf8 = terminal_.Utf8();
+  return terminal_.Write(CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8));
+}
+
+// A window too small for the text screen shows its message until it grows.
+bool CellPresenter::Show(const picture::Graphics& graphics) {
+  shown_ = &graphics;
+  if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
+  shown_ = nullptr;
+  return false;
+}
+
+void CellPresenter::Close() {
+  terminal_.HideOverlay();
+  shown_ = nullptr;
+  terminal_.Write(std::string(console::seq::GreyOnBlack) + std::string(console::seq::ClearScreen));
+}
+
+}  // namespace presentation

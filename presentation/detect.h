@@ -1,0 +1,58 @@
+// Which pictures the terminal can show, asked once at start-up: each pixel protocol's query, the
+// cell and window sizes in pixels, and the primary device attributes, whose reply comes last
+// and ends the wait.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/picture_terminal.h"
+#include "presentation/pixel_protocol.h"
+
+namespace presentation {
+
+// What besides the replies decides.
+struct Surroundings {
+  std::string
+      choice{};  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
+  bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
+  console::TerminalSize size{};
+  bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
+};
+
+Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
+
+// All questions in one write: each protocol's own, then the cell and window sizes in pixels and
+// the device attributes.
+std::string DetectionQuery();
+inline constexpr int DetectionBudgetMs = 100;
+// A terminal known by name to show pixels may answer late while it is still starting (kitty does
+// under load): its answers are waited for longer. Its reply to the attributes still ends the wait.
+inline constexpr int NamedTerminalBudgetMs = 1000;
+
+// How long the answers are waited for.
+int DetectionBudget(const Surroundings& surroundings);
+
+// Questions are needed unless the outcome is known without them.
+bool NeedsQuery(const Surroundings& surroundings);
+
+// The first protocol whose answer is among the replies, the cell
+// size from the cell report, else the window report, else the tty's own pixel size. A pixel
+// protocol with no cell size known falls back to cells unless it was chosen by name.
+Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+
+struct Answers {
+  std::vector<std::string> replies;
+  std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
+};
+
+// Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
+// attributes reply or until `budgetMs` have passed in all.
+Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs);
+
+// Asks the terminal, keeps the keys typed meanwhile for the dialogue and decides.
+Detected DetectPictureTerminal(console::PictureTerminal& terminal);
+
+}  // namespace presentation

@@ -1,0 +1,92 @@
+#include "presentation/kitty.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace presentation {
+namespace {
+
+constexpr size_t ChunkCharacters = 4096;  // the most a chunk may carry; a multiple of 4
+
+std::vector<uint8_t> Rgb24(const PixelView& image) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (uint8_t index : image.pixels) {
+    const picture::Rgb& colour = image.palette[index & 15];
+    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
+  }
+  return rgb;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw std::bad_alloc();  // zlib fails only for want of memory
+  packed.resize(size);
+  return packed;
+}
+
+std::string Base64(const std::vector<uint8_t>& data) {
+  static constexpr char Digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < data.size(); i += 3) {
+    const size_t left = data.size() - i;
+    const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
+                           (left > 1 ? data[i + 1] << 8 : 0) | (left > 2 ? data[i + 2] : 0);
+    out += Digits[group >> 18 & 63];
+    out += Digits[group >> 12 & 63];
+    out += left > 1 ? Digits[group >> 6 & 63] : '=';
+    out += left > 2 ? Digits[group & 63] : '=';
+  }
+  return out;
+}
+
+std::string IdKey(int id) { return "i=" + std::to_string(id); }
+
+}  // namespace
+
+std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement) {
+  const std::string payload = Base64(Deflate(Rgb24(image)));
+  std::string out;
+  for (size_t at = 0; at < payload.size() || at == 0; at += ChunkCharacters) {
+    const bool last = at + ChunkCharacters >= payload.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=24,o=z,s=" + std::to_string(image.width) +
+             ",v=" + std::to_string(image.height) + ',' + IdKey(placement.id) +
+             ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
+             ",C=1,q=1,";
+    }
+    out += last ? "m=0;" : "m=1;";
+    out.append(payload, at, ChunkCharacters);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I," + IdKey(id) + ",q=2\x1b\\"; }
+
+bool KittyRefused(std::string_view reply, int id) {
+  if (!reply.starts_with("\x1b_G") || !reply.ends_with("\x1b\\")) return false;
+  std::string_view keys = reply.substr(3, reply.size() - 5);
+  const size_t semicolon = keys.find(';');
+  if (semicolon == std::string_view::npos) return false;
+  const std::string_view message = keys.substr(semicolon + 1);
+  keys = keys.substr(0, semicolon);
+  const std::string ours = IdKey(id);
+  for (size_t start = 0; start <= keys.size();) {
+    const size_t comma = std::min(keys.find(',', start), keys.size());
+    if (keys.substr(start, comma - start) == ours) return message != "OK";
+    start = comma + 1;
+  }
+  return false;
+}
+
+}  // namespace presentation

@@ -1,0 +1,30 @@
+// Kitty graphics: the picture sent as 24-bit RGB, zlib-compressed and base64-encoded in chunks,
+// placed at the cursor and scaled by the terminal into a box of cells.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "presentation/pixel_view.h"
+
+namespace presentation {
+
+inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty terminal
+
+struct KittyPlacement {
+  int id = 1;       // the image's number, for deleting it and for telling its error replies
+  int columns = 0;  // the cell box the terminal scales the picture into
+  int rows = 0;
+};
+
+// Transmits and shows the image in one go. The cursor stays where it is; only errors are answered.
+std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement);
+
+// Removes the image and its placements.
+std::string KittyDelete(int id);
+// Removes every image and placement; written on every way out of the program.
+inline constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+// The terminal refused the image: an answer about it that is not OK.
+bool KittyRefused(std::string_view reply, int id);
+
+}  // namespace presentation

@@ -1,0 +1,82 @@
+#include "presentation/sixel.h"
+
+#include <algorithm>
+#include <array>
+
+namespace presentation {
+namespace {
+
+constexpr int BandRows = 6;
+constexpr int MinimumRepeat = 4;  // "!4x" is no longer than "xxxx"
+
+int Percent(uint8_t level) { return (level * 100 + 127) / 255; }
+
+void AppendColours(std::string& out, const PixelView& image) {
+  std::array<bool, 16> used{};
+  for (uint8_t index : image.pixels) used[index & 15] = true;
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (!used[i]) continue;
+    const picture::Rgb& rgb = image.palette[i];
+    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.r)) + ';' +
+           std::to_string(Percent(rgb.g)) + ';' + std::to_string(Percent(rgb.b));
+  }
+}
+
+void AppendRun(std::string& out, char sixel, int count) {
+  if (count >= MinimumRepeat) {
+    out += '!' + std::to_string(count) + sixel;
+  } else {
+    out.append(static_cast<size_t>(count), sixel);
+  }
+}
+
+// One colour's pass over a band: a sixel per column, trailing empty columns left out.
+void AppendPass(std::string& out, const uint8_t* bits, int width) {
+  int end = width;
+  while (end > 0 && bits[end - 1] == 0) --end;
+  for (int x = 0; x < end;) {
+    int run = 1;
+    while (x + run < end && bits[x + run] == bits[x]) ++run;
+    AppendRun(out, static_cast<char>(0x3f + bits[x]), run);
+    x += run;
+  }
+}
+
+void AppendBand(std::string& out, const PixelView& image, int top, std::vector<uint8_t>& bits) {
+  const auto width = static_cast<size_t>(image.width);
+  std::fill(bits.begin(), bits.end(), uint8_t{0});
+  std::array<bool, 16> present{};
+  for (int row = 0; row < BandRows && top + row < image.height; ++row) {
+    const uint8_t* pixel = image.pixels.data() + static_cast<size_t>(top + row) * width;
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t index = pixel[x] & 15;
+      bits[index * width + x] |= static_cast<uint8_t>(1 << row);
+      present[index] = true;
+    }
+  }
+  bool first = true;
+  for (size_t index = 0; index < present.size(); ++index) {
+    if (!present[index]) continue;
+    if (!first) out += '$';
+    first = false;
+    out += '#' + std::to_string(index);
+    AppendPass(out, bits.data() + index * width, image.width);
+  }
+}
+
+}  // namespace
+
+std::string EncodeSixel(const PixelView& image) {
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(image.width) + ';' + std::to_string(image.height);
+  AppendColours(out, image);
+  std::vector<uint8_t> bits(16 * static_cast<size_t>(image.width));
+  for (int top = 0; top < image.height; top += BandRows) {
+    if (top > 0) out += '-';
+    AppendBand(out, image, top, bits);
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+}  // namespace presentation

@@ -1,0 +1,205 @@
+#include "presentation/cell_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picture/draw_graph.h"
+#include "support/graph_builder.h"
+
+namespace presentation {
+namespace {
+
+using support::AdjacencyOf;
+using support::CompleteAdjacency;
+
+CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
+                   bool utf8 = true) {
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, n, sets);
+  return RenderCells(graphics, columns, rows, utf8);
+}
+
+bool IsBraille(char32_t glyph) { return glyph > U'\u2800' && glyph <= U'\u28FF'; }
+
+constexpr PictureCell BlankBlack{U' ', 7, 0};
+
+struct AreaCase {
+  int columns, rows;
+  int left, top, width, height;
+};
+
+TEST(CellPicture, AreaIsTheLargestCentredFourByThreeBlockOnBlack) {
+  for (const AreaCase& c :
+       {AreaCase{.columns = 80, .rows = 25, .left = 7, .top = 1, .width = 67, .height = 25},
+        AreaCase{.columns = 140, .rows = 45, .left = 11, .top = 1, .width = 120, .height = 45},
+        AreaCase{.columns = 80, .rows = 60, .left = 1, .top = 16, .width = 80, .height = 30},
+        AreaCase{.columns = 1, .rows = 1, .left = 1, .top = 1, .width = 0, .height = 0}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    const CellPicture picture = Render(4, {}, c.columns, c.rows);
+    EXPECT_EQ(picture.left, c.left);
+    EXPECT_EQ(picture.top, c.top);
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    ASSERT_EQ(picture.cells.size(), static_cast<size_t>(c.columns * c.rows));
+    for (int row = 1; row <= c.rows; ++row) {
+      for (int column = 1; column <= c.columns; ++column) {
+        const bool inside =
+            column >= c.left && column < c.left + c.width && row >= c.top && row < c.top + c.height;
+        if (!inside) {
+          ASSERT_EQ(picture.At(column, row), BlankBlack) << column << "," << row;
+        }
+      }
+    }
+    if (c.width > 0) {
+      EXPECT_EQ(picture.At(c.left, c.top), (PictureCell{U' ', 3, 3}));  // cyan ground
+    }
+  }
+}
+
+struct LabelCase {
+  int columns, rows;
+  uint8_t n;
+  std::vector<std::tuple<std::string, int, int>> labels;  // text, column and row of its first cell
+};
+
+TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
+  for (const LabelCase& c :
+       {LabelCase{.columns = 80,
+       .rows = 25,
+       .n = 4,
+       .labels = {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
+        LabelCase{.columns = 80,
+        .rows = 25,
+        .n = 10,
+        .labels = {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
+        LabelCase{.columns = 140,
+        .rows = 45,
+        .n = 4,
+        .labels = {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) +
+                 " n=" + std::to_string(c.n));
+    const CellPicture picture = Render(c.n, CompleteAdjacency(c.n), c.columns, c.rows);
+    for (const auto& [text, column, row] : c.labels) {
+      for (size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(picture.At(column + static_cast<int>(i), row),
+                  (PictureCell{char32_t(text[i]), 4, 15}))
+            << text;
+      }
+      // The disc goes on beyond the label: on both sides of a digit, before "10".
+      EXPECT_EQ(picture.At(column - 1, row).background, 15) << text;
+      if (text.size() == 1) {
+        EXPECT_EQ(picture.At(column + 1, row).background, 15) << text;
+      }
+    }
+  }
+}
+
+TEST(CellPicture, DiscIsRoundedWithHalfCells) {
+  const CellPicture picture = Render(4, {}, 80, 25);
+  EXPECT_EQ(picture.At(72, 12), (PictureCell{U'▄', 15, 3}));
+  EXPECT_EQ(picture.At(72, 14), (PictureCell{U'▀', 15, 3}));
+  EXPECT_EQ(picture.At(71, 13), (PictureCell{U' ', 15, 15}));
+  EXPECT_EQ(picture.At(71, 12), (PictureCell{U' ', 3, 3}));
+}
+
+TEST(CellPicture, ArcIsRedBrailleOnCyanBetweenItsDiscs) {
+  for (auto [columns, rows, from, to, row] :
+       {std::tuple{80, 25, 11, 69, 13}, {140, 45, 17, 123, 23}}) {
+    const CellPicture picture = Render(4, AdjacencyOf({{3, 1}}), columns, rows);
+    for (int column = from; column <= to; ++column) {
+      const PictureCell& cell = picture.At(column, row);
+      EXPECT_TRUE(IsBraille(cell.glyph)) << columns << ": " << column;
+      EXPECT_EQ(cell.foreground, 4);
+      EXPECT_EQ(cell.background, 3);
+    }
+    EXPECT_FALSE(IsBraille(picture.At(from, row - 1).glyph));  // one dot row thin
+    EXPECT_FALSE(IsBraille(picture.At(from, row + 1).glyph));
+  }
+}
+
+struct HeadCase {
+  unsigned tail, head;
+  bool utf8;
+  char32_t arrow;
+  int column, row;  // the cell beyond the head's disc, at 80 x 25
+};
+
+TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
+  // Without half cells the discs of vertices 2 and 4 are a row lower, so their arrows come nearer.
+  for (const HeadCase& c :
+       {HeadCase{.tail = 3, .head = 1, .utf8 = true, .arrow = U'→', .column = 70, .row = 13},
+        HeadCase{.tail = 1, .head = 3, .utf8 = true, .arrow = U'←', .column = 10, .row = 13},
+        HeadCase{.tail = 4, .head = 2, .utf8 = true, .arrow = U'↓', .column = 40, .row = 22},
+        HeadCase{.tail = 2, .head = 4, .utf8 = true, .arrow = U'↑', .column = 40, .row = 4},
+        HeadCase{.tail = 3, .head = 1, .utf8 = false, .arrow = U'>', .column = 70, .row = 13},
+        HeadCase{.tail = 1, .head = 3, .utf8 = false, .arrow = U'<', .column = 10, .row = 13},
+        HeadCase{.tail = 4, .head = 2, .utf8 = false, .arrow = U'v', .column = 40, .row = 23},
+        HeadCase{.tail = 2, .head = 4, .utf8 = false, .arrow = U'^', .column = 40, .row = 3}}) {
+    SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + (c.utf8 ? "" : " ASCII"));
+    const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.utf8);
+    EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
+    int arrows = 0;
+    for (const PictureCell& cell : picture.cells) arrows += cell.glyph == c.arrow;
+    EXPECT_EQ(arrows, 1);
+  }
+}
+
+// The glyphs in the block of cells around a vertex's label.
+std::u32string Around(const CellPicture& picture, int column, int row) {
+  std::u32string glyphs;
+  for (int r = row - 2; r <= row + 2; ++r) {
+    for (int c = column - 3; c <= column + 3; ++c) glyphs += picture.At(c, r).glyph;
+  }
+  return glyphs;
+}
+
+TEST(CellPicture, BothWaysAndDiagonalArcsGetAnArrowAtEachHead) {
+  const CellPicture picture = Render(10, AdjacencyOf({{1, 2}, {2, 1}}), 80, 25);
+  // Vertex 1 at (72, 13), vertex 2 down and to the left of it.
+  EXPECT_NE(Around(picture, 72, 13).find(U'↗'), std::u32string::npos);
+  EXPECT_NE(Around(picture, 66, 20).find(U'↙'), std::u32string::npos);
+}
+
+// Only a line the display list names an arc gets an arrow, even one drawn there and straight back.
+TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
+  InitGraph(graphics, driver, mode, "");
+  SetColor(graphics, 4);
+  Line(graphics, 20, 20, 600, 400);
+  Line(graphics, 600, 400, 20, 20);
+  const CellPicture picture = RenderCells(graphics, 80, 25, true);
+  int dotted = 0;
+  for (const PictureCell& cell : picture.cells) {
+    EXPECT_TRUE(cell.glyph == U' ' || IsBraille(cell.glyph)) << static_cast<uint32_t>(cell.glyph);
+    dotted += IsBraille(cell.glyph);
+  }
+  EXPECT_GT(dotted, 60);
+  EXPECT_EQ(picture.At(40, 13).background, 0);  // no SetBkColor: the ground stays black
+}
+
+TEST(CellPicture, AsciiModeUsesOnlyAscii) {
+  const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, false);
+  for (const PictureCell& cell : picture.cells) ASSERT_LT(cell.glyph, 0x80u);
+  EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', 4, 15}));
+  EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', 4, 15}));
+
+  struct Slope {
+    unsigned tail, head;
+    char32_t glyph;
+    int column, row;
+  };
+  for (const Slope& s : {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
+                         Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
+    EXPECT_EQ(Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
+              (PictureCell{s.glyph, 4, 3}))
+        << s.tail << "->" << s.head;
+  }
+}
+
+}  // namespace
+}  // namespace presentation

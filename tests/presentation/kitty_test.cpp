@@ -1,0 +1,196 @@
+// The kitty encoder: chunks that reassemble and inflate to the picture, the keys the terminal
+// needs in the first chunk only, and the placement and error replies around them.
+#include "presentation/kitty.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
+
+namespace presentation {
+namespace {
+
+struct Chunk {
+  std::map<std::string, std::string> keys;
+  std::string payload;
+};
+
+std::vector<Chunk> SplitChunks(std::string_view stream) {
+  std::vector<Chunk> chunks;
+  while (!stream.empty()) {
+    EXPECT_TRUE(stream.starts_with("\x1b_G")) << stream.substr(0, 20);
+    const size_t end = stream.find("\x1b\\");
+    if (!stream.starts_with("\x1b_G") || end == std::string_view::npos) return chunks;
+    const std::string_view body = stream.substr(3, end - 3);
+    const size_t semicolon = body.find(';');
+    Chunk chunk;
+    chunk.payload =
+        std::string(body.substr(semicolon == std::string_view::npos ? body.size() : semicolon + 1));
+    for (std::string_view keys = body.substr(0, semicolon); !keys.empty();) {
+      const size_t comma = std::min(keys.find(','), keys.size());
+      const std::string_view key = keys.substr(0, comma);
+      const size_t equals = key.find('=');
+      chunk.keys[std::string(key.substr(0, equals))] = std::string(key.substr(equals + 1));
+      keys.remove_prefix(std::min(comma + 1, keys.size()));
+    }
+    chunks.push_back(chunk);
+    stream.remove_prefix(end + 2);
+  }
+  return chunks;
+}
+
+std::vector<uint8_t> FromBase64(const std::string& text) {
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<uint8_t> out;
+  uint32_t group = 0;
+  int bits = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const size_t value = digits.find(c);
+    EXPECT_NE(value, std::string::npos) << "not base64: " << c;
+    group = group << 6 | static_cast<uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<uint8_t>(group >> bits));
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& packed, size_t size) {
+  std::vector<uint8_t> out(size + 1);
+  uLongf length = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size())),
+            Z_OK);
+  out.resize(length);
+  return out;
+}
+
+std::vector<uint8_t> ExpectedRgb(const PixelView& view) {
+  std::vector<uint8_t> rgb;
+  for (uint8_t index : view.pixels)
+    rgb.insert(rgb.end(), {view.palette[index].r, view.palette[index].g, view.palette[index].b});
+  return rgb;
+}
+
+struct Image {
+  const char* name;
+  int width, height;
+  bool noisy;  // random colours compress badly: many chunks
+};
+
+class KittyChunks : public testing::TestWithParam<Image> {};
+
+TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
+  const Image& c = GetParam();
+  std::mt19937 random(7);
+  std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height), 3);
+  if (c.noisy)
+    for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 16);
+  const PixelView view{c.width, c.height, pixels, picture::Palette};
+
+  const std::vector<Chunk> chunks = SplitChunks(EncodeKitty(view, {5, 70, 25}));
+  ASSERT_FALSE(chunks.empty());
+  const std::map<std::string, std::string> first = {{"a", "T"},
+                                                    {"f", "24"},
+                                                    {"o", "z"},
+                                                    {"s", std::to_string(c.width)},
+                                                    {"v", std::to_string(c.height)},
+                                                    {"i", "5"},
+                                                    {"c", "70"},
+                                                    {"r", "25"},
+                                                    {"C", "1"},
+                                                    {"q", "1"},
+                                                    {"m", chunks.size() > 1 ? "1" : "0"}};
+  EXPECT_EQ(chunks[0].keys, first);
+  std::string payload;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    if (i > 0) {
+      EXPECT_EQ(chunks[i].keys,
+                (std::map<std::string, std::string>{{"m", i + 1 < chunks.size() ? "1" : "0"}}));
+    }
+    EXPECT_LE(chunks[i].payload.size(), 4096u);
+    if (i + 1 < chunks.size()) {
+      EXPECT_EQ(chunks[i].payload.size() % 4, 0u) << "chunk " << i;
+    }
+    payload += chunks[i].payload;
+  }
+  if (c.noisy) {
+    EXPECT_GT(chunks.size(), 2u);
+  }
+  EXPECT_EQ(Inflate(FromBase64(payload), pixels.size() * 3), ExpectedRgb(view));
+}
+
+void PrintTo(const Image& c, std::ostream* out) { *out << c.name; }
+std::string NameOf(const testing::TestParamInfo<Image>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Images, KittyChunks,
+                         testing::Values(Image{"OnePixel", 1, 1, false},
+                                         Image{"NoisyManyChunks", 160, 120, true},
+                                         Image{"WholePicture", 640, 480, false}),
+                         NameOf);
+
+TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
+  struct Case {
+    std::string reply;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b_Gi=7;OK\x1b\\", false},
+      {"\x1b_Gi=7;EINVAL:Unknown format\x1b\\", true},
+      {"\x1b_Gi=7,p=3;ENOSPC:too big\x1b\\", true},
+      {"\x1b_Gi=31;OK\x1b\\", false},              // the start-up query, answered late
+      {"\x1b_Gi=31;ENOENT:no such\x1b\\", false},  // another image
+      {"\x1b_Gi=70;EINVAL\x1b\\", false},
+      {"\x1b[?62;c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.reply, 7), c.refused) << c.reply.substr(1);
+}
+
+TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
+  struct Case {
+    const char* what;
+    console::TerminalSize window;
+    int cellWidth, cellHeight;
+    int column, row, columns, rows;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .column = 6, .row = 1, .columns = 70, .rows = 25},
+      {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .column = 7, .row = 1, .columns = 67, .rows = 25},
+      {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
+       .column = 1, .row = 16, .columns = 80, .rows = 30},
+  };
+  // clang-format on
+
+  for (const Case& c : cases) {
+    const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
+    EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}),
+              (std::array{c.column, c.row, c.columns, c.rows}))
+        << c.what;
+  }
+}
+
+TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
+  const picture::Graphics graphics;
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Kitty, 11, 23});
+  const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m\x1b[2J\x1b[1;6H";
+  ASSERT_EQ(frame.substr(0, start.size()), start);
+  const std::vector<Chunk> chunks = SplitChunks(std::string_view(frame).substr(start.size()));
+  ASSERT_FALSE(chunks.empty());
+  EXPECT_EQ(chunks[0].keys.at("c"), "70");
+  EXPECT_EQ(chunks[0].keys.at("r"), "25");
+  EXPECT_EQ(chunks[0].keys.at("i"), std::to_string(KittyImageId));
+}
+
+}  // namespace
+}  // namespace presentation

@@ -1,0 +1,252 @@
+// The sixel encoder, checked by decoding its stream back to pixels; and the scaling and
+// placement that fit the picture into the window.
+#include "presentation/sixel.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "picture/graphics.h"
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
+#include "presentation/pixel_view.h"
+
+namespace presentation {
+namespace {
+
+// A sixel stream read back: the raster size, the colour registers defined (RGB in percent) and
+// the register painted into each pixel (-1: never painted).
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::map<int, std::array<int, 3>> registers;
+  std::vector<int> pixels;
+};
+
+// Reads the numbers after position `at`, separated by ';'.
+std::vector<int> Numbers(const std::string& s, size_t& at) {
+  std::vector<int> numbers{0};
+  for (; at < s.size() && ((s[at] >= '0' && s[at] <= '9') || s[at] == ';'); ++at) {
+    if (s[at] == ';')
+      numbers.push_back(0);
+    else
+      numbers.back() = numbers.back() * 10 + (s[at] - '0');
+  }
+  return numbers;
+}
+
+Decoded DecodeSixel(const std::string& stream) {
+  Decoded out;
+  const std::string head = "\x1bP0;1;0q";
+  EXPECT_EQ(stream.substr(0, head.size()), head);
+  EXPECT_EQ(stream.substr(stream.size() - 2), "\x1b\\");
+  size_t at = head.size();
+  int x = 0, band = 0, colour = 0;
+  while (at < stream.size() - 2) {
+    const char c = stream[at++];
+    if (c == '"') {
+      const std::vector<int> raster = Numbers(stream, at);
+      EXPECT_EQ(raster.size(), 4u);
+      EXPECT_EQ(raster[0], 1);  // square pixels
+      EXPECT_EQ(raster[1], 1);
+      out.width = raster[2];
+      out.height = raster[3];
+      out.pixels.assign(static_cast<size_t>(out.width * out.height), -1);
+    } else if (c == '#') {
+      const std::vector<int> numbers = Numbers(stream, at);
+      colour = numbers[0];
+      if (numbers.size() == 5) {
+        EXPECT_EQ(numbers[1], 2);  // RGB
+        out.registers[colour] = {numbers[2], numbers[3], numbers[4]};
+      }
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+    } else {
+      int count = 1;
+      char sixel = c;
+      if (c == '!') {
+        count = Numbers(stream, at)[0];
+        sixel = stream[at++];
+      }
+      EXPECT_TRUE(sixel >= 0x3f && sixel <= 0x7e) << "byte " << int(sixel) << " at " << at;
+      EXPECT_TRUE(out.registers.count(colour))
+          << "register " << colour << " used before it is defined";
+      for (; count > 0; --count, ++x) {
+        for (int bit = 0; bit < 6; ++bit) {
+          if (((sixel - 0x3f) >> bit & 1) == 0) continue;
+          const int y = band * 6 + bit;
+          EXPECT_TRUE(x < out.width && y < out.height)
+              << "sixel outside the raster at " << x << "," << y;
+          if (x >= out.width || y >= out.height) continue;
+          int& pixel = out.pixels[static_cast<size_t>(y * out.width + x)];
+          EXPECT_EQ(pixel, -1) << "pixel " << x << "," << y << " painted twice";
+          pixel = colour;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::array<picture::Rgb, 16> Vga() { return picture::Palette; }
+
+std::vector<int> AsInts(const std::vector<uint8_t>& pixels) {
+  return {pixels.begin(), pixels.end()};
+}
+
+struct RoundTrip {
+  const char* name;
+  int width;
+  int height;
+  std::vector<uint8_t> (*make)(int width, int height);
+};
+
+std::vector<uint8_t> RandomColours(int width, int height) {
+  std::mt19937 random(width * 31 + height);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
+  for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 16);
+  return pixels;
+}
+
+// Long runs of a colour with single pixels of others, as a picture of lines on a ground has.
+std::vector<uint8_t> LinesOnGround(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height), 3);
+  for (int y = 0; y < height; ++y) pixels[static_cast<size_t>(y * width + y * width / height)] = 4;
+  for (int x = 0; x < width; ++x) pixels[static_cast<size_t>((height / 2) * width + x)] = 15;
+  return pixels;
+}
+
+// Every colour, the last columns of each row in colour 0.
+std::vector<uint8_t> TrailingBlack(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height), 0);
+  for (int i = 0; i < width * height; ++i)
+    if (i % width < width / 2) pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 16);
+  return pixels;
+}
+
+class SixelRoundTrip : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(SixelRoundTrip, DecodesBackToTheSamePixels) {
+  const RoundTrip& c = GetParam();
+  const std::vector<uint8_t> pixels = c.make(c.width, c.height);
+  const Decoded decoded = DecodeSixel(EncodeSixel({c.width, c.height, pixels, Vga()}));
+  EXPECT_EQ(decoded.width, c.width);
+  EXPECT_EQ(decoded.height, c.height);
+  EXPECT_EQ(decoded.pixels, AsInts(pixels));
+}
+
+void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
+std::string NameOf(const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Images, SixelRoundTrip,
+                         testing::Values(RoundTrip{"OnePixel", 1, 1, RandomColours},
+                                         RoundTrip{"OneColumn", 1, 13, RandomColours},
+                                         RoundTrip{"PartialLastBand", 37, 19, RandomColours},
+                                         RoundTrip{"WholeBands", 40, 12, RandomColours},
+                                         RoundTrip{"LongRuns", 200, 30, LinesOnGround},
+                                         RoundTrip{"TrailingColourZero", 33, 7, TrailingBlack}),
+                         NameOf);
+
+TEST(Sixel, DefinesOnlyTheColoursUsedInPercentOfFullLevel) {
+  const std::vector<uint8_t> pixels = {3, 3, 4, 15, 8, 3};
+  std::array<picture::Rgb, 16> palette = Vga();
+  palette[3] = {0x00, 0xAA, 0xAA};
+  const Decoded decoded = DecodeSixel(EncodeSixel({6, 1, pixels, palette}));
+  const std::map<int, std::array<int, 3>> expected = {
+      {3, {0, 67, 67}}, {4, {67, 0, 0}}, {8, {33, 33, 33}}, {15, {100, 100, 100}}};
+  EXPECT_EQ(decoded.registers, expected);
+}
+
+TEST(Sixel, WritesRunsAsRepeats) {
+  const std::vector<uint8_t> pixels(100 * 6, 3);
+  const std::string stream = EncodeSixel({100, 6, pixels, Vga()});
+  EXPECT_NE(stream.find("#3!100~"), std::string::npos) << stream;
+  EXPECT_LT(stream.size(), 60u);
+}
+
+TEST(Scaling, FourByThreeBoxes) {
+  struct Case {
+    int width, height;
+    PixelBox box;
+  };
+  for (const Case& c : std::vector<Case>{{800, 480, {640, 480}},
+                                         {640, 480, {640, 480}},
+                                         {1000, 1000, {1000, 750}},
+                                         {880, 552, {736, 552}},
+                                         {0, 5, {0, 0}}})
+    EXPECT_EQ(FitFourByThree(c.width, c.height), c.box) << c.width << " x " << c.height;
+}
+
+TEST(Scaling, NearestNeighbourKeepsEveryPixelAtAnIntegerFactor) {
+  const std::vector<uint8_t> pixels = RandomColours(4, 3);
+  const PixelView view{4, 3, pixels, Vga()};
+  EXPECT_EQ(ScaleNearest(view, 4, 3), pixels);
+  const std::vector<uint8_t> doubled = ScaleNearest(view, 8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)],
+                pixels[static_cast<size_t>(y / 2 * 4 + x / 2)])
+          << x << "," << y;
+  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(picture::Graphics{}), 320, 240);
+  EXPECT_EQ(halved.size(), 320u * 240u);
+}
+
+TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
+  struct Case {
+    const char* what;
+    console::TerminalSize window;
+    int cellWidth, cellHeight;
+    PicturePlace place;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {.what = "xterm 10 x 20: the picture as it is, centred",
+       .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 9, .row = 1, .columns = 64, .rows = 24,
+                 .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "kitty 11 x 23: scaled up",
+       .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .place = {.column = 7, .row = 1, .columns = 67, .rows = 24,
+                 .pixelWidth = 736, .pixelHeight = 552}},
+      {.what = "large window: 1000 wide at most",
+       .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 51, .row = 11, .columns = 100, .rows = 38,
+                 .pixelWidth = 1000, .pixelHeight = 750}},
+      {.what = "wide window: height decides",
+       .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 49, .row = 1, .columns = 64, .rows = 24,
+                 .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "tall window: width decides",
+       .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 1, .row = 10, .columns = 80, .rows = 30,
+                 .pixelWidth = 800, .pixelHeight = 600}},
+  };
+  // clang-format on
+
+  for (const Case& c : cases)
+    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
+}
+
+TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
+  InitGraph(graphics, driver, mode, "");
+  SetBkColor(graphics, 3);
+  SetColor(graphics, 4);
+  Line(graphics, 0, 0, 639, 479);
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Sixel, 10, 20});
+  const std::string start = "\x1b[?25l\x1b[0;40m\x1b[2J\x1b[1;9H";
+  ASSERT_EQ(frame.substr(0, start.size()), start);
+  const Decoded decoded = DecodeSixel(frame.substr(start.size()));
+  EXPECT_EQ(decoded.pixels, AsInts(graphics.pixels));
+  EXPECT_EQ(decoded.registers.at(0), (std::array<int, 3>{0, 67, 67})) << "colour 0 shows as cyan";
+}
+
+}  // namespace
+}  // namespace presentation
