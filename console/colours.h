@@ -26,6 +26,7 @@ enum Colour : uint8_t {
 
 // The ANSI colour index (0..15) a PC colour shows as: the order within each eight differs
 // (PC 1 blue is ANSI 4, PC 4 red is ANSI 1, PC 3 cyan is ANSI 6, PC 6 brown is ANSI 3).
-inline constexpr std::array<uint8_t, 16> AnsiOf{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+inline constexpr std::array<uint8_t, 16> AnsiOf{0, 4,  2,  6,  1, 5,  3,  7,
+                                                8, 12, 10, 14, 9, 13, 11, 15};
 
 }  // namespace console
