@@ -16,7 +16,7 @@ async function Load(path) {
   const bodies = [];
   const page = await browser.newTab();
   page.on("response", async (response) => {
-    if (response.status() === 200) bodies.push(await response.buffer());
+    if (response.status() === 200) bodies.push({url: response.url(), body: await response.buffer()});
   });
   await page.evaluateOnNewDocument(() => {
     const look = () => {
@@ -35,9 +35,10 @@ const sum = (values) => values.reduce((a, b) => a + b, 0);
 
 const first = await Load("/");
 await new Promise((done) => setTimeout(done, 500));  // responses still being read
-const total = sum(first.bodies.map((body) => body.length));
-const gzipped = sum(first.bodies.map((body) => gzipSync(body, {level: 9}).length));
+const total = sum(first.bodies.map(({body}) => body.length));
+const gzipped = sum(first.bodies.map(({body}) => gzipSync(body, {level: 9}).length));
 console.log(`page weight: ${KiB(total)} in ${first.bodies.length} files, ${KiB(gzipped)} gzipped`);
+for (const {url, body} of first.bodies) console.log(`  ${new URL(url).pathname}: ${KiB(body.length)}`);
 const wasm = readFileSync(join(site, "minpath.wasm"));
 console.log(`wasm: ${KiB(wasm.length)}, ${KiB(gzipSync(wasm, {level: 9}).length)} gzipped`);
 console.log(`navigation start to start menu, first load: ${first.menuMs.toFixed(0)} ms`);
