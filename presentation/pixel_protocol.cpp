@@ -15,10 +15,9 @@ constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
-bool KittyAnswersOk(std::string_view reply) {
-  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos &&
-         reply.ends_with(";OK\x1b\\");
-}
+constexpr int KittyQueryId = 31;  // the image of the graphics query
+
+bool KittyAnswersOk(std::string_view reply) { return KittyAnswer(reply, KittyQueryId) == "OK"; }
 
 std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
   return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
@@ -39,7 +38,7 @@ std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
 
 }  // namespace
 
-// Kitty images outlive the program unless deleted: every way out deletes them.
+// Kitty images outlive the program unless deleted: every way out deletes ours.
 constexpr PixelProtocol Kitty{
     .name = "kitty",
     .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
@@ -47,7 +46,6 @@ constexpr PixelProtocol Kitty{
     .place = KittyPlace,
     .show = ShowKitty,
     .clear = [] { return KittyDelete(KittyImageId); },
-    .wayOut = KittyDeleteAll,
     .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
 };
 
@@ -59,7 +57,6 @@ constexpr PixelProtocol Sixel{
     .place = SixelPlace,
     .show = ShowSixel,
     .clear = [] { return std::string(); },
-    .wayOut = "",
     .refused = nullptr,
 };
 

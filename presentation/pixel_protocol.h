@@ -39,8 +39,8 @@ struct PixelProtocol {
   bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
   PicturePlace (*place)(const console::TerminalSize& window, const Detected& terminal);
   std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
-  std::string (*clear)();   // removes the picture shown, before the window is cleared
-  std::string_view wayOut;  // written on every way out of the program
+  // Removes the picture shown, before the window is cleared, and on every way out of the program.
+  std::string (*clear)();
   bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
 };
 
