@@ -35,7 +35,7 @@ if(EMSCRIPTEN)
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
     # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
-    # a twentieth of its size. Debian's python3 holds fontTools.
+    # a fifteenth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
     set(glyphs U+0020-007E U+00A0-00FF U+0400-045F U+2010-2027 U+203C U+207F U+2116 U+2190-21A8 U+2219-221F
         U+2229 U+2248 U+2261-2265 U+2302 U+2310 U+2320-2321 U+2500-25FF U+263A-266B)
