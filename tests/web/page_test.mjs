@@ -150,19 +150,25 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
 test("the keys of the dialogue reach the program, not the browser", async () => {
   const page = await browser.open("/");
   await WaitForText(page, "ENTER - Вход");
+  await page.keyboard.press("Enter");
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
   await page.evaluate(() => {
     window.unhandled = [];
     window.addEventListener("keydown", (event) => { if (!event.defaultPrevented) window.unhandled.push(event.key); });
   });
-  for (const key of ["Tab", "Backspace", "ArrowUp", "ArrowLeft", "F1", "F5", "F10"]) await page.keyboard.press(key);
+  for (const key of ["Tab", "ArrowUp", "F1", "F5", "F10"]) await page.keyboard.press(key);
   for (const letter of ["a", "d", "f", "s"]) {
     await page.keyboard.down("Control");
     await page.keyboard.press(letter);
     await page.keyboard.up("Control");
   }
+  await page.keyboard.type("12");
+  await page.keyboard.press("Backspace");
+  await WaitForText(page, "Введите количество вершин в ор.графе : 1 ");
   assert.deepEqual((await page.evaluate(() => window.unhandled)).filter((key) => key !== "Control"), []);
-  await page.keyboard.press("Enter");  // the program still reads its keys
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await page.keyboard.press("Backspace");
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
   await page.close();
 });
 
