@@ -57,11 +57,16 @@ const FindLabel = (page, digit) => page.evaluate((wanted) => {
   return [0, 0];
 }, digit);
 
-// The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
-async function EnterGraph(page) {
+// From the start menu to the vertex count's line read.
+async function ToVertexCount(page) {
   await WaitForText(page, "ENTER - Вход");
   await page.keyboard.press("Enter");
   await WaitForText(page, "Введите количество вершин в ор.графе :");
+}
+
+// The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
+async function EnterGraph(page) {
+  await ToVertexCount(page);
   await TypeLines(page, ["4"]);
   await WaitForText(page, "заканчивая перечень вводом нуля");
   await page.keyboard.press("Space");
@@ -131,9 +136,7 @@ test("the character picture with ?pictures=cells in the DOM renderer: no image a
 
 test("Ctrl+C ends the program with code 255 and keeps its screen; the button starts again", async () => {
   const page = await browser.open("/?pictures=cells&renderer=dom");
-  await WaitForText(page, "ENTER - Вход");
-  await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await ToVertexCount(page);
   await page.keyboard.type("7");
   await page.keyboard.down("Control");
   await page.keyboard.press("c");
@@ -141,17 +144,13 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
   assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
   assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
   await page.click("#again");
-  await WaitForText(page, "ENTER - Вход");
-  await page.keyboard.press("Enter");  // the keys go to the new run
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await ToVertexCount(page);  // the keys go to the new run
   await page.close();
 });
 
 test("the keys of the dialogue reach the program, not the browser", async () => {
   const page = await browser.open("/");
-  await WaitForText(page, "ENTER - Вход");
-  await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await ToVertexCount(page);
   await page.evaluate(() => {
     window.unhandled = [];
     window.addEventListener("keydown", (event) => { if (!event.defaultPrevented) window.unhandled.push(event.key); });
