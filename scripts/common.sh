@@ -55,11 +55,12 @@ need_zlib_source() {
 }
 
 # The page built afresh into build-web/site: the program in WebAssembly, the page around it.
+# Arguments go to CMake (the tests add -DMINPATH_WERROR=ON).
 build_web_site() {
   need_node_modules
   need_zlib_source
   export NODE_PATH=/usr/share/nodejs  # emscripten's own modules, whichever node is on PATH
-  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release -DMINPATH_WERROR=ON \
+  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release "$@" \
     -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" 2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
   cmake --build "$top/build-web" -j"$(nproc)" --target site >/dev/null
 }
