@@ -15,6 +15,9 @@
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
+#ifdef __EMSCRIPTEN__
+#include "web/page_picture.h"
+#endif
 
 namespace {
 
@@ -47,7 +50,7 @@ int Print(const char* text) {
 std::optional<int> AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) {
-      ++i;  // its folder is no option; SaveFolder reads both
+      ++i;  // its folder is no option; PictureKeeper reads both
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0) return Print(Usage);
@@ -59,10 +62,16 @@ std::optional<int> AnswerOptions(int argc, char** argv) {
   return std::nullopt;
 }
 
-// The folder shown pictures are kept in: --save's, else MINPATH_SAVE's; empty keeps none.
-// Nothing, after a line on standard error, when --save lacks its folder or the folder cannot be
-// written into: the program then ends with exit code 2 before the terminal is touched.
-std::optional<std::string> SaveFolder(int argc, char** argv) {
+// Where the shown pictures are kept. A web page is handed each one and offers the last one for
+// download; the native program writes them into the folder of --save, else of MINPATH_SAVE, when
+// one is named. Nothing, after a line on standard error, when --save lacks its folder or the
+// folder cannot be written into: the program then ends with exit code 2 before the terminal is
+// touched.
+std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] int argc,
+                                              [[maybe_unused]] char** argv) {
+#ifdef __EMSCRIPTEN__
+  return web::OfferToPage;
+#else
   const char* folder = std::getenv("MINPATH_SAVE");
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") != 0) continue;
@@ -72,16 +81,17 @@ std::optional<std::string> SaveFolder(int argc, char** argv) {
     }
     folder = argv[++i];
   }
-  if (folder == nullptr || *folder == '\0') return std::string();
+  if (folder == nullptr || *folder == '\0') return app::KeepPicture();
   if (const int error = presentation::FolderError(folder)) {
     std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
                  presentation::WriteErrorText(error).c_str());
     return std::nullopt;
   }
-  return folder;
+  return app::KeepInFolder({folder});
+#endif
 }
 
-int Run(const std::string& saveFolder) {
+int Run(const app::KeepPicture& keep) {
   console::Screen screen;
   graph::Model model;
   console::Terminal terminal;
@@ -91,7 +101,7 @@ int Run(const std::string& saveFolder) {
   try {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
-    app::SavedPictures saved(*pictures, console, {saveFolder});
+    app::SavedPictures saved(*pictures, console, keep);
     app::RunProgram(console, saved, model,
                     [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     terminal.Leave(screen, false);
@@ -108,8 +118,8 @@ int Run(const std::string& saveFolder) {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> code = AnswerOptions(argc, argv)) return *code;
-  const std::optional<std::string> saveFolder = SaveFolder(argc, argv);
-  if (!saveFolder) return 2;
+  const std::optional<app::KeepPicture> keep = PictureKeeper(argc, argv);
+  if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   if (!console::platform::IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
@@ -122,5 +132,5 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  return Run(*saveFolder);
+  return Run(*keep);
 }

@@ -1,6 +1,7 @@
 #include "app/saved_pictures.h"
 
 #include <string>
+#include <utility>
 
 #include "console/box.h"
 #include "picture/draw_graph.h"
@@ -18,6 +19,14 @@ std::string NotSavedLine(int error) {
   return line;
 }
 
+KeepPicture KeepInFolder(presentation::PictureFolder folder) {
+  if (folder.path.empty()) return {};
+  return [folder = std::move(folder)](int pass, std::string_view name,
+                                      const picture::Graphics& graphics) mutable {
+    return presentation::SavePicture(folder, pass, name, graphics);
+  };
+}
+
 void SavedPictures::Name(int pass, std::string_view picture) {
   pass_ = pass;
   picture_ = picture;
@@ -25,7 +34,7 @@ void SavedPictures::Name(int pass, std::string_view picture) {
 
 bool SavedPictures::Show(const picture::Graphics& graphics) {
   if (!shown_.Show(graphics)) return false;
-  if (!folder_.path.empty()) error_ = presentation::SavePicture(folder_, pass_, picture_, graphics);
+  if (keep_) error_ = keep_(pass_, picture_, graphics);
   return true;
 }
 

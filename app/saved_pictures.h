@@ -1,6 +1,7 @@
 // The presenter the main loop shows pictures on when the user asked for them to be kept:
-// every picture shown is also written into the folder as a PNG file.
+// every picture shown is also kept, as a PNG file in a folder or wherever its keeper puts it.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,16 +16,23 @@ namespace app {
 // column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
+// Keeps a shown picture, `name` ("graph" or "path") of pass `pass`: 0, or the errno of a failed
+// write.
+using KeepPicture =
+    std::function<int(int pass, std::string_view name, const picture::Graphics& graphics)>;
+
+// Keeps the pictures as files in the folder; an empty folder path keeps nothing.
+KeepPicture KeepInFolder(presentation::PictureFolder folder);
+
 class SavedPictures : public picture::Presenter {
  public:
-  // An empty folder path keeps nothing: the pictures are only shown.
-  SavedPictures(picture::Presenter& shown, console::Console& console,
-                presentation::PictureFolder folder)
-      : shown_(shown), console_(console), folder_(std::move(folder)) {}
+  // An empty keeper keeps nothing: the pictures are only shown.
+  SavedPictures(picture::Presenter& shown, console::Console& console, KeepPicture keep)
+      : shown_(shown), console_(console), keep_(std::move(keep)) {}
 
   // The next picture to be shown is `picture` ("graph" or "path") of pass `pass`.
   void Name(int pass, std::string_view picture);
-  // Shows the picture; once it is on the terminal, writes it.
+  // Shows the picture; once it is on the terminal, keeps it.
   bool Show(const picture::Graphics& graphics) override;
   // Leaves the picture; a write that failed is then told in the prompt box and a key awaited.
   void Close() override;
@@ -32,7 +40,7 @@ class SavedPictures : public picture::Presenter {
  private:
   picture::Presenter& shown_;
   console::Console& console_;
-  presentation::PictureFolder folder_;
+  KeepPicture keep_;
   int pass_ = 1;
   std::string picture_ = "graph";
   int error_ = 0;  // of the shown picture's write

@@ -15,12 +15,6 @@
 namespace presentation {
 namespace {
 
-std::string FileName(int number, std::string_view name) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02d", number);
-  return "minpath-" + std::string(digits) + "-" + std::string(name) + ".png";
-}
-
 // All of `bytes` to `fd`, through partial writes and interruptions; 0 or the errno.
 int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   for (size_t at = 0; at < bytes.size();) {
@@ -33,6 +27,18 @@ int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+std::string PictureFileName(int number, std::string_view name) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", number);
+  return "minpath-" + std::string(digits) + "-" + std::string(name) + ".png";
+}
+
+// zlib's default level: a few milliseconds for the picture; level 9 takes ten times as long for a
+// file a seventh smaller.
+std::vector<uint8_t> PicturePng(const picture::Graphics& graphics) {
+  return EncodePng(ViewOf(graphics), Z_DEFAULT_COMPRESSION);
+}
 
 int FolderError(const std::string& folder) {
   struct stat info {};
@@ -47,14 +53,12 @@ int SavePicture(PictureFolder& folder, int pass, std::string_view name,
   int fd = -1;
   // O_EXCL: a file that appears between the look and the write is not overwritten either.
   for (;; ++folder.taken) {
-    path = folder.path + "/" + FileName(pass + folder.taken, name);
+    path = folder.path + "/" + PictureFileName(pass + folder.taken, name);
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) break;
     if (errno != EEXIST) return errno;
   }
-  // zlib's default level: a few milliseconds for the picture; level 9 takes ten times as long
-  // for a file a seventh smaller.
-  int error = WriteAll(fd, EncodePng(ViewOf(graphics), Z_DEFAULT_COMPRESSION));
+  int error = WriteAll(fd, PicturePng(graphics));
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) unlink(path.c_str());
   return error;

@@ -1,8 +1,10 @@
 // Shown pictures kept as PNG files in a folder the user names: minpath-01-graph.png,
 // minpath-01-path.png, ... An existing file is never overwritten: the next free number is taken.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/graphics.h"
 
@@ -14,6 +16,12 @@ struct PictureFolder {
   // pass's two pictures keep one number when the folder holds an earlier run's.
   int taken = 0;
 };
+
+// A kept picture's file name: minpath-NN-<name>.png, NN the number with two digits at least.
+std::string PictureFileName(int number, std::string_view name);
+
+// The picture as a kept PNG file holds it: 640 x 480 in its own colours.
+std::vector<uint8_t> PicturePng(const picture::Graphics& graphics);
 
 // 0 when pictures can be written into the folder, else why not (an errno value).
 int FolderError(const std::string& folder);

@@ -1,5 +1,6 @@
 // minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window, the program
-// run in it (a fresh instance each time), and the line below that tells how a run ended.
+// run in it (a fresh instance each time), and below it the button that downloads the last picture
+// shown and the line that tells how a run ended.
 // Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture).
 "use strict";
 
@@ -73,13 +74,13 @@ async function OpenTerminal() {
   terminal.focus();
 }
 
-// The largest font whose 80 x 25 cells fit the window above the ending line: the cell count never
-// changes, only the size of a cell.
+// The largest font whose 80 x 25 cells fit the window above the button and the ending line: the
+// cell count never changes, only the size of a cell.
 function FitWindow() {
   const screen = terminal.element.querySelector(".xterm-screen");
   const room = () => ({
     width: window.innerWidth,
-    height: window.innerHeight - document.getElementById("ending").offsetHeight,
+    height: window.innerHeight - document.getElementById("below").offsetHeight,
   });
   const fits = () => screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
   const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
@@ -118,11 +119,36 @@ const programTerminal = {
       inputCame = wake;
     });
   },
+  offerPicture(name, png) { OfferPicture(name, png); },
   cellPixels() {
     const screen = terminal.element.querySelector(".xterm-screen");
     return {width: Math.round(screen.offsetWidth / Columns), height: Math.round(screen.offsetHeight / Rows)};
   },
 };
+
+// ---- The last picture shown, for download ----
+
+// The program hands over each picture it has shown as the PNG file it would write into a folder;
+// the last one stays downloadable, a later run's start included, until the next one comes.
+const saveButton = document.getElementById("save");
+let lastPicture = null;  // {name, url}
+
+function OfferPicture(name, png) {
+  if (lastPicture) URL.revokeObjectURL(lastPicture.url);
+  lastPicture = {name, url: URL.createObjectURL(new Blob([png], {type: "image/png"}))};
+  saveButton.disabled = false;
+}
+
+// The keys stay with the terminal: a press of the mouse does not focus the button, and the click
+// gives the focus back to the terminal in any case.
+saveButton.addEventListener("mousedown", (event) => event.preventDefault());
+saveButton.addEventListener("click", () => {
+  const link = document.createElement("a");
+  link.href = lastPicture.url;
+  link.download = lastPicture.name;
+  link.click();
+  terminal.focus();
+});
 
 // ---- Runs and their ending ----
 

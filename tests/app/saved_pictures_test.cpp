@@ -30,7 +30,7 @@ class Saving : public testing::Test {
   bool Run(const std::string& folder, const std::string& keys) {
     keyboard.Type(keys);
     keyboard.beforeKey = [this] { atKey.push_back(screen); };
-    SavedPictures saved(pictures, console, {folder});
+    SavedPictures saved(pictures, console, KeepInFolder({folder}));
     try {
       RunProgram(console, saved, model,
                  [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
