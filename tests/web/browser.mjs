@@ -1,4 +1,5 @@
-// The page in Debian's headless chromium: a static server for the built site and a browser tab on it.
+// The page in Debian's headless chromium: a static server for the built site and a browser tab on it;
+// what the page downloads lands in a folder of the browser's own.
 import {createServer} from "node:http";
 import {readFile, mkdtemp, rm} from "node:fs/promises";
 import {existsSync} from "node:fs";
@@ -38,15 +39,18 @@ function BrowserPath() {
 }
 
 // A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
-// the site ("/?renderer=dom"), loaded.
+// the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in.
 export async function StartBrowser(site) {
   const {server, origin} = await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile});
+  const downloads = join(profile, "downloads");
+  const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile,
+                                          downloadBehavior: {policy: "allow", downloadPath: downloads}});
   return {
+    downloads,
     // A blank tab whose `goto` takes paths of the site.
     async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();

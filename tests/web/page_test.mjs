@@ -3,7 +3,9 @@
 // Usage: node page_test.mjs <site folder>
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {readFileSync} from "node:fs";
+import {readFileSync, existsSync, readdirSync} from "node:fs";
+import {join} from "node:path";
+import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
 
@@ -75,6 +77,41 @@ async function EnterGraph(page) {
   await WaitForText(page, "ENTER - Изобразить");
 }
 
+// The 16 PC colours in PC order.
+const PcColours = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+                   "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
+
+// Clicks the button that saves the picture and gives the downloaded file's bytes once it is there.
+async function DownloadPicture(page, name) {
+  await page.click("#save");
+  const file = join(browser.downloads, name);
+  for (const started = Date.now(); !existsSync(file); await new Promise((done) => setTimeout(done, 20)))
+    if (Date.now() - started > 5000) assert.fail(`${name} never downloaded`);
+  return readFileSync(file);
+}
+
+// A PNG file's header fields, its palette's size and its pixels' colours ("#RRGGBB"); 4-bit
+// paletted, unfiltered rows only (what the program writes).
+function DecodePng(bytes) {
+  assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A], "the PNG signature");
+  const chunks = {IDAT: Buffer.alloc(0)};
+  for (let at = 8; at < bytes.length; at += 12 + bytes.readUInt32BE(at)) {
+    const type = bytes.toString("latin1", at + 4, at + 8), data = bytes.subarray(at + 8, at + 8 + bytes.readUInt32BE(at));
+    chunks[type] = type === "IDAT" ? Buffer.concat([chunks.IDAT, data]) : data;
+  }
+  const header = {width: chunks.IHDR.readUInt32BE(0), height: chunks.IHDR.readUInt32BE(4), depth: chunks.IHDR[8],
+                  colourType: chunks.IHDR[9]};
+  const palette = Array.from({length: chunks.PLTE.length / 3},
+                             (_, i) => "#" + chunks.PLTE.subarray(3 * i, 3 * i + 3).toString("hex").toUpperCase());
+  const data = inflateSync(chunks.IDAT), stride = 1 + Math.ceil(header.width / 2);
+  const colour = (x, y) => {
+    assert.equal(data[y * stride], 0, "row filter none");
+    const byte = data[y * stride + 1 + (x >> 1)];
+    return palette[x % 2 === 0 ? byte >> 4 : byte & 15];
+  };
+  return {header, colours: palette.length, colour};
+}
+
 // ---- The tests ----
 
 test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0, Enter starts again", async () => {
@@ -85,8 +122,18 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
                    [await page.evaluate(() => document.createElement("canvas").getContext("webgl2") ? "webgl" : "dom"), true],
                    "WebGL draws where the browser has it, in the page's own font");
   await EnterGraph(page);
+  assert.equal(await page.$eval("#save", (button) => button.disabled), true, "no picture to save before the first");
   await page.keyboard.press("Enter");
   await PictureShown(page);
+
+  // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
+  // PC colours: the cyan ground, vertex 1's white disc at the ellipse's right end (626, 239).
+  const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
+  assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
+  assert.deepEqual([png.colour(5, 5), png.colour(626, 231), png.colour(632, 239)],
+                   [PcColours[3], PcColours[15], PcColours[15]]);
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
+               "the terminal has the focus back after the click");
 
   await page.keyboard.type("x");  // any key closes the picture
   await WaitForText(page, "Введите начальную вершину пути :");
@@ -101,6 +148,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
 
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);
+  assert.equal(DecodePng(await DownloadPicture(page, "minpath-01-path.png")).header.width, 640);
   await page.keyboard.press("Space");
   await WaitForText(page, "ENTER - Продолжить");
   await page.keyboard.press("Escape");
@@ -113,6 +161,8 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await page.keyboard.press("Enter");
   await WaitForText(page, "ENTER - Вход");
   assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the ending line is gone in the new run");
+  assert.deepEqual(readdirSync(browser.downloads).sort(), ["minpath-01-graph.png", "minpath-01-path.png"],
+                   "the keys typed never saved a picture");
   await page.close();
 });
 
@@ -175,13 +225,11 @@ test("the keys of the dialogue reach the program, not the browser", async () => 
 test("the theme's ANSI slots carry the 16 PC colours", async () => {
   const header = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8");
   const ansiOf = header.match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
-  const pc = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-              "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
   const slots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
                  "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
   const page = await browser.open("/?renderer=dom");
   const theme = await page.evaluate(() => window.minpath.terminal.options.theme);
-  pc.forEach((rgb, colour) => assert.equal(theme[slots[ansiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
+  PcColours.forEach((rgb, colour) => assert.equal(theme[slots[ansiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
   await page.close();
 });
 
