@@ -119,7 +119,7 @@ const programTerminal = {
       inputCame = wake;
     });
   },
-  offerPicture(name, png) { OfferPicture(name, png); },
+  offerPicture: OfferPicture,  // web/page_picture.cpp: a shown picture's file name and PNG
   cellPixels() {
     const screen = terminal.element.querySelector(".xterm-screen");
     return {width: Math.round(screen.offsetWidth / Columns), height: Math.round(screen.offsetHeight / Rows)};
