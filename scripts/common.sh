@@ -5,7 +5,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_packages=(cmake g++ make pkg-config zlib1g-dev)
 test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev clang-format)
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).
 need_packages() {

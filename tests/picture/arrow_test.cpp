@@ -69,8 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 100, 100, 100},
                   {{100, 100, 100, 100}, {100, 120, 95, 130}, {100, 120, 105, 130}}},
         // The offsets are signed: a V beyond the left edge is passed on as negative points.
-        ArrowCase{
-            "OffTheLeftEdge", 0, 0, 5, 0, {{5, 0, 0, 0}, {-15, 0, -25, -5}, {-15, 0, -25, 5}}}),
+        ArrowCase{"OffTheLeftEdge",
+                  {0, 0, 5, 0},
+                  {{5, 0, 0, 0}, {-15, 0, -25, -5}, {-15, 0, -25, 5}}}),
     [](const testing::TestParamInfo<ArrowCase>& param) { return param.param.name; });
 
 }  // namespace
