@@ -114,10 +114,11 @@ int ToPixel(double value) { return static_cast<int>(Round(value)); }
 int RadiusHolding(std::string_view text, int justifyH, int justifyV, int size) {
   const int width = GlyphSize * size * static_cast<int>(text.size());
   int farthest = 0;
-  ForEachFontPixel(TextLeft(justifyH, 0, width), TextTop(justifyV, 0, GlyphSize * size), text,
-                   size, [&](int x, int y) {
+  ForEachFontPixel(TextLeft(justifyH, 0, width), TextTop(justifyV, 0, GlyphSize * size), text, size,
+                   [&](int x, int y) {
                      for (int dx : {x, x + size - 1}) {
-                       for (int dy : {y, y + size - 1}) farthest = std::max(farthest, dx * dx + dy * dy);
+                       for (int dy : {y, y + size - 1})
+                         farthest = std::max(farthest, dx * dx + dy * dy);
                      }
                    });
   if (farthest == 0) return 0;
@@ -161,7 +162,10 @@ struct Pens {
 class Replay {
  public:
   Replay(std::span<const Call> calls, Canvas& canvas)
-      : calls_(calls), canvas_(canvas), scale_(canvas.width, canvas.height), discs_(DiscsOf(calls, scale_)),
+      : calls_(calls),
+        canvas_(canvas),
+        scale_(canvas.width, canvas.height),
+        discs_(DiscsOf(calls, scale_)),
         parts_(LineParts(calls)) {}
 
   void Run() {
@@ -181,8 +185,8 @@ class Replay {
       case Op::SetTextJustify: pens_.justifyH = a[0], pens_.justifyV = a[1]; break;
       case Op::Line: Line(call, part); break;
       case Op::PieSlice:
-        RasterDisc(canvas_, ToPixel(scale_.X(a[0])), ToPixel(scale_.Y(a[1])), DiscRadius(discs_, scale_, a[4]),
-                   pens_.fill, pens_.colour, scale_.pen);
+        RasterDisc(canvas_, ToPixel(scale_.X(a[0])), ToPixel(scale_.Y(a[1])),
+                   DiscRadius(discs_, scale_, a[4]), pens_.fill, pens_.colour, scale_.pen);
         break;
       case Op::OutTextXY: Text(call); break;
       case Op::SetBkColor:
@@ -194,8 +198,9 @@ class Replay {
     const auto& a = call.args;
     if (part == Part::Arc) head_ = {a[0], a[1]}, tail_ = {a[2], a[3]};
     const auto [dx, dy] = part == Part::Wing ? WingShift() : std::pair{0.0, 0.0};
-    RasterLine(canvas_, ToPixel(scale_.X(a[0]) + dx), ToPixel(scale_.Y(a[1]) + dy), ToPixel(scale_.X(a[2]) + dx),
-               ToPixel(scale_.Y(a[3]) + dy), pens_.colour, scale_.pen);
+    RasterLine(canvas_, ToPixel(scale_.X(a[0]) + dx), ToPixel(scale_.Y(a[1]) + dy),
+               ToPixel(scale_.X(a[2]) + dx), ToPixel(scale_.Y(a[3]) + dy), pens_.colour,
+               scale_.pen);
   }
 
   // A wing moves from the head towards the tail by as much as the head's disc grew beyond its
@@ -203,8 +208,10 @@ class Replay {
   std::pair<double, double> WingShift() const {
     const auto disc = discs_.radiusAt.find(head_);
     if (disc == discs_.radiusAt.end()) return {0, 0};
-    const int grown = DiscRadius(discs_, scale_, disc->second) - ToPixel(disc->second * scale_.both);
-    const double dx = (tail_.first - head_.first) * scale_.x, dy = (tail_.second - head_.second) * scale_.y;
+    const int grown =
+        DiscRadius(discs_, scale_, disc->second) - ToPixel(disc->second * scale_.both);
+    const double dx = (tail_.first - head_.first) * scale_.x,
+                 dy = (tail_.second - head_.second) * scale_.y;
     const double length = std::hypot(dx, dy);
     if (grown == 0 || length == 0) return {0, 0};
     return {grown * dx / length, grown * dy / length};
@@ -214,8 +221,8 @@ class Replay {
     const int size = scale_.font;
     const int width = GlyphSize * size * static_cast<int>(call.text.size());
     RasterText(canvas_, TextLeft(pens_.justifyH, ToPixel(scale_.X(call.args[0])), width),
-               TextTop(pens_.justifyV, ToPixel(scale_.Y(call.args[1])), GlyphSize * size), call.text, pens_.colour,
-               size);
+               TextTop(pens_.justifyV, ToPixel(scale_.Y(call.args[1])), GlyphSize * size),
+               call.text, pens_.colour, size);
   }
 
   std::span<const Call> calls_;
@@ -277,7 +284,8 @@ int TextTop(int justify, int y, int height) {
 }
 
 std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+  std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) *
+                              static_cast<size_t>(std::max(height, 0)));
   Canvas canvas{width, height, pixels};
   Replay(calls, canvas).Run();
   return pixels;

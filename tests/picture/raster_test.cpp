@@ -41,7 +41,8 @@ struct Frame {
   int height = 0;
   std::vector<uint8_t> pixels;
 
-  Frame(const Graphics& graphics, int w, int h) : width(w), height(h), pixels(Rasterise(graphics.calls, w, h)) {}
+  Frame(const Graphics& graphics, int w, int h)
+      : width(w), height(h), pixels(Rasterise(graphics.calls, w, h)) {}
 
   double Scale() const { return std::min(width / 640.0, height / 480.0); }
   int Pen() const { return std::max(1, static_cast<int>(Round(Scale()))); }
@@ -51,7 +52,9 @@ struct Frame {
             static_cast<int>(Round((p.second + 0.5) * height / 480.0 - 0.5))};
   }
   bool Inside(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-  int At(int x, int y) const { return Inside(x, y) ? pixels[static_cast<size_t>(y * width + x)] : -1; }
+  int At(int x, int y) const {
+    return Inside(x, y) ? pixels[static_cast<size_t>(y * width + x)] : -1;
+  }
 };
 
 // The pixels 8-connected to `from` that `keep` accepts.
@@ -62,7 +65,8 @@ std::vector<Point> Flood(const Frame& frame, Point from, Keep keep) {
   while (!todo.empty()) {
     const auto [x, y] = todo.back();
     todo.pop_back();
-    if (!frame.Inside(x, y) || seen[static_cast<size_t>(y * frame.width + x)] || !keep(x, y)) continue;
+    if (!frame.Inside(x, y) || seen[static_cast<size_t>(y * frame.width + x)] || !keep(x, y))
+      continue;
     seen[static_cast<size_t>(y * frame.width + x)] = true;
     found.emplace_back(x, y);
     for (int dy = -1; dy <= 1; ++dy) {
@@ -76,7 +80,8 @@ std::vector<Point> Flood(const Frame& frame, Point from, Keep keep) {
 std::vector<bool> Disc(const Frame& frame, Point centre) {
   const Point at = frame.Map(centre);
   const Point start{at.first, at.second - 4 * frame.Font() - 1};
-  EXPECT_EQ(frame.At(start.first, start.second), White) << "disc at " << at.first << "," << at.second;
+  EXPECT_EQ(frame.At(start.first, start.second), White)
+      << "disc at " << at.first << "," << at.second;
   std::vector<bool> disc(frame.pixels.size());
   for (auto [x, y] : Flood(frame, start, [&](int x, int y) { return frame.At(x, y) == White; }))
     disc[static_cast<size_t>(y * frame.width + x)] = true;
@@ -86,7 +91,9 @@ std::vector<bool> Disc(const Frame& frame, Point centre) {
 bool Touches(const Frame& frame, const std::vector<bool>& disc, int x, int y) {
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      if (frame.Inside(x + dx, y + dy) && disc[static_cast<size_t>((y + dy) * frame.width + x + dx)]) return true;
+      if (frame.Inside(x + dx, y + dy) &&
+          disc[static_cast<size_t>((y + dy) * frame.width + x + dx)])
+        return true;
     }
   }
   return false;
@@ -94,7 +101,8 @@ bool Touches(const Frame& frame, const std::vector<bool>& disc, int x, int y) {
 
 double DistanceToSegment(double x, double y, Point a, Point b) {
   const double dx = b.first - a.first, dy = b.second - a.second;
-  const double t = std::clamp(((x - a.first) * dx + (y - a.second) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  const double t =
+      std::clamp(((x - a.first) * dx + (y - a.second) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(x - a.first - t * dx, y - a.second - t * dy);
 }
 
@@ -104,7 +112,9 @@ bool ArcUnbroken(const Frame& frame, Point tail, Point head) {
   const Point a = frame.Map(tail), b = frame.Map(head);
   const std::vector<bool> from = Disc(frame, tail), to = Disc(frame, head);
   const double corridor = frame.Pen() + 1.0;
-  auto along = [&](int x, int y) { return frame.At(x, y) == Red && DistanceToSegment(x, y, a, b) <= corridor; };
+  auto along = [&](int x, int y) {
+    return frame.At(x, y) == Red && DistanceToSegment(x, y, a, b) <= corridor;
+  };
   std::vector<Point> starts;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
@@ -123,7 +133,8 @@ bool ArcUnbroken(const Frame& frame, Point tail, Point head) {
 int RunThrough(const Frame& frame, int x, int y, int dx, int dy) {
   int run = 0;
   for (int step = -1; step <= 1; step += 2) {
-    for (int i = step < 0 ? 0 : 1; frame.At(x + step * i * dx, y + step * i * dy) == Red; ++i) ++run;
+    for (int i = step < 0 ? 0 : 1; frame.At(x + step * i * dx, y + step * i * dy) == Red; ++i)
+      ++run;
   }
   return run;
 }
@@ -132,7 +143,8 @@ struct Size {
   int width;
   int height;
 };
-constexpr Size Scales[] = {{320, 240}, {480, 360}, {768, 576}, {960, 720}, {1920, 1440}, {416, 312}, {880, 660}};
+constexpr Size Scales[] = {{320, 240},   {480, 360}, {768, 576}, {960, 720},
+                           {1920, 1440}, {416, 312}, {880, 660}};
 
 TEST(Rasterise, AtSixHundredFortyByFourHundredEightyIsTheGraphicsLayersRaster) {
   for (const auto& [n, sets] : std::vector<std::pair<uint8_t, graph::Adjacencies>>{
@@ -156,7 +168,8 @@ TEST(Rasterise, EveryArcIsUnbrokenFromTailDiscToHeadDisc) {
       for (size_t i = 0; i < centres.size(); ++i) {
         for (size_t j = i + 1; j < centres.size(); ++j) {
           EXPECT_TRUE(ArcUnbroken(frame, centres[i], centres[j]))
-              << i + 1 << "-" << j + 1 << " of " << int{n} << " at " << size.width << "x" << size.height;
+              << i + 1 << "-" << j + 1 << " of " << int{n} << " at " << size.width << "x"
+              << size.height;
         }
       }
     }
@@ -170,7 +183,8 @@ TEST(Rasterise, LinesAreAsWideAsTheScaleRounded) {
     const Frame frame(graphics, size.width, size.height);
     const Point vertical = frame.Map({319, 130}), horizontal = frame.Map({470, 239});
     EXPECT_EQ(RunThrough(frame, vertical.first, vertical.second, 1, 0), frame.Pen()) << size.width;
-    EXPECT_EQ(RunThrough(frame, horizontal.first, horizontal.second, 0, 1), frame.Pen()) << size.width;
+    EXPECT_EQ(RunThrough(frame, horizontal.first, horizontal.second, 0, 1), frame.Pen())
+        << size.width;
   }
 }
 
@@ -192,11 +206,13 @@ TEST(Rasterise, LabelsAreTheGlyphsAtAWholeSizeInsideTheirDiscs) {
       for (int y = top; y < top + (GlyphSize + 1) * k; ++y) {
         for (int x = left + k; x < left + width; ++x) {
           const int column = (x - left) / k, row = (y - top) / k;
-          const bool ink = row < GlyphSize &&
-                           Glyph(label[static_cast<size_t>(column / GlyphSize)])[static_cast<size_t>(row)] &
-                               0x80 >> column % GlyphSize;
+          const bool ink =
+              row < GlyphSize &&
+              Glyph(label[static_cast<size_t>(column / GlyphSize)])[static_cast<size_t>(row)] &
+                  0x80 >> column % GlyphSize;
           ASSERT_EQ(frame.At(x, y), ink ? Red : White)
-              << "label " << label << " at " << x - left << "," << y - top << ", " << size.width << "x" << size.height;
+              << "label " << label << " at " << x - left << "," << y - top << ", " << size.width
+              << "x" << size.height;
         }
       }
     }
@@ -222,12 +238,14 @@ Graphics OneArc(Point tail, Point head, bool arrow) {
   SetColor(graphics, Red);
   const auto [x1, y1] = tail;
   const auto [x2, y2] = head;
-  Line(graphics, static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+  Line(graphics, static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+       static_cast<int16_t>(y2));
   if (arrow) {
-    DrawArrow(graphics, static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x2),
-              static_cast<uint16_t>(y2));
+    DrawArrow(graphics, static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
+              static_cast<uint16_t>(x2), static_cast<uint16_t>(y2));
   } else {
-    Line(graphics, static_cast<int16_t>(x2), static_cast<int16_t>(y2), static_cast<int16_t>(x1), static_cast<int16_t>(y1));
+    Line(graphics, static_cast<int16_t>(x2), static_cast<int16_t>(y2), static_cast<int16_t>(x1),
+         static_cast<int16_t>(y1));
   }
   SetTextJustify(graphics, 1, 1);
   for (auto [x, y] : {tail, head}) {
@@ -254,15 +272,17 @@ TEST(Rasterise, ArrowheadsStandAtTheHeadsOutsideTheirDiscs) {
     for (const Size size : Scales) {
       const Frame frame(with, size.width, size.height);
       const std::vector<Point> wings = WingPixels(frame, Frame(without, size.width, size.height));
-      const std::string where = std::to_string(head.first) + "," + std::to_string(head.second) + " at " +
-                                std::to_string(size.width) + "x" + std::to_string(size.height);
+      const std::string where = std::to_string(head.first) + "," + std::to_string(head.second) +
+                                " at " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height);
       ASSERT_FALSE(wings.empty()) << where;
       const std::vector<bool> disc = Disc(frame, head);
       const Point h = frame.Map(head), t = frame.Map(tail);
       double edge = 0;
       for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-          if (disc[static_cast<size_t>(y * frame.width + x)]) edge = std::max(edge, std::hypot(x - h.first, y - h.second));
+          if (disc[static_cast<size_t>(y * frame.width + x)])
+            edge = std::max(edge, std::hypot(x - h.first, y - h.second));
         }
       }
       double nearest = 1e9, farthest = 0;
@@ -271,7 +291,8 @@ TEST(Rasterise, ArrowheadsStandAtTheHeadsOutsideTheirDiscs) {
         const double distance = std::hypot(x - h.first, y - h.second);
         nearest = std::min(nearest, distance);
         farthest = std::max(farthest, distance);
-        const double side = (t.first - h.first) * (y - h.second) - (t.second - h.second) * (x - h.first);
+        const double side =
+            (t.first - h.first) * (y - h.second) - (t.second - h.second) * (x - h.first);
         (side < 0 ? left : right) += side != 0;
       }
       const double s = frame.Scale();
