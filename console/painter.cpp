@@ -5,8 +5,6 @@
 namespace console {
 namespace {
 
-constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to ANSI order
-
 void AppendGlyph(std::string& out, uint8_t byte, bool utf8) {
   char32_t glyph = GlyphOf(byte);
   if (utf8)
@@ -17,7 +15,15 @@ void AppendGlyph(std::string& out, uint8_t byte, bool utf8) {
 
 }  // namespace
 
-void AppendSgr(std::string& out, int foreground, int background) {
+void AppendSgr(std::string& out, int foreground, int background, ColourMode colours) {
+  if (colours == ColourMode::Exact) {
+    const Rgb& fg = PcPalette[foreground & 15];
+    const Rgb& bg = PcPalette[background & 15];
+    out += "\x1b[0;38;2;" + std::to_string(fg.r) + ';' + std::to_string(fg.g) + ';' +
+           std::to_string(fg.b) + ";48;2;" + std::to_string(bg.r) + ';' + std::to_string(bg.g) +
+           ';' + std::to_string(bg.b) + 'm';
+    return;
+  }
   out += "\x1b[0;";
   out += std::to_string((foreground < 8 ? 30 : 90) + AnsiOf[foreground & 7]);
   out += ';';
@@ -55,7 +61,7 @@ void Painter::AppendChangedCells(const Screen& screen, std::string& out) const {
       if (valid_ && cell == shown_.At(column, row)) continue;
       if (column != nextColumn) AppendCup(out, column, row);
       if (!sgrKnown || sgr.foreground != cell.foreground || sgr.background != cell.background) {
-        AppendSgr(out, cell.foreground, cell.background);
+        AppendSgr(out, cell.foreground, cell.background, colours_);
         sgr = cell;
         sgrKnown = true;
       }

@@ -9,6 +9,9 @@ inline constexpr std::string_view St = "\x1b\\";         // ends a control strin
 inline constexpr std::string_view ResetColours = "\x1b[0m";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
+// The cursor's shape: a blinking underline, as on the PC's text screen; the one the user set.
+inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";
+inline constexpr std::string_view TerminalCursor = "\x1b[0 q";
 inline constexpr std::string_view ClearScreen = "\x1b[2J";  // in the current background
 inline constexpr std::string_view Home = "\x1b[H";
 

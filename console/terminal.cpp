@@ -14,6 +14,7 @@
 
 #include "console/painter.h"
 #include "console/halt.h"
+#include "console/sequences.h"
 
 namespace console {
 namespace {
@@ -25,6 +26,8 @@ bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
 char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
 size_t resetLength = std::strlen(resetBytes);
+char enterBytes[16] = "";  // written each time raw mode is entered
+size_t enterLength = 0;
 
 volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once
 
@@ -48,6 +51,8 @@ void EnterRaw(int when) {
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, when, &raw);
   inRawMode = 1;
+  ssize_t ignored = write(STDOUT_FILENO, enterBytes, enterLength);
+  (void)ignored;
 }
 
 void Wake(char why) {
@@ -135,6 +140,16 @@ bool LocaleIsUtf8() {
   return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968";
 }
 
+// The text screen's cursor is an underline while the program runs, the user's own shape after it.
+// The Linux console has no such sequence (it would show part of it) and an underline already.
+void ShapeCursor() {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term).starts_with("linux")) return;
+  seq::UnderlineCursor.copy(enterBytes, sizeof enterBytes - 1);
+  enterLength = seq::UnderlineCursor.size();
+  Terminal::ResetAlsoWith(seq::TerminalCursor);
+}
+
 }  // namespace
 
 bool Terminal::Usable() {
@@ -143,11 +158,13 @@ bool Terminal::Usable() {
          std::strcmp(term, "dumb") != 0;
 }
 
-Terminal::Terminal() : utf8_(LocaleIsUtf8()), painter_(utf8_) {
+Terminal::Terminal()
+    : utf8_(LocaleIsUtf8()), colours_(ColourModeOfEnvironment()), painter_(utf8_, colours_) {
   if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   OpenWakePipe();
   InstallHandlers();
   std::atexit(RestoreModes);
+  ShapeCursor();
   EnterRaw(TCSAFLUSH);
   UpdateSize();
 }

@@ -41,6 +41,7 @@ class Terminal {
 
   TerminalSize Size() const { return size_; }
   bool Utf8() const { return utf8_; }
+  ColourMode Colours() const { return colours_; }
 
   // A picture covers the window: `redraw` draws it again (after a resize or a resume).
   void ShowOverlay(std::function<void()> redraw);
@@ -74,6 +75,7 @@ class Terminal {
   std::function<void(std::string_view)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
+  ColourMode colours_ = ColourMode::Indexed;
   std::function<void()> overlay_;
   Painter painter_;
   bool tooSmallShown_ = false;
