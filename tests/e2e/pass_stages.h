@@ -48,17 +48,20 @@ inline std::string Differences(const Snapshot& expected, const Snapshot& actual)
   std::ostringstream out;
   int shown = 0;
   for (size_t i = 0; i < expected.glyphs.size() && shown < 8; ++i) {
-    if (expected.glyphs[i] == actual.glyphs[i] && expected.colours[i] == actual.colours[i]) continue;
-    out << "cell " << i % 80 + 1 << "," << i / 80 + 1 << ": U+" << std::hex << uint32_t(expected.glyphs[i])
-        << " " << std::dec << expected.colours[i].foreground << "/" << expected.colours[i].background
-        << " expected, U+" << std::hex << uint32_t(actual.glyphs[i]) << " " << std::dec
-        << actual.colours[i].foreground << "/" << actual.colours[i].background << "\n";
+    if (expected.glyphs[i] == actual.glyphs[i] && expected.colours[i] == actual.colours[i])
+      continue;
+    out << "cell " << i % 80 + 1 << "," << i / 80 + 1 << ": U+" << std::hex
+        << uint32_t(expected.glyphs[i]) << " " << std::dec << expected.colours[i].foreground << "/"
+        << expected.colours[i].background << " expected, U+" << std::hex
+        << uint32_t(actual.glyphs[i]) << " " << std::dec << actual.colours[i].foreground << "/"
+        << actual.colours[i].background << "\n";
     ++shown;
   }
   if (expected.cursorColumn != actual.cursorColumn || expected.cursorRow != actual.cursorRow ||
       expected.cursorVisible != actual.cursorVisible)
-    out << "cursor " << expected.cursorColumn << "," << expected.cursorRow << (expected.cursorVisible ? "" : " hidden")
-        << " expected, " << actual.cursorColumn << "," << actual.cursorRow << (actual.cursorVisible ? "" : " hidden");
+    out << "cursor " << expected.cursorColumn << "," << expected.cursorRow
+        << (expected.cursorVisible ? "" : " hidden") << " expected, " << actual.cursorColumn << ","
+        << actual.cursorRow << (actual.cursorVisible ? "" : " hidden");
   return out.str();
 }
 
@@ -118,16 +121,22 @@ inline const std::vector<Stage>& PassStages() {
   };
   static const std::string vertex4 = ArcsOf(4)[0] + " " + ArcsOf(4)[1] + "\r3";
   static const std::vector<Stage> stages = {
-      {"start menu", "", showing("ENTER - Вход")},
-      {"vertex count, a digit typed", "\r1", showing("графе : 1")},
-      {"help box", "0\r", showing("заканчивая перечень")},
-      {"arc lists, a head typed", " " + ArcLines(1, 3) + vertex4, showing("из   4-ой")},
-      {"first picture prompt", ArcLines(4, 10, 2).substr(1), showing("ENTER - Изобразить")},
-      {"first picture", "\r", pictureShown},
-      {"path ends, a digit typed", " 1", showing("Введите начальную вершину пути")},
-      {"search report", "\r10\r", showing("Результат поиска")},
-      {"second picture", "\r", pictureShown},
-      {"continue menu", " ", showing("ENTER - Продолжить")},
+      {.name = "start menu", .keys = "", .reached = showing("ENTER - Вход")},
+      {.name = "vertex count, a digit typed", .keys = "\r1", .reached = showing("графе : 1")},
+      {.name = "help box", .keys = "0\r", .reached = showing("заканчивая перечень")},
+      {.name = "arc lists, a head typed",
+       .keys = " " + ArcLines(1, 3) + vertex4,
+       .reached = showing("из   4-ой")},
+      {.name = "first picture prompt",
+       .keys = ArcLines(4, 10, 2).substr(1),
+       .reached = showing("ENTER - Изобразить")},
+      {.name = "first picture", .keys = "\r", .reached = pictureShown},
+      {.name = "path ends, a digit typed",
+       .keys = " 1",
+       .reached = showing("Введите начальную вершину пути")},
+      {.name = "search report", .keys = "\r10\r", .reached = showing("Результат поиска")},
+      {.name = "second picture", .keys = "\r", .reached = pictureShown},
+      {.name = "continue menu", .keys = " ", .reached = showing("ENTER - Продолжить")},
   };
   return stages;
 }
@@ -175,7 +184,8 @@ inline ProcessStat ReadStat(pid_t pid) {
   return stat;
 }
 
-// A number from /proc/<pid>/status, such as "VmRSS" (in kB) or "voluntary_ctxt_switches"; -1 if absent.
+// A number from /proc/<pid>/status, such as "VmRSS" (in kB) or "voluntary_ctxt_switches"; -1 if
+// absent.
 inline long StatusNumber(pid_t pid, const std::string& name) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(file, line);) {

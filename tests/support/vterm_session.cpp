@@ -47,7 +47,8 @@ void ToPty(const char* bytes, size_t n, void* user) {
 }
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -2;  // an RGB colour: minpath sends indexed colours only
 }
@@ -124,7 +125,8 @@ int VtermSession::OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) 
 }
 
 int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtermSession*>(user)->cursorVisible_ = value->boolean != 0;
+  if (prop == VTERM_PROP_CURSORVISIBLE)
+    static_cast<VtermSession*>(user)->cursorVisible_ = value->boolean != 0;
   return 1;
 }
 
@@ -138,7 +140,8 @@ void VtermSession::Send(std::string_view bytes) { ToPty(bytes.data(), bytes.size
 void VtermSession::Pump(int ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() < 0) return;
     pollfd fd{master_, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 20))) > 0) {

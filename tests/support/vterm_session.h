@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/types.h>
 #include <termios.h>
+#include <vterm.h>
 
 #include <functional>
 #include <map>
@@ -9,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <vterm.h>
-
+#include "console/colours.h"
 
 namespace support {
 
@@ -19,6 +19,11 @@ struct CellColours {
   int background = -1;
   bool operator==(const CellColours&) const = default;
 };
+
+// The colours the terminal reports for a pair of PC colours: libvterm counts in ANSI order.
+inline CellColours AnsiColours(console::Colour foreground, console::Colour background) {
+  return {console::AnsiOf[foreground], console::AnsiOf[background]};
+}
 
 struct SessionOptions {
   // The program's standard error goes to a file of its own (read with ErrorOutput) instead of
@@ -50,9 +55,9 @@ class VtermSession {
   bool WaitForText(std::string_view text, int timeoutMs = 3000);
 
   // Rows and columns from 1.
-  std::string Row(int row) const;          // UTF-8, blanks for empty cells
+  std::string Row(int row) const;                  // UTF-8, blanks for empty cells
   std::string Row(int row, int x1, int x2) const;  // columns x1..x2 of the row
-  std::string Text() const;                // all rows, '\n' after each
+  std::string Text() const;                        // all rows, '\n' after each
   char32_t Glyph(int column, int row) const;
   CellColours Colours(int column, int row) const;
   int CursorColumn() const { return cursorColumn_; }

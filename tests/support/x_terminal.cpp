@@ -18,7 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char XtermFont[] = "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1";  // cells of 10 x 20
+constexpr char XtermFont[] =
+    "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1";  // cells of 10 x 20
 
 bool InPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -84,7 +85,8 @@ std::optional<std::string> Capture(Child child, int timeoutMs) {
   std::string out;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     pollfd in{fds[0], POLLIN, 0};
     if (left <= 0 || poll(&in, 1, static_cast<int>(left)) <= 0) break;
     char buffer[65536];
@@ -120,7 +122,8 @@ std::optional<Screenshot> ParsePpm(const std::string& data) {
   const size_t size = static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3;
   const auto at = static_cast<size_t>(in.tellg());
   if (data.size() < at + size) return std::nullopt;
-  shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + size));
+  shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                  data.begin() + static_cast<std::ptrdiff_t>(at + size));
   return shot;
 }
 
@@ -128,13 +131,15 @@ std::optional<Screenshot> ParsePpm(const std::string& data) {
 
 Screenshot::Pixel Screenshot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
 
 int Screenshot::Count(const std::function<bool(Pixel)>& test) const {
   int count = 0;
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) count += test({rgb[i], rgb[i + 1], rgb[i + 2]}) ? 1 : 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    count += test({rgb[i], rgb[i + 1], rgb[i + 2]}) ? 1 : 0;
   return count;
 }
 
@@ -147,12 +152,14 @@ void Screenshot::Save(const std::string& name) const {
 
 std::string XTerminal::Missing(Emulator emulator) {
   std::string missing;
-  for (const char* program : {"Xvfb", "xdotool", "import", emulator == Emulator::Xterm ? "xterm" : "kitty"})
+  for (const char* program :
+       {"Xvfb", "xdotool", "import", emulator == Emulator::Xterm ? "xterm" : "kitty"})
     if (!InPath(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
   return missing;
 }
 
-XTerminal::XTerminal(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources,
+XTerminal::XTerminal(Emulator emulator, const std::vector<std::string>& command,
+                     const std::vector<std::string>& resources,
                      const std::map<std::string, std::string>& environment) {
   // Many X servers and emulators start at once when the tests run in parallel; now and then an
   // emulator gives up at once. A fresh server and emulator are tried then, up to three times.
@@ -165,17 +172,36 @@ XTerminal::XTerminal(Emulator emulator, const std::vector<std::string>& command,
 }
 
 bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command,
-                      const std::vector<std::string>& resources, const std::map<std::string, std::string>& environment) {
+                      const std::vector<std::string>& resources,
+                      const std::map<std::string, std::string>& environment) {
   if (!StartServer()) return false;
   Child child;
   if (emulator == Emulator::Xterm) {
     child.argv = {"xterm", "-ti", "vt340", "-geometry", "80x25+0+0", "-fn", XtermFont, "-hold"};
-    for (const std::string& resource : resources) child.argv.insert(child.argv.end(), {"-xrm", resource});
+    for (const std::string& resource : resources)
+      child.argv.insert(child.argv.end(), {"-xrm", resource});
     child.argv.push_back("-e");
   } else {
-    child.argv = {"kitty", "--config", "NONE", "-o", "font_family=DejaVu Sans Mono", "-o", "font_size=14",
-                  "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o", "remember_window_size=no",
-                  "-o", "window_padding_width=0", "-o", "enable_audio_bell=no", "-o", "cursor_blink_interval=0", "--hold"};
+    child.argv = {"kitty",
+                  "--config",
+                  "NONE",
+                  "-o",
+                  "font_family=DejaVu Sans Mono",
+                  "-o",
+                  "font_size=14",
+                  "-o",
+                  "initial_window_width=80c",
+                  "-o",
+                  "initial_window_height=25c",
+                  "-o",
+                  "remember_window_size=no",
+                  "-o",
+                  "window_padding_width=0",
+                  "-o",
+                  "enable_audio_bell=no",
+                  "-o",
+                  "cursor_blink_interval=0",
+                  "--hold"};
   }
   child.argv.insert(child.argv.end(), command.begin(), command.end());
   child.set = environment;
@@ -199,7 +225,8 @@ bool XTerminal::StartServer() {
     return false;
   }
   Child server;
-  server.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  server.argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp"};
   server.keep = fds[1];
   server_ = Spawn(server);
   close(fds[1]);
@@ -256,13 +283,16 @@ bool XTerminal::Keys(const std::vector<std::string>& keys) {
 }
 
 std::optional<Screenshot> XTerminal::Shot() {
-  std::optional<std::string> ppm = Client({"import", "-window", window_, "-depth", "8", "ppm:-"}, 10000);
+  std::optional<std::string> ppm =
+      Client({"import", "-window", window_, "-depth", "8", "ppm:-"}, 10000);
   // An emulator may replace the window it first showed: look for it again.
-  if (!ppm && FindWindow()) ppm = Client({"import", "-window", window_, "-depth", "8", "ppm:-"}, 10000);
+  if (!ppm && FindWindow())
+    ppm = Client({"import", "-window", window_, "-depth", "8", "ppm:-"}, 10000);
   return ppm ? ParsePpm(*ppm) : std::nullopt;
 }
 
-bool XTerminal::WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last) {
+bool XTerminal::WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs,
+                        Screenshot& last) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     if (std::optional<Screenshot> shot = Shot()) {

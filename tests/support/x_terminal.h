@@ -36,7 +36,8 @@ class XTerminal {
   // Starts Xvfb and the emulator with `command` in an 80 x 25 window. `resources` are X
   // resources for xterm (e.g. "XTerm*allowWindowOps: true"); `environment` is added to the
   // command's. TMUX and MINPATH_PICTURE are removed from it, LANG is C.UTF-8.
-  XTerminal(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources = {},
+  XTerminal(Emulator emulator, const std::vector<std::string>& command,
+            const std::vector<std::string>& resources = {},
             const std::map<std::string, std::string>& environment = {});
   ~XTerminal();  // stops the emulator and the X server, by their process ids
   XTerminal(const XTerminal&) = delete;
@@ -48,11 +49,13 @@ class XTerminal {
   // Key names as xdotool knows them: "Return", "space", "4", "ctrl+c".
   bool Keys(const std::vector<std::string>& keys);
   std::optional<Screenshot> Shot();
-  // Takes screenshots until `done` holds for one or `timeoutMs` pass; the last one is kept in `last`.
+  // Takes screenshots until `done` holds for one or `timeoutMs` pass; the last one is kept in
+  // `last`.
   bool WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last);
 
  private:
-  bool Start(Emulator emulator, const std::vector<std::string>& command, const std::vector<std::string>& resources,
+  bool Start(Emulator emulator, const std::vector<std::string>& command,
+             const std::vector<std::string>& resources,
              const std::map<std::string, std::string>& environment);
   bool StartServer();
   bool FindWindow();

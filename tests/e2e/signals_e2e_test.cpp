@@ -27,21 +27,21 @@ struct Moment {
   std::string name;
   size_t reach = 0;
   bool thenSend = false;
-  std::string picture;
+  std::string picture{};
 };
 
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 const std::vector<Moment> Moments = {
-    {"StartMenu", 0, false, ""},
-    {"VertexCountRead", 1, false, ""},
-    {"ArcListRead", 3, false, ""},
-    {"FirstPicture", 5, false, ""},
-    {"RightAfterTheQuery", 6, true, ""},
-    {"SecondPicture", 8, false, ""},
-    {"ContinueMenu", 9, false, ""},
-    {"SixelPicture", 5, false, "sixel"},
-    {"KittyPicture", 5, false, "kitty"},
+    {.name = "StartMenu", .reach = 0},
+    {.name = "VertexCountRead", .reach = 1},
+    {.name = "ArcListRead", .reach = 3},
+    {.name = "FirstPicture", .reach = 5},
+    {.name = "RightAfterTheQuery", .reach = 6, .thenSend = true},
+    {.name = "SecondPicture", .reach = 8},
+    {.name = "ContinueMenu", .reach = 9},
+    {.name = "SixelPicture", .reach = 5, .picture = "sixel"},
+    {.name = "KittyPicture", .reach = 5, .picture = "kitty"},
 };
 
 std::map<std::string, std::string> EnvironmentOf(const Moment& moment) {
@@ -57,8 +57,8 @@ const std::vector<Snapshot>& Reference(const Moment& moment) {
 }
 
 std::unique_ptr<VtermSession> StartAt(const Moment& moment, SessionOptions options) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, EnvironmentOf(moment),
-                                             MINPATH_BINARY, options);
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
+                                             EnvironmentOf(moment), MINPATH_BINARY, options);
   for (size_t i = 0; i <= moment.reach; ++i) {
     if (!Reach(*term, PassStages()[i])) {
       ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
@@ -117,7 +117,8 @@ TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
     const Snapshot& expected = reference[SettledStage(GetParam())];
     const Snapshot& before = reference[GetParam().reach];
     const bool either = shellReads && GetParam().thenSend;
-    EXPECT_TRUE(term->WaitUntil([&] { return Take(*term) == expected || (either && Take(*term) == before); }, 5000))
+    EXPECT_TRUE(term->WaitUntil(
+        [&] { return Take(*term) == expected || (either && Take(*term) == before); }, 5000))
         << Differences(expected, Take(*term)) << term->Text();
     EXPECT_TRUE(SameModes(term->Modes(), raw));
 
@@ -142,7 +143,9 @@ TEST_P(Signals, ClosedTerminalEndsTheProgramWithExitCode1AndALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Signals, testing::ValuesIn(Moments),
-                         [](const testing::TestParamInfo<Moment>& moment) { return moment.param.name; });
+                         [](const testing::TestParamInfo<Moment>& moment) {
+                           return moment.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e

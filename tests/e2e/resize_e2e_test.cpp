@@ -21,8 +21,11 @@ struct Size {
 };
 
 // Large enough, too narrow, too low, both, tiny and huge.
-const std::vector<Size> StormSizes = {{25, 80}, {30, 100}, {25, 79}, {24, 80}, {12, 40},
-                                      {1, 1},   {60, 200}, {26, 81}, {24, 132}, {50, 79}};
+const std::vector<Size> StormSizes = {{.rows = 25, .columns = 80},  {.rows = 30, .columns = 100},
+                                      {.rows = 25, .columns = 79},  {.rows = 24, .columns = 80},
+                                      {.rows = 12, .columns = 40},  {.rows = 1, .columns = 1},
+                                      {.rows = 60, .columns = 200}, {.rows = 26, .columns = 81},
+                                      {.rows = 24, .columns = 132}, {.rows = 50, .columns = 79}};
 
 // Everything on the screen but blanks is the message.
 bool OnlyTheMessage(const VtermSession& term) {
@@ -50,11 +53,12 @@ TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
       term.Pump(static_cast<int>(random() % 3));
     }
     // Too small, and too small in another way: the message alone, drawn again for the new size.
-    for (Size size : {Size{20, 70}, Size{24, 100}}) {
+    for (Size size : {Size{.rows = 20, .columns = 70}, Size{.rows = 24, .columns = 100}}) {
       term.Resize(size.rows, size.columns);
       ++resizes;
-      EXPECT_TRUE(term.WaitUntil([&] { return OnlyTheMessage(term); })) << size.rows << "x" << size.columns << "\n"
-                                                                          << term.Text();
+      EXPECT_TRUE(term.WaitUntil([&] { return OnlyTheMessage(term); }))
+          << size.rows << "x" << size.columns << "\n"
+          << term.Text();
     }
     // Larger than needed: no message.
     term.Resize(30, 100);

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "console/colours.h"
+#include "support/box_matcher.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -15,29 +17,25 @@ namespace {
 using support::CellColours;
 using support::VtermSession;
 
-// PC colours as the terminal reports them (ANSI palette order).
-constexpr int Ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-void ExpectBox(const VtermSession& term, int x1, int y1, int x2, int y2, int background,
-               const std::vector<std::string>& lines) {
-  for (int row = y1; row <= y2; ++row)
-    for (int column = x1; column <= x2; ++column)
-      ASSERT_EQ(term.Colours(column, row), (CellColours{Ansi[0], Ansi[background]}))
-          << "column " << column << " row " << row;
-  for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(term.Row(y1 + 1 + static_cast<int>(i), x1, x2 - 1), lines[i]);
-  EXPECT_EQ(term.Row(y1, x1, x2), std::string(static_cast<size_t>(x2 - x1 + 1), ' '));
-}
+// clang-format off
+const support::Box Title{21, 8, 59, 13, console::LightGray,
+                         {" ╔═══════════════════════════════════╗",
+                          " ║     Поиск минимального пути в     ║",
+                          " ║ нагруженном ориентированном графе ║",
+                          " ╚═══════════════════════════════════╝"}};
+const support::Box StartMenu{24, 19, 56, 23, console::Brown,
+                             {" ┌───────────┐    ┌────────────┐",
+                              " │ESC - Выход│    │ENTER - Вход│",
+                              " └───────────┘    └────────────┘"}};
+// clang-format on
 
 void ExpectStartScreen(const VtermSession& term) {
-  ExpectBox(term, 21, 8, 59, 13, 7,
-            {" ╔═══════════════════════════════════╗", " ║     Поиск минимального пути в     ║",
-             " ║ нагруженном ориентированном графе ║", " ╚═══════════════════════════════════╝"});
-  ExpectBox(term, 24, 19, 56, 23, 6,
-            {" ┌───────────┐    ┌────────────┐", " │ESC - Выход│    │ENTER - Вход│",
-             " └───────────┘    └────────────┘"});
-  EXPECT_EQ(term.Colours(1, 1), (CellColours{Ansi[7], Ansi[0]}));
-  EXPECT_EQ(term.Colours(80, 25), (CellColours{Ansi[7], Ansi[0]}));
+  EXPECT_TRUE(support::ShowsBox(term, Title));
+  EXPECT_TRUE(support::ShowsBox(term, StartMenu));
+  EXPECT_TRUE(support::BlankOutside(term, {Title, StartMenu})) << term.Text();
+  const CellColours lightGreyOnBlack = support::AnsiColours(console::LightGray, console::Black);
+  EXPECT_EQ(term.Colours(1, 1), lightGreyOnBlack);
+  EXPECT_EQ(term.Colours(80, 25), lightGreyOnBlack);
 }
 
 TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
@@ -90,7 +88,8 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
 
 std::string RunCaptured(const std::string& arguments, int& status) {
   std::string out = std::string(MINPATH_TEST_OUTPUT) + "/captured.txt";
-  std::string command = "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
+  std::string command =
+      "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
   status = std::system(command.c_str());
   std::ifstream file(out);
   std::stringstream text;

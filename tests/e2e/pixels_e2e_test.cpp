@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 #include "support/x_terminal.h"
 
@@ -32,19 +33,6 @@ bool Reddish(Pixel p) { return p.r > p.g + 30 && p.r > p.b + 30; }
 bool LightGrey(Pixel p) {
   return p.r > 160 && p.r < 246 && std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 15;
 }
-
-// A graph on four vertices at (626,239), (319,458), (12,239), (319,20): arcs 1->2, 1->3, 2->3,
-// 3->4, 4->1, typed as the dialogue asks for them, then Enter at the picture's prompt.
-const std::vector<std::string> ToTheFirstPicture = {
-    "Return",                                                   // start menu
-    "4", "Return",                                              // vertex count
-    "space",                                                    // help box
-    "2", "Return", "5", "Return", "3", "Return", "7", "Return", "0", "Return",  // vertex 1
-    "3", "Return", "1", "Return", "0", "Return",                // vertex 2
-    "4", "Return", "2", "Return", "0", "Return",                // vertex 3
-    "1", "Return", "3", "Return", "0", "Return",                // vertex 4
-    "Return",                                                   // draw
-};
 
 // Where the 640 x 480 picture lies in the screenshot: the box of its cyan ground.
 struct PictureBox {
@@ -70,7 +58,8 @@ PictureBox CyanBox(const Screenshot& shot) {
 }
 
 // Some pixel within `reach` of the picture's point (x, y) passes `test`.
-bool Near(const Screenshot& shot, const PictureBox& box, double x, double y, int reach, bool (*test)(Pixel)) {
+bool Near(const Screenshot& shot, const PictureBox& box, double x, double y, int reach,
+          bool (*test)(Pixel)) {
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx)
       if (test(shot.At(box.X(x) + dx, box.Y(y) + dy))) return true;
@@ -78,22 +67,30 @@ bool Near(const Screenshot& shot, const PictureBox& box, double x, double y, int
 }
 
 bool PictureShown(const Screenshot& shot) { return shot.Count(Cyan) > 200000; }
-bool TextScreen(const Screenshot& shot) { return shot.Count(Cyan) < 100 && shot.Count(LightGrey) > 10000; }
+bool TextScreen(const Screenshot& shot) {
+  return shot.Count(Cyan) < 100 && shot.Count(LightGrey) > 10000;
+}
 
+// The scripted graph's picture: vertices at (626,239), (319,458), (12,239), (319,20) of the
+// 640 x 480 picture, the arcs between 1 and 3 along the middle, the arc 3->4 up to the right.
 void ExpectGraphOfFour(const Screenshot& shot) {
   const PictureBox box = CyanBox(shot);
   EXPECT_GE(box.Width(), 640) << "as large as the window allows";
-  EXPECT_NEAR(box.Width() * 3.0 / (box.Height() * 4.0), 1.0, 0.03) << box.Width() << " x " << box.Height();
+  EXPECT_NEAR(box.Width() * 3.0 / (box.Height() * 4.0), 1.0, 0.03)
+      << box.Width() << " x " << box.Height();
   const double vertices[4][2] = {{626, 239}, {319, 458}, {12, 239}, {319, 20}};
   for (const auto& v : vertices) {
     // Inside the disc, clear of its red number.
-    EXPECT_TRUE(White(shot.At(box.X(v[0]), box.Y(v[1] - 7)))) << "disc above the number at " << v[0] << "," << v[1];
-    EXPECT_TRUE(White(shot.At(box.X(v[0] - 7), box.Y(v[1])))) << "disc left of the number at " << v[0] << "," << v[1];
+    EXPECT_TRUE(White(shot.At(box.X(v[0]), box.Y(v[1] - 7))))
+        << "disc above the number at " << v[0] << "," << v[1];
+    EXPECT_TRUE(White(shot.At(box.X(v[0] - 7), box.Y(v[1]))))
+        << "disc left of the number at " << v[0] << "," << v[1];
   }
   for (double x : {100, 200, 300, 400, 500})
     EXPECT_TRUE(Near(shot, box, x, 239, 2, Reddish)) << "arc 1->3 at x " << x;
   for (double t : {0.25, 0.5, 0.75})
-    EXPECT_TRUE(Near(shot, box, 12 + t * (319 - 12), 239 + t * (20 - 239), 2, Reddish)) << "arc 3->4 at " << t;
+    EXPECT_TRUE(Near(shot, box, 12 + t * (319 - 12), 239 + t * (20 - 239), 2, Reddish))
+        << "arc 3->4 at " << t;
   EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(320)))) << "ground below the middle";
   EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(160)))) << "ground above the middle";
 }
@@ -101,7 +98,7 @@ void ExpectGraphOfFour(const Screenshot& shot) {
 struct Setup {
   const char* name;
   Emulator emulator;
-  std::vector<std::string> resources;
+  std::vector<std::string> resources{};
 };
 
 void PrintTo(const Setup& setup, std::ostream* out) { *out << setup.name; }
@@ -112,13 +109,16 @@ class PixelPictures : public testing::TestWithParam<Setup> {
  protected:
   void SetUp() override {
     const std::string missing = XTerminal::Missing(GetParam().emulator);
-    if (!missing.empty()) GTEST_SKIP() << "needs " << missing << " (Debian: xvfb xdotool imagemagick xterm kitty)";
-    status_ = testing::TempDir() + "minpath-status-" + std::to_string(getpid()) + "-" + GetParam().name;
+    if (!missing.empty())
+      GTEST_SKIP() << "needs " << missing << " (Debian: xvfb xdotool imagemagick xterm kitty)";
+    status_ =
+        testing::TempDir() + "minpath-status-" + std::to_string(getpid()) + "-" + GetParam().name;
     std::remove(status_.c_str());
     // The program starts a second late, once the emulator is ready to answer its questions.
     terminal_ = std::make_unique<XTerminal>(
         GetParam().emulator,
-        std::vector<std::string>{"sh", "-c", "sleep 1; \"$0\"; echo $? > \"$1\"", MINPATH_BINARY, status_},
+        std::vector<std::string>{"sh", "-c", "sleep 1; \"$0\"; echo $? > \"$1\"", MINPATH_BINARY,
+                                 status_},
         GetParam().resources);
     ASSERT_EQ(terminal_->Error(), "");
   }
@@ -129,8 +129,9 @@ class PixelPictures : public testing::TestWithParam<Setup> {
   void ShowFirstPicture() {
     const bool started = terminal_->WaitFor(TextScreen, 30000, shot_);
     shot_.Save(std::string("pixels-") + GetParam().name + "-start");
-    ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x " << shot_.height << ")";
-    ASSERT_TRUE(terminal_->Keys(ToTheFirstPicture));
+    ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x "
+                         << shot_.height << ")";
+    ASSERT_TRUE(terminal_->Keys(support::XKeysToTheFirstPicture()));
     const bool shown = terminal_->WaitFor(PictureShown, 30000, shot_);
     shot_.Save(std::string("pixels-") + GetParam().name);
     ASSERT_TRUE(shown) << "no picture; see the screenshot in the test output";
@@ -155,7 +156,8 @@ TEST_P(PixelPictures, FirstPictureThenTheTextScreenAfterTheKey) {
   ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
   ExpectGraphOfFour(shot_);
   ASSERT_TRUE(terminal_->Keys({"space"}));
-  EXPECT_TRUE(terminal_->WaitFor(TextScreen, 15000, shot_)) << "the path ends box did not come back";
+  EXPECT_TRUE(terminal_->WaitFor(TextScreen, 15000, shot_))
+      << "the path ends box did not come back";
   shot_.Save(std::string("pixels-") + GetParam().name + "-after");
 }
 
@@ -163,43 +165,34 @@ TEST_P(PixelPictures, CtrlCAtThePictureLeavesNoPictureBehind) {
   ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
   ASSERT_TRUE(terminal_->Keys({"ctrl+c"}));
   EXPECT_EQ(ExitCode(15000), 255);
-  EXPECT_TRUE(terminal_->WaitFor([](const Screenshot& shot) { return shot.Count(Cyan) < 100; }, 15000, shot_));
+  EXPECT_TRUE(terminal_->WaitFor([](const Screenshot& shot) { return shot.Count(Cyan) < 100; },
+                                 15000, shot_));
   shot_.Save(std::string("pixels-") + GetParam().name + "-ctrl-c");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Emulators, PixelPictures,
-    testing::Values(Setup{"XtermSixel", Emulator::Xterm, {"XTerm*allowWindowOps: true"}},
-                    Setup{"XtermSixelWithoutWindowOps", Emulator::Xterm, {"XTerm*allowWindowOps: false"}},
-                    Setup{"Kitty", Emulator::Kitty, {}}),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Emulators, PixelPictures,
+                         testing::Values(Setup{.name = "XtermSixel",
+                                               .emulator = Emulator::Xterm,
+                                               .resources = {"XTerm*allowWindowOps: true"}},
+                                         Setup{.name = "XtermSixelWithoutWindowOps",
+                                               .emulator = Emulator::Xterm,
+                                               .resources = {"XTerm*allowWindowOps: false"}},
+                                         Setup{.name = "Kitty", .emulator = Emulator::Kitty}),
+                         NameOf);
 
 // A terminal that refuses the kitty image (libvterm, made to look like kitty by the override,
 // with the refusal sent as its reply): the character picture takes its place at once, and the
 // next picture is drawn in characters without asking again.
 bool LabelShown(const support::VtermSession& term, char32_t digit) {
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      if (term.Glyph(column, row) == digit && term.Colours(column, row) == support::CellColours{1, 15}) return true;
-  return false;
+  return support::FindLabel(term, digit).first != 0;
 }
 
 TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   support::VtermSession term({}, 25, 80, {{"MINPATH_PICTURE", "kitty"}});
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(support::TypeScriptedGraph(term));
   term.Send("\r");
-  ASSERT_TRUE(term.WaitForText("Введите количество вершин в ор.графе :"));
-  term.Send("4\r");
-  ASSERT_TRUE(term.WaitForText("заканчивая перечень вводом нуля"));
-  term.Send(" ");
-  ASSERT_TRUE(term.WaitForText("достижимы из   1-ой вершины :"));
-  for (const char* line : {"2", "5", "3", "7", "0", "3", "1", "0", "4", "2", "0", "1", "3", "0"}) {
-    term.Send(std::string(line) + "\r");
-    term.Pump(40);
-  }
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
-  term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
+  ASSERT_TRUE(
+      term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
   term.Pump(200);
   EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
 
@@ -212,7 +205,8 @@ TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   term.Send("4\r");
   ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
   term.Send("\r");
-  EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); })) << "the second picture in characters";
+  EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); }))
+      << "the second picture in characters";
   term.Send(" ");
   ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));
   term.Send("\x1b");

@@ -27,9 +27,9 @@ constexpr long MemoryMarginKb = 512;
 
 // Cursor and function keys as xterm sends them, a modifier and Shift+Tab among them.
 const std::vector<std::string> KeysWithoutCode = {
-    "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",    "\x1b[F",   "\x1b[5~", "\x1b[6~", "\x1b[2~",
-    "\x1b[3~", "\x1bOP",  "\x1bOQ",  "\x1bOR",  "\x1bOS",    "\x1b[15~", "\x1b[17~", "\x1b[21~", "\x1b[23~",
-    "\x1b[24~", "\x1b[Z", "\x1b[1;5A", "\x1b[3;2~"};
+    "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D", "\x1b[H",    "\x1b[F",   "\x1b[5~",  "\x1b[6~",
+    "\x1b[2~",  "\x1b[3~",  "\x1bOP",   "\x1bOQ", "\x1bOR",    "\x1bOS",   "\x1b[15~", "\x1b[17~",
+    "\x1b[21~", "\x1b[23~", "\x1b[24~", "\x1b[Z", "\x1b[1;5A", "\x1b[3;2~"};
 
 // One key of the soak: digits, blanks and Enter most (so that passes get through), editing keys,
 // keys without a character code, Ctrl letters other than Ctrl+C, signs, letters, Cyrillic.
@@ -105,17 +105,20 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
   ASSERT_LT(afterFirstPass, static_cast<long>(rss.size()) - 8) << "the first pass came too late";
   const long warm = rss[afterFirstPass];
   const long most = *std::max_element(rss.begin() + afterFirstPass, rss.end());
-  EXPECT_LE(most - warm, MemoryMarginKb) << "VmRSS " << warm << " kB after the first pass, up to " << most << " kB";
-  std::printf("soak: %d keys (%d bursts, %d Esc while typing), %d search reports seen, VmRSS %ld kB after the first "
-              "pass, at most %ld kB\n",
-              sent, bursts, escapes, reports, warm, most);
+  EXPECT_LE(most - warm, MemoryMarginKb)
+      << "VmRSS " << warm << " kB after the first pass, up to " << most << " kB";
+  std::printf(
+      "soak: %d keys (%d bursts, %d Esc while typing), %d search reports seen, VmRSS %ld kB after "
+      "the first "
+      "pass, at most %ld kB\n",
+      sent, bursts, escapes, reports, warm, most);
 }
 
 // Waits for a second at each kind of wait and counts what the program did meanwhile.
 struct Idle {
   std::string name;
-  size_t stage = 0;   // the pass stage where it waits
-  std::string extra;  // sent there first: the start of a sequence whose rest never comes
+  size_t stage = 0;     // the pass stage where it waits
+  std::string extra{};  // sent there first: the start of a sequence whose rest never comes
 };
 
 void PrintTo(const Idle& idle, std::ostream* out) { *out << idle.name; }
@@ -139,8 +142,10 @@ TEST_P(Waiting, TakesNoCpuAndNoWakeUps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, Waiting,
-    testing::Values(Idle{"StartMenu", 0, ""}, Idle{"LineRead", 1, ""}, Idle{"Picture", 5, ""},
-                    Idle{"ReplyCutShort", 1, "\x1b[?1;2"}, Idle{"KeyCutShort", 1, "\x1b[1;5"}),
+    testing::Values(Idle{.name = "StartMenu", .stage = 0}, Idle{.name = "LineRead", .stage = 1},
+                    Idle{.name = "Picture", .stage = 5},
+                    Idle{.name = "ReplyCutShort", .stage = 1, .extra = "\x1b[?1;2"},
+                    Idle{.name = "KeyCutShort", .stage = 1, .extra = "\x1b[1;5"}),
     [](const testing::TestParamInfo<Idle>& idle) { return idle.param.name; });
 
 }  // namespace
