@@ -4,18 +4,53 @@
 #include "app/dialogue.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/main_loop.h"
+#include "console/box.h"
 
 namespace app {
 namespace {
 
+using console::Black, console::Green, console::White, console::Yellow;
 using console::Console;
 using console::Screen;
+
+// A question: its box, and the column of the box's middle row where the answer is typed.
+struct Question {
+  console::Box box;
+  int answerColumn = 0;
+};
+
+// clang-format off
+const Question VertexCountQuestion{
+    .box = {.window = {16, 9, 63, 13}, .foreground = Black, .background = Green,
+            .lines = {" ╔════════════════════════════════════════════╗",
+                      " ║Введите количество вершин в ор.графе :      ║",
+                      " ╚════════════════════════════════════════════╝"}},
+    .answerColumn = 42};
+const console::Box ArcHelp{
+    .window = {10, 9, 70, 14}, .foreground = Black, .background = Yellow,
+    .lines = {" ╔═════════════════════════════════════════════════════════╗",
+              " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
+              " ║          заканчивая перечень вводом нуля                ║",
+              " ╚═════════════════════════════════════════════════════════╝"}};
+// The arc lists' window: each list starts from its cleared window, its header from row 1.
+const console::Box ArcLists{
+    .window = {13, 1, 68, 25}, .foreground = Black, .background = White, .lines = {},
+    .firstRow = 1};
+// The two path ends' questions share their box but for the middle line.
+Question PathEndQuestion(std::string_view middle) {
+  return {.box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
+                  .lines = {" ╔═════════════════════════════════════════╗",
+                            middle,
+                            " ╚═════════════════════════════════════════╝"}},
+          .answerColumn = 38};
+}
+const Question StartVertexQuestion = PathEndQuestion(" ║ Введите начальную вершину пути :        ║");
+const Question EndVertexQuestion = PathEndQuestion(" ║  Введите конечную вершину пути :        ║");
+// clang-format on
 
 enum class Rest { Kept, Dropped };  // what happens to the rest of the typed line after a number
 
@@ -27,19 +62,12 @@ std::optional<uint16_t> ReadInRange(Console& console, Rest rest, long long lo, l
   return static_cast<uint16_t>(*value);
 }
 
-void WriteLines(Screen& screen, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) screen.WriteLn(line);
-}
-
-// A question box: drawn afresh, the answer typed at `column` of its middle row, until the answer
-// is a number in 1..hi.
-uint16_t AskInBox(Console& console, std::initializer_list<std::string_view> lines, int column,
-                  Rest rest, uint16_t hi) {
+// A question box: drawn afresh, the answer typed in its middle row, until the answer is a
+// number in 1..hi.
+uint16_t Ask(Console& console, const Question& question, Rest rest, uint16_t hi) {
   for (;;) {
-    console.screen.ClrScr();
-    console.screen.GotoXY(1, 2);
-    WriteLines(console.screen, lines);
-    console.screen.GotoXY(column, 3);
+    console::ShowBox(console.screen, question.box);
+    console.screen.GotoXY(question.answerColumn, 3);
     if (const std::optional<uint16_t> answer = ReadInRange(console, rest, 1, hi)) return *answer;
   }
 }
@@ -104,7 +132,7 @@ uint16_t AskArcLength(Console& console, uint16_t tail, uint16_t head) {
 // written over by the next empty row; 0 ends the list.
 void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
   Screen& screen = console.screen;
-  screen.ClrScr();
+  console::ShowBox(screen, ArcLists);
   WriteListHeader(screen, tail);
   model.FirstArc[tail] = model.NextArc;
   for (;;) {
@@ -128,57 +156,31 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
   }
 }
 
-// A stage's start: a cleared screen, then the box's window with black text on `background`.
-void OpenStage(Screen& screen, int x1, int y1, int x2, int y2, int background) {
-  ResetScreen(screen);
-  screen.Window(x1, y1, x2, y2);
-  screen.TextBackground(background);
-  screen.TextColor(0);
-}
-
 }  // namespace
 
 void AskVertexCount(Console& console, graph::Model& model) {
-  OpenStage(console.screen, 16, 9, 63, 13, 2);
-  model.VertexCount = AskInBox(console,
-                               {" ╔════════════════════════════════════════════╗",
-                                " ║Введите количество вершин в ор.графе :      ║",
-                                " ╚════════════════════════════════════════════╝"},
-                               42, Rest::Kept, graph::MaxVertices);
+  console::ResetScreen(console.screen);
+  model.VertexCount = Ask(console, VertexCountQuestion, Rest::Kept, graph::MaxVertices);
   model.NextArc = 1;
 }
 
 void ShowArcHelp(Console& console) {
-  Screen& screen = console.screen;
-  ResetScreen(screen);
-  screen.Window(10, 9, 70, 14);
-  screen.TextBackground(14);
-  screen.ClrScr();
-  screen.TextColor(0);
-  screen.GotoXY(1, 2);
-  WriteLines(screen, {" ╔═════════════════════════════════════════════════════════╗",
-                      " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
-                      " ║          заканчивая перечень вводом нуля                ║",
-                      " ╚═════════════════════════════════════════════════════════╝"});
+  console::ResetScreen(console.screen);
+  console::ShowBox(console.screen, ArcHelp);
   console::ReadKey(console);
 }
 
 void EnterArcLists(Console& console, graph::Model& model) {
-  OpenStage(console.screen, 13, 1, 68, 25, 15);
+  console::ResetScreen(console.screen);
   for (int i = 1; i <= model.VertexCount; ++i) model.Adjacency[i].Clear();
   for (uint16_t i = 1; i <= model.VertexCount; ++i) EnterArcList(console, model, i);
   model.FirstArc[model.VertexCount + 1] = model.NextArc;
 }
 
 void AskPathEnds(Console& console, graph::Model& model) {
-  OpenStage(console.screen, 18, 9, 62, 13, 15);
-  constexpr std::string_view top = " ╔═════════════════════════════════════════╗";
-  constexpr std::string_view bottom = " ╚═════════════════════════════════════════╝";
-  model.StartVertex =
-      AskInBox(console, {top, " ║ Введите начальную вершину пути :        ║", bottom}, 38,
-               Rest::Dropped, model.VertexCount);
-  model.EndVertex = AskInBox(console, {top, " ║  Введите конечную вершину пути :        ║", bottom},
-                             38, Rest::Dropped, model.VertexCount);
+  console::ResetScreen(console.screen);
+  model.StartVertex = Ask(console, StartVertexQuestion, Rest::Dropped, model.VertexCount);
+  model.EndVertex = Ask(console, EndVertexQuestion, Rest::Dropped, model.VertexCount);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The graph entry dialogue: vertex count, help box, arc lists, path ends.
 #pragma once
-#include "console/console.h"
+#include "console/line_input.h"
 #include "graph/model.h"
 
 namespace app {

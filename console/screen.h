@@ -25,8 +25,8 @@ class Screen {
   Screen();
 
   void Window(int x1, int y1, int x2, int y2);  // a reversed or off-screen window is ignored
-  void ClrScr();                                // blanks the window in the current colours, homes the cursor
-  void GotoXY(int x, int y);                    // a place outside the window is ignored
+  void ClrScr();              // blanks the window in the current colours, homes the cursor
+  void GotoXY(int x, int y);  // a place outside the window is ignored
   int WhereX() const;
   int WhereY() const;
   void TextColor(int colour);       // 0..15

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/console.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"
 #include "graph/model.h"
@@ -62,7 +63,8 @@ void CheckLimits(const Model& model) {
 // The heads of the arcs that leave `tail`.
 graph::VertexSet Heads(const Model& model, int tail) {
   graph::VertexSet heads;
-  for (int k = model.FirstArc[tail]; k < model.FirstArc[tail + 1]; ++k) heads.Include(model.Arcs[k].Target);
+  for (int k = model.FirstArc[tail]; k < model.FirstArc[tail + 1]; ++k)
+    heads.Include(model.Arcs[k].Target);
   return heads;
 }
 
@@ -73,7 +75,8 @@ void CheckArcTable(const Model& model, bool allHeads) {
   Require(n >= 1 && model.FirstArc[1] == 1 && model.FirstArc[n + 1] == model.NextArc);
   for (int i = 1; i <= n; ++i) {
     Require(model.FirstArc[i] <= model.FirstArc[i + 1]);
-    for (int k = model.FirstArc[i]; k < model.FirstArc[i + 1]; ++k) Require(model.Arcs[k].Target != i);
+    for (int k = model.FirstArc[i]; k < model.FirstArc[i + 1]; ++k)
+      Require(model.Arcs[k].Target != i);
     const graph::VertexSet heads = Heads(model, i);
     Require(allHeads ? model.Adjacency[i] == heads : (model.Adjacency[i].bits & ~heads.bits) == 0);
   }
@@ -92,7 +95,8 @@ std::vector<uint16_t> PathOf(const Model& model) {
 // After the report: the same path and length as the plain search, and its arcs alone in Adjacency.
 void CheckResult(const Model& model) {
   const int n = model.VertexCount;
-  Require(model.StartVertex >= 1 && model.StartVertex <= n && model.EndVertex >= 1 && model.EndVertex <= n);
+  Require(model.StartVertex >= 1 && model.StartVertex <= n && model.EndVertex >= 1 &&
+          model.EndVertex <= n);
   Model plain = model;
   graph::PlainSearch(plain);
   const std::vector<uint16_t> path = PathOf(model);
@@ -103,7 +107,8 @@ void CheckResult(const Model& model) {
 }
 
 void CheckWhileWaiting(const Screen& screen, const Model& model) {
-  Require(screen.CursorColumn() >= screen.WindowLeft() && screen.CursorColumn() <= screen.WindowRight() &&
+  Require(screen.CursorColumn() >= screen.WindowLeft() &&
+          screen.CursorColumn() <= screen.WindowRight() &&
           screen.CursorRow() >= screen.WindowTop() && screen.CursorRow() <= screen.WindowBottom());
   CheckLimits(model);
   const bool pictureStage = WindowIs(screen, 21, 19, 59, 23);
@@ -133,10 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   try {
     app::RunProgram(console, pictures, model);
-    Require(AtMenu(screen) && (keyboard.last.code == 27 || keyboard.last.scan == 27));
+    const console::Key last = keyboard.last;
+    Require(AtMenu(screen) && (last.code == console::Esc || last.scan == console::Esc));
   } catch (const fuzz::OutOfKeys&) {
   } catch (const console::Halt& halt) {
-    Require(halt.exitCode == 255 && keyboard.last.code == 3);
+    Require(halt.exitCode == 255 && keyboard.last.code == console::CtrlC);
   }
   return 0;
 }

@@ -14,8 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "console/screen.h"
 #include "fuzz_keyboard.h"
 
@@ -29,16 +30,17 @@ struct Setup {
 };
 
 bool Inside(const Screen& screen, int column, int row) {
-  return column >= screen.WindowLeft() && column <= screen.WindowRight() && row >= screen.WindowTop() &&
-         row <= screen.WindowBottom();
+  return column >= screen.WindowLeft() && column <= screen.WindowRight() &&
+         row >= screen.WindowTop() && row <= screen.WindowBottom();
 }
 
-// While waiting for a key: the cursor in the window, the window as set, the kept line within bounds.
+// While waiting for a key: the cursor in the window, the window as set, the kept line in bounds.
 void CheckWaiting(const Screen& screen, const Screen& before, const console::InputLine& line) {
   if (!Inside(screen, screen.CursorColumn(), screen.CursorRow())) std::abort();
   if (line.text.size() > 126 || line.position > line.text.size()) std::abort();
   if (screen.WindowLeft() != before.WindowLeft() || screen.WindowTop() != before.WindowTop() ||
-      screen.WindowRight() != before.WindowRight() || screen.WindowBottom() != before.WindowBottom())
+      screen.WindowRight() != before.WindowRight() ||
+      screen.WindowBottom() != before.WindowBottom())
     std::abort();
 }
 
@@ -47,7 +49,8 @@ void CheckScreen(const Screen& screen, const Screen& before, const console::Inpu
   CheckWaiting(screen, before, line);
   for (int row = 1; row <= console::Rows; ++row) {
     for (int column = 1; column <= console::Columns; ++column) {
-      if (!Inside(screen, column, row) && !(screen.At(column, row) == before.At(column, row))) std::abort();
+      if (!Inside(screen, column, row) && !(screen.At(column, row) == before.At(column, row)))
+        std::abort();
     }
   }
 }
@@ -89,11 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (kind == 2) console::ReadKey(console);
       CheckScreen(screen, before, console.line);
       const bool waited = kind != 2 && keyboard.taken != takenBefore;
-      if (waited && (keyboard.last.code != 13 || screen.CursorColumn() != screen.WindowLeft())) std::abort();
+      const bool endedOnEnter = keyboard.last.code == console::Enter;
+      if (waited && (!endedOnEnter || screen.CursorColumn() != screen.WindowLeft())) std::abort();
     }
   } catch (const fuzz::OutOfKeys&) {
   } catch (const console::Halt& halt) {
-    if (halt.exitCode != 255 || keyboard.last.code != 3) std::abort();
+    if (halt.exitCode != 255 || keyboard.last.code != console::CtrlC) std::abort();
     CheckScreen(screen, before, console.line);
   }
   return 0;

@@ -1,38 +1,39 @@
 // The search report: a box in light magenta on black with the path found and its length, or
 // with the message that the end vertex cannot be reached; the path's arcs go into Adjacency so
-// that the picture after the report shows the path alone. Every box line is written after 15
-// blanks, so a box spans screen columns 16 to 65.
+// that the picture after the report shows the path alone. A box spans screen columns 16 to 65.
 #include "graph/report.h"
 
 #include <string_view>
 
+#include "console/box.h"
 #include "graph/search.h"
 
 namespace graph {
 namespace {
 
-constexpr std::string_view Margin = "               ";
-constexpr std::string_view TopLine = "╒═══════════════ Результат поиска : ═════════════╕";
-constexpr std::string_view MiddleLine = "│                                                │";
-constexpr std::string_view BottomLine = "└────────────────────────────────────────────────┘";
+// Every box line begins with 15 blanks.
+constexpr std::string_view TopLine =
+    "               ╒═══════════════ Результат поиска : ═════════════╕";
+constexpr std::string_view MiddleLine =
+    "               │                                                │";
+constexpr std::string_view BottomLine =
+    "               └────────────────────────────────────────────────┘";
 // A blank, a black square, a right-pointing pointer and a blank, as screen bytes.
 constexpr std::string_view Separator = "\x20\xfe\x10\x20";
 
-// The box from screen row `top`, with `middles` middle lines.
-void WriteBox(console::Screen& screen, int top, int middles) {
-  screen.GotoXY(1, top);
-  screen.Write(Margin);
-  screen.WriteLn(TopLine);
-  for (int i = 0; i < middles; ++i) {
-    screen.Write(Margin);
-    screen.WriteLn(MiddleLine);
-  }
-  screen.Write(Margin);
-  screen.WriteLn(BottomLine);
-}
+// The boxes are written on the whole screen, cleared in the colour the text had before.
+const console::Box PathBox{.window = console::WholeScreen,
+                           .foreground = console::LightMagenta,
+                           .background = console::Black,
+                           .lines = {TopLine, MiddleLine, MiddleLine, MiddleLine, BottomLine},
+                           .firstRow = 3};
+const console::Box NoPathBox{.window = console::WholeScreen,
+                             .foreground = console::LightMagenta,
+                             .background = console::Black,
+                             .lines = {TopLine, MiddleLine, BottomLine},
+                             .firstRow = 10};
 
 void ReportNoPath(console::Screen& screen, const Model& model) {
-  WriteBox(screen, 10, 1);
   screen.GotoXY(22, 11);
   screen.Write("Вершина ");
   screen.Write(model.EndVertex);
@@ -53,7 +54,6 @@ unsigned WritePath(console::Screen& screen, const Model& model) {
 }
 
 void ReportPath(console::Screen& screen, Model& model) {
-  WriteBox(screen, 3, 3);
   screen.GotoXY(19, 4);
   screen.Write("Найден путь из вершины ");
   screen.Write(model.StartVertex);
@@ -71,19 +71,20 @@ void ReportPath(console::Screen& screen, Model& model) {
 }  // namespace
 
 void FindMinPath(console::Screen& screen, Model& model) {
-  screen.Window(1, 1, console::Columns, console::Rows);
-  screen.TextBackground(0);
-  screen.ClrScr();
-  screen.TextColor(13);
   SearchMinPath(model);
   ReportSearch(screen, model);
 }
 
 void ReportSearch(console::Screen& screen, Model& model) {
-  if (model.BestPath[1] == 0) {
-    ReportNoPath(screen, model);
-  } else {
+  const bool found = model.BestPath[1] != 0;
+  const console::Box& box = found ? PathBox : NoPathBox;
+  console::ResetScreen(screen);
+  screen.TextColor(box.foreground);
+  console::WriteBoxLines(screen, box);
+  if (found) {
     ReportPath(screen, model);
+  } else {
+    ReportNoPath(screen, model);
   }
 }
 

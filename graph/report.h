@@ -5,11 +5,11 @@
 
 namespace graph {
 
-// Clears the screen, runs SearchMinPath, writes the result box in light magenta on black and
-// puts the found path's arcs into Adjacency (which the caller has emptied).
+// Runs SearchMinPath, then ReportSearch.
 void FindMinPath(console::Screen& screen, Model& model);
 
-// The report alone, from BestPath and MinLength.
+// Clears the screen, writes the result box in light magenta on black from BestPath and
+// MinLength and puts the found path's arcs into Adjacency (which the caller has emptied).
 void ReportSearch(console::Screen& screen, Model& model);
 
 }  // namespace graph

@@ -2,37 +2,44 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <string>
 
+#include "console/box.h"
+#include "console/colours.h"
+#include "console/keys.h"
 #include "picture/arrow.h"
 #include "picture/round.h"
 
 namespace picture {
 namespace {
 
-constexpr uint8_t Esc = 27;
+using console::Cyan;
+using console::Red;
+using console::White;
+
+// The prompt box before the picture, and the box that replaces it when the picture is refused.
+// clang-format off
+const console::Box DrawPrompt{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" ┌───────────┐    ┌──────────────────┐",
+              " │ESC - Выход│    │ENTER - Изобразить│",
+              " └───────────┘    └──────────────────┘"}};
+const console::Box PictureRefused{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" Изображение не может быть показано",
+              " Нажмите любую клавишу"}};
+// clang-format on
+
 constexpr int Margin = 20;       // above and below the ellipse
 constexpr double Stretch = 1.4;  // the horizontal semi-axis over the vertical one
 constexpr int DiscRadius = 10;
-constexpr int Cyan = 3, Red = 4, White = 15;
 constexpr int Solid = 1;
 
 struct Point {
   int16_t x = 0;
   int16_t y = 0;
 };
-
-// The prompt box's window, black on brown, cleared, the lines from window row 2.
-void ShowBox(console::Screen& screen, std::initializer_list<std::string_view> lines) {
-  screen.Window(21, 19, 59, 23);
-  screen.TextColor(0);
-  screen.TextBackground(14);
-  screen.ClrScr();
-  screen.GotoXY(1, 2);
-  for (std::string_view line : lines) screen.WriteLn(line);
-}
 
 // The vertices evenly spaced on an ellipse around the centre, clockwise from its right end.
 // The angle grows by repeated addition, and the stretch is applied to R times the cosine.
@@ -85,17 +92,15 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
 
 void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
                graph::Adjacencies sets) {
-  ShowBox(console.screen, {" ┌───────────┐    ┌──────────────────┐",  //
-                           " │ESC - Выход│    │ENTER - Изобразить│",  //
-                           " └───────────┘    └──────────────────┘"});
-  if (console::ReadKey(console) == Esc) return;
+  console::ShowBox(console.screen, DrawPrompt);
+  if (console::ReadKey(console) == console::Esc) return;
 
   Graphics graphics;
   DrawGraphPicture(graphics, n, sets);
   if (!pictures.Show(graphics)) {
     // The program goes on without the picture: the text screen behind the box was never left.
     CloseGraph(graphics);
-    ShowBox(console.screen, {" Изображение не может быть показано", " Нажмите любую клавишу"});
+    console::ShowBox(console.screen, PictureRefused);
     console::ReadKey(console);
     return;
   }

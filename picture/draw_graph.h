@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/graphics.h"
 #include "picture/presenter.h"

@@ -1,8 +1,11 @@
 // ReadKey, the line editor and the number reader, driven by a scripted keyboard.
+#include "console/line_input.h"
+
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "console/colours.h"
 #include "console/halt.h"
+#include "console/keys.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
 
@@ -12,7 +15,7 @@ namespace {
 using support::ScriptedKeyboard;
 namespace key = support::key;
 
-constexpr Key CtrlA{1, 0}, CtrlD{4, 0}, CtrlF{6, 0}, CtrlS{19, 0};
+using key::CtrlA, key::CtrlD, key::CtrlF, key::CtrlS;
 
 class LineInput : public testing::Test {
  protected:
@@ -37,11 +40,11 @@ class LineInput : public testing::Test {
 TEST_F(LineInput, ReadKeyGivesTheScanCodeOfAnExtendedKeyNext) {
   keys.Press({key::F1, {'x', 0}, key::Up});
   EXPECT_EQ(ReadKey(console), 0);
-  EXPECT_EQ(ReadKey(console), 59);
+  EXPECT_EQ(ReadKey(console), F1);
   EXPECT_EQ(keys.Taken(), 1u);  // returned at once, without a key
   EXPECT_EQ(ReadKey(console), 'x');
   EXPECT_EQ(ReadKey(console), 0);
-  EXPECT_EQ(ReadKey(console), 72);
+  EXPECT_EQ(ReadKey(console), Up);
   EXPECT_EQ(Row(1), "");  // nothing is shown
 }
 
@@ -133,14 +136,15 @@ TEST_F(LineInput, ALineHoldsAtMost126Characters) {
 
 TEST_F(LineInput, EchoIsAtTheCursorInTheCurrentColours) {
   screen.Window(16, 9, 63, 13);
-  screen.TextBackground(2);
-  screen.TextColor(0);
+  screen.TextBackground(Green);
+  screen.TextColor(Black);
   screen.ClrScr();
   screen.GotoXY(42, 3);
   keys.Type("-37\r");
   EXPECT_EQ(Read(console), -37);
   EXPECT_EQ(support::RowText(screen, 11, 57, 60), "-37 ");
-  EXPECT_EQ(support::ColoursIn(screen, 57, 11, 59, 11), (std::set<support::Colours>{{0, 2}}));
+  EXPECT_EQ(support::ColoursIn(screen, 57, 11, 59, 11),
+            (std::set<support::Colours>{{Black, Green}}));
   EXPECT_EQ(screen.WhereX(), 1);
   EXPECT_EQ(screen.WhereY(), 4);
 }
@@ -241,7 +245,7 @@ TEST_F(LineInput, TheEditorTakesWholeKeys) {
   EXPECT_EQ(ReadKey(console), 0);
   keys.Type("5\r");
   EXPECT_EQ(Read(console), 5);
-  EXPECT_EQ(ReadKey(console), 59);  // kept for the next ReadKey, not typed into the line
+  EXPECT_EQ(ReadKey(console), F1);  // kept for the next ReadKey, not typed into the line
 
   keys.Type("1").Press(key::Up).Type("\rz");
   EXPECT_EQ(Read(console), 1);

@@ -9,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "console/colours.h"
 #include "graph/search.h"
 #include "support/graph_builder.h"
 #include "support/screen_text.h"
 
 namespace {
 
+using console::Black;
+using console::LightMagenta;
 using graph::Model;
 using support::ArcEntry;
 using support::BuildModel;
@@ -63,8 +66,8 @@ graph::Adjacencies Marked(Model model, const std::vector<std::pair<unsigned, uns
 console::Screen UsedScreen() {
   console::Screen screen;
   screen.Window(5, 2, 40, 20);
-  screen.TextColor(2);
-  screen.TextBackground(4);
+  screen.TextColor(console::Green);
+  screen.TextBackground(console::Red);
   screen.ClrScr();
   screen.Write("leftover text");
   return screen;
@@ -85,8 +88,9 @@ TEST(FindMinPath, PathBoxOnAClearedScreen) {
   rows[5] = Middle;
   rows[6] = Bottom;
   EXPECT_EQ(support::RowTexts(screen, 1, 25), rows) << support::ScreenText(screen);
-  EXPECT_EQ(support::ColoursIn(screen, 16, 3, 65, 7), (std::set<Colours>{{13, 0}}));
-  EXPECT_EQ(support::ColoursIn(screen, 1, 1, 80, 25), (std::set<Colours>{{2, 0}, {13, 0}}));
+  EXPECT_EQ(support::ColoursIn(screen, 16, 3, 65, 7), (std::set<Colours>{{LightMagenta, Black}}));
+  EXPECT_EQ(support::ColoursIn(screen, 1, 1, 80, 25),
+            (std::set<Colours>{{console::Green, Black}, {LightMagenta, Black}}));
   const std::vector<int> separator = {32, 254, 16, 32};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(screen.At(20 + i, 5).glyph, separator[i]) << i;
   EXPECT_EQ(screen.WindowLeft(), 1);
@@ -108,7 +112,7 @@ TEST(FindMinPath, NoPathBox) {
   rows[10] = Over(Middle, 22, "Вершина 4 недостижима из вершины 1");
   rows[11] = Bottom;
   EXPECT_EQ(support::RowTexts(screen, 1, 25), rows) << support::ScreenText(screen);
-  EXPECT_EQ(support::ColoursIn(screen, 16, 10, 65, 12), (std::set<Colours>{{13, 0}}));
+  EXPECT_EQ(support::ColoursIn(screen, 16, 10, 65, 12), (std::set<Colours>{{LightMagenta, Black}}));
   EXPECT_EQ(model.Adjacency, before);
 }
 
@@ -127,12 +131,21 @@ TEST(FindMinPath, PathRowsAndMarkedArcs) {
   const std::vector<ReportCase> cases = {
       {"start = end",
        Query(5, support::CompleteArcs(5, [](unsigned, unsigned) { return 1u; }), 4, 4),
-       "Найден путь из вершины 4 в 4 длины 0 :", "4", {}},
-      {"one of parallel arcs", Query(3, {{1, 3, 7}, {1, 3, 2}, {1, 2, 0}}, 1, 3),
-       "Найден путь из вершины 1 в 3 длины 2 :", "1 ■► 3", {{1, 3}}},
-      {"single arc 65535", Query(2, {{1, 2, 65535}}, 1, 2),
-       "Найден путь из вершины 1 в 2 длины 65535 :", "1 ■► 2", {{1, 2}}},
-      {"all ten vertices, the last digit on the box side", Query(10, chain(65535), 1, 10),
+       "Найден путь из вершины 4 в 4 длины 0 :",
+       "4",
+       {}},
+      {"one of parallel arcs",
+       Query(3, {{1, 3, 7}, {1, 3, 2}, {1, 2, 0}}, 1, 3),
+       "Найден путь из вершины 1 в 3 длины 2 :",
+       "1 ■► 3",
+       {{1, 3}}},
+      {"single arc 65535",
+       Query(2, {{1, 2, 65535}}, 1, 2),
+       "Найден путь из вершины 1 в 2 длины 65535 :",
+       "1 ■► 2",
+       {{1, 2}}},
+      {"all ten vertices, the last digit on the box side",
+       Query(10, chain(65535), 1, 10),
        "Найден путь из вершины 1 в 10 длины 589815 :",
        "1 ■► 2 ■► 3 ■► 4 ■► 5 ■► 6 ■► 7 ■► 8 ■► 9 ■► 10",
        {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}}},

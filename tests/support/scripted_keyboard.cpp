@@ -1,6 +1,7 @@
 #include "support/scripted_keyboard.h"
 
 #include "console/cp866.h"
+#include "console/keys.h"
 
 namespace support {
 
@@ -8,7 +9,7 @@ std::vector<console::Key> Typed(std::string_view utf8) {
   std::vector<console::Key> keys;
   for (char byte : console::ToCp866(utf8)) {
     const auto code = static_cast<uint8_t>(byte);
-    keys.push_back(console::Key{code == '\n' ? uint8_t{13} : code, 0});
+    keys.push_back(console::Key{code == console::LineFeed ? uint8_t{console::Enter} : code, 0});
   }
   return keys;
 }

@@ -8,19 +8,27 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace support {
 
 // Thrown by ScriptedKeyboard::NextKey when the program asks for a key the script does not have.
 struct ScriptEnded {};
 
-// Keys without a character code, as a PC keyboard gives them.
+// Whole keys by name: those without a character code as a PC keyboard gives them (code 0 and
+// the scan code), and those with one.
 namespace key {
-inline constexpr console::Key Up{0, 72}, Down{0, 80}, Left{0, 75}, Right{0, 77};
-inline constexpr console::Key Home{0, 71}, End{0, 79}, PgUp{0, 73}, PgDn{0, 81};
-inline constexpr console::Key Ins{0, 82}, Del{0, 83}, ShiftTab{0, 15};
-inline constexpr console::Key F1{0, 59}, F2{0, 60}, F5{0, 63}, F10{0, 68}, F11{0, 133}, F12{0, 134};
-inline constexpr console::Key Enter{13, 0}, Esc{27, 0}, Backspace{8, 0}, CtrlC{3, 0};
+inline constexpr console::Key Up{0, console::Up}, Down{0, console::Down};
+inline constexpr console::Key Left{0, console::Left}, Right{0, console::Right};
+inline constexpr console::Key Home{0, console::Home}, End{0, console::End};
+inline constexpr console::Key PgUp{0, console::PgUp}, PgDn{0, console::PgDn};
+inline constexpr console::Key Ins{0, console::Ins}, Del{0, console::Del};
+inline constexpr console::Key ShiftTab{0, console::ShiftTab}, F1{0, console::F1};
+inline constexpr console::Key F10{0, console::F10}, F11{0, console::F11}, F12{0, console::F12};
+inline constexpr console::Key Enter{console::Enter, 0}, Esc{console::Esc, 0};
+inline constexpr console::Key Backspace{console::Backspace, 0}, CtrlC{console::CtrlC, 0};
+inline constexpr console::Key CtrlA{console::CtrlA, 0}, CtrlD{console::CtrlD, 0};
+inline constexpr console::Key CtrlF{console::CtrlF, 0}, CtrlS{console::CtrlS, 0};
 }  // namespace key
 
 // The keys of typed text: one key per code page 866 byte (Cyrillic included), "\r" or "\n"

@@ -1,0 +1,214 @@
+// The main loop driven by a scripted keyboard: the start screen, the menus and whole passes.
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/colours.h"
+#include "console/keys.h"
+#include "support/fake_pictures.h"
+#include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
+
+namespace app {
+namespace {
+
+using console::Screen;
+using support::ScriptEnded;
+namespace key = support::key;
+
+const std::string Esc(1, console::Esc);
+
+// A pass over one vertex without arcs, both pictures skipped with Esc at their prompts.
+// `helpKey` is empty when the key that started the pass left a scan code: the help box takes it.
+std::string OneVertexPass(const std::string& helpKey = "h") {
+  return "1\n" + helpKey + "0\n" + Esc + "1\n1\n" + Esc;
+}
+
+size_t Keys(std::string_view typed) { return support::Typed(typed).size(); }
+
+struct Box {
+  int x1, y1, x2, y2;
+  uint8_t background;              // as shown
+  std::vector<std::string> lines;  // from the window's second row
+};
+
+// clang-format off
+const Box Title{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 13, .background = console::LightGray,
+                .lines = {" ╔═══════════════════════════════════╗",
+                          " ║     Поиск минимального пути в     ║",
+                          " ║ нагруженном ориентированном графе ║",
+                          " ╚═══════════════════════════════════╝"}};
+const Box StartMenu{.x1 = 24, .y1 = 19, .x2 = 56, .y2 = 23, .background = console::Brown,
+                    .lines = {" ┌───────────┐    ┌────────────┐",
+                              " │ESC - Выход│    │ENTER - Вход│",
+                              " └───────────┘    └────────────┘"}};
+const Box ContinueMenu{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 12, .background = console::LightGray,
+                       .lines = {" ┌───────────┐    ┌──────────────────┐",
+                                 " │ESC - Выход│    │ENTER - Продолжить│",
+                                 " └───────────┘    └──────────────────┘"}};
+// clang-format on
+
+// Every cell as the boxes make it, black text on their background; outside them a blank on
+// black in `outsideText`. Cells are compared whole: glyph, text colour and background.
+testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const Box*>& boxes,
+                                   uint8_t outsideText) {
+  for (const Box* box : boxes) {
+    for (int row = box->y1; row <= box->y2; ++row) {
+      for (int column = box->x1; column <= box->x2; ++column) {
+        const console::Cell& cell = screen.At(column, row);
+        if (cell.background != box->background || cell.foreground != console::Black) {
+          return testing::AssertionFailure()
+                 << "cell " << column << "," << row << " is " << int{cell.foreground} << " on "
+                 << int{cell.background};
+        }
+      }
+    }
+    const std::vector<std::string> shown =
+        support::RowTexts(screen, box->y1, box->y2, box->x1, box->x2);
+    std::vector<std::string> wanted{""};
+    wanted.insert(wanted.end(), box->lines.begin(), box->lines.end());
+    wanted.resize(shown.size());
+    if (shown != wanted) {
+      return testing::AssertionFailure() << "the box at " << box->x1 << "," << box->y1 << " shows\n"
+                                         << support::ScreenText(screen);
+    }
+  }
+  for (int row = 1; row <= console::Rows; ++row) {
+    for (int column = 1; column <= console::Columns; ++column) {
+      bool inBox = false;
+      for (const Box* box : boxes) {
+        inBox =
+            inBox || (column >= box->x1 && column <= box->x2 && row >= box->y1 && row <= box->y2);
+      }
+      if (inBox || screen.At(column, row) == console::Cell{' ', outsideText, 0}) continue;
+      return testing::AssertionFailure()
+             << "cell " << column << "," << row << " is not a blank on black\n"
+             << support::ScreenText(screen);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class MainLoop : public testing::Test {
+ protected:
+  MainLoop() {
+    keyboard.beforeKey = [this] { atKey.push_back(screen); };
+  }
+
+  // True when RunProgram returned having taken exactly the keys of the script.
+  bool Run() {
+    try {
+      RunProgram(console, pictures, model);
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+    return keyboard.Remaining() == 0;
+  }
+
+  Screen screen;
+  support::ScriptedKeyboard keyboard;
+  console::Console console{screen, keyboard};
+  support::FakePictures pictures;
+  graph::Model model;
+  std::vector<Screen> atKey;
+};
+
+TEST_F(MainLoop, ShowsTheTitleAndTheStartMenuAndEndsOnEscLeavingThemShown) {
+  keyboard.Type(Esc);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(atKey.size(), 1u);
+  // Outside the boxes the text colour is still the one the screen began with.
+  EXPECT_TRUE(ShowsOnly(atKey[0], {&Title, &StartMenu}, console::LightGray));
+  EXPECT_EQ(atKey[0].CursorColumn(), 24);
+  EXPECT_EQ(atKey[0].CursorRow(), 23);
+  EXPECT_TRUE(ShowsOnly(screen, {&Title, &StartMenu}, console::LightGray));
+  EXPECT_EQ(model.VertexCount, 0);  // no stage ran
+  EXPECT_TRUE(pictures.shown.empty());
+}
+
+struct StartKey {
+  const char* name;
+  console::Key key;
+};
+
+void PrintTo(const StartKey& start, std::ostream* out) { *out << start.name; }
+
+class AnyKeyButEsc : public MainLoop, public testing::WithParamInterface<StartKey> {};
+
+TEST_P(AnyKeyButEsc, StartsAPassAtEitherMenu) {
+  const console::Key start = GetParam().key;
+  // A key without a character code leaves its scan code, which the help box takes at once.
+  const std::string pass = OneVertexPass(start.code == 0 ? "" : "h");
+  keyboard.Press(start).Type(pass).Press(start).Type(pass + Esc);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(model.VertexCount, 1);
+  // The second pass began with the vertex count box on a cleared screen.
+  const Screen& second = atKey[1 + Keys(pass) + 1];
+  EXPECT_EQ(support::RowTexts(second, 11, 11, 16, 63)[0],
+            " ║Введите количество вершин в ор.графе :      ║");
+  EXPECT_EQ(support::RowTexts(second, 9, 9)[0], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AnyKeyButEsc,
+                         testing::Values(StartKey{"Enter", key::Enter}, StartKey{"Space", {' ', 0}},
+                                         StartKey{"Letter", {'q', 0}},
+                                         StartKey{"CursorKey", key::Up},
+                                         StartKey{"FunctionKey", key::F10}),
+                         [](const testing::TestParamInfo<StartKey>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(MainLoop, AfterAPassOnlyTheContinueMenuStands) {
+  keyboard.Type("\r" + OneVertexPass() + Esc);
+  ASSERT_TRUE(Run());
+  const Screen& waiting = atKey.back();
+  // The text colour outside is what the last picture prompt left; only blanks on black count there.
+  const auto outsideText = static_cast<uint8_t>(waiting.At(1, 1).foreground);
+  EXPECT_TRUE(ShowsOnly(waiting, {&ContinueMenu}, outsideText));
+  EXPECT_EQ(waiting.CursorColumn(), 21);
+  EXPECT_EQ(waiting.CursorRow(), 12);
+  EXPECT_TRUE(ShowsOnly(screen, {&ContinueMenu}, outsideText));
+}
+
+TEST_F(MainLoop, AScanCodeLeftByTheKeyClosingTheSecondPictureAnswersTheContinueMenu) {
+  // Pass 1 shows the second picture and closes it with a cursor key; its scan code starts pass 2.
+  const std::string firstPass = "\r1\nh0\n" + Esc + "1\n1\n\r";
+  keyboard.Type(firstPass).Press(key::Up).Type(OneVertexPass() + Esc);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(pictures.shown.size(), 1u);
+  EXPECT_EQ(pictures.closes, 1);
+}
+
+TEST_F(MainLoop, APassEmptiesTheSetsOfItsVerticesBeforeTheSearchAndShowsThePromptsInOrder) {
+  for (graph::VertexSet& set : model.Adjacency)
+    set.bits = 0x7fe;  // left by an earlier, larger graph
+  // 4 vertices: 1->2 (1), 1->3 (5), 2->3 (1); the path from 1 to 3 goes through 2.
+  const std::string entry =
+      "\r"
+      "4\nh"
+      "2\n1\n3\n5\n0\n"
+      "3\n1\n0\n"
+      "0\n"
+      "0\n";
+  const std::string query = Esc + "1\n3\n";
+  keyboard.Type(entry + query + Esc + Esc);
+  ASSERT_TRUE(Run());
+
+  EXPECT_EQ(model.Adjacency[1].bits, 1u << 2);  // the path's arcs alone
+  EXPECT_EQ(model.Adjacency[2].bits, 1u << 3);
+  EXPECT_TRUE(model.Adjacency[3].Empty());
+  EXPECT_TRUE(model.Adjacency[4].Empty());
+  for (int i = 5; i <= graph::MaxVertices; ++i) EXPECT_EQ(model.Adjacency[i].bits, 0x7fe) << i;
+
+  // The first picture's prompt stands on a black screen, the second one below the report.
+  const Screen& firstPrompt = atKey[Keys(entry)];
+  const Screen& secondPrompt = atKey[Keys(entry + query)];
+  EXPECT_EQ(support::RowTexts(firstPrompt, 1, 18), std::vector<std::string>(18));
+  EXPECT_NE(support::RowTexts(secondPrompt, 1, 18), std::vector<std::string>(18));
+}
+
+}  // namespace
+}  // namespace app
