@@ -8,7 +8,7 @@
 #include "console/halt.h"
 #include "console/terminal.h"
 #include "graph/model.h"
-#include "picture/chooser.h"
+#include "presentation/chooser.h"
 
 namespace {
 
@@ -51,9 +51,10 @@ int Run() {
   console::Terminal terminal;
   console::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
-  std::unique_ptr<picture::PictureScreen> pictures;
+  std::unique_ptr<picture::Presenter> pictures;
   try {
-    pictures = picture::ChoosePictureScreen(terminal);  // asks the terminal before the first screen
+    // Asks the terminal before the first screen.
+    pictures = presentation::ChoosePresenter(terminal);
     app::RunProgram(console, *pictures, model);
     terminal.Present(screen);
     terminal.LeaveBelow(screen.WindowBottom() + 1);

@@ -36,7 +36,7 @@ void EmptyAdjacency(graph::Model& model) {
 
 }  // namespace
 
-void RunPass(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
@@ -50,7 +50,7 @@ void RunPass(console::Console& console, picture::PictureScreen& pictures, graph:
   console::ShowBox(console.screen, ContinueMenu);
 }
 
-void RunProgram(console::Console& console, picture::PictureScreen& pictures, graph::Model& model) {
+void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, Title);
   console::ShowBox(console.screen, StartMenu);

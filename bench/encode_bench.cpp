@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "picture/draw_graph.h"
-#include "picture/kitty.h"
-#include "picture/pixel_presenter.h"
-#include "picture/sixel.h"
+#include "presentation/kitty.h"
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
+#include "presentation/sixel.h"
 #include "tests/support/graph_builder.h"
 
 namespace {
@@ -19,14 +20,16 @@ picture::Graphics CompleteGraphPicture() {
 
 void Report(benchmark::State& state, size_t bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["of_raw_rgb_%"] = 100.0 * static_cast<double>(bytes) / (picture::Width * picture::Height * 3);
+  state.counters["of_raw_rgb_%"] =
+      100.0 * static_cast<double>(bytes) / (picture::Width * picture::Height * 3);
 }
 
 void BM_EncodeKitty(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = picture::EncodeKitty(picture::ViewOf(graphics), {picture::KittyImageId, 70, 25});
+    const std::string out = presentation::EncodeKitty(presentation::ViewOf(graphics),
+                                                      {presentation::KittyImageId, 70, 25});
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -38,7 +41,7 @@ void BM_EncodeSixel(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = picture::EncodeSixel(picture::ViewOf(graphics));
+    const std::string out = presentation::EncodeSixel(presentation::ViewOf(graphics));
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -50,21 +53,24 @@ BENCHMARK(BM_EncodeSixel)->Unit(benchmark::kMillisecond);
 // 10 x 20 pixels: 640 x 480 as it is; 200 x 60: 1000 x 750).
 void BM_PixelFrame(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
-  const auto kind = static_cast<picture::PictureKind>(state.range(0));
-  const console::TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
+  const presentation::PixelProtocol* protocol =
+      presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
+  const console::TerminalSize window{static_cast<int>(state.range(1)),
+                                     static_cast<int>(state.range(2)), 0, 0};
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = picture::PixelFrame(graphics, window, {kind, 10, 20});
+    const std::string out = presentation::PixelFrame(graphics, window, {protocol, 10, 20});
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   Report(state, bytes);
 }
 BENCHMARK(BM_PixelFrame)
-    ->ArgNames({"kind", "columns", "rows"})
-    ->Args({static_cast<int>(picture::PictureKind::Sixel), 80, 25})
-    ->Args({static_cast<int>(picture::PictureKind::Sixel), 200, 60})
-    ->Args({static_cast<int>(picture::PictureKind::Kitty), 200, 60})
+    ->ArgNames({"protocol", "columns",
+                "rows"})  // the protocol's place in PixelProtocols: 0 kitty, 1 sixel
+    ->Args({1, 80, 25})
+    ->Args({1, 200, 60})
+    ->Args({0, 200, 60})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

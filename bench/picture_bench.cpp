@@ -2,9 +2,9 @@
 // rendering at two window sizes, and the terminal frame of that rendering.
 #include <benchmark/benchmark.h>
 
-#include "picture/cell_picture.h"
-#include "picture/cell_presenter.h"
 #include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
+#include "presentation/cell_presenter.h"
 #include "tests/support/graph_builder.h"
 
 namespace {
@@ -30,7 +30,7 @@ void BM_RenderCells(benchmark::State& state) {
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
   const auto columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(picture::RenderCells(graphics, columns, rows, true));
+    benchmark::DoNotOptimize(presentation::RenderCells(graphics, columns, rows, true));
   }
 }
 BENCHMARK(BM_RenderCells)->Args({80, 25})->Args({200, 60});
@@ -38,11 +38,11 @@ BENCHMARK(BM_RenderCells)->Args({80, 25})->Args({200, 60});
 void BM_CellFrame(benchmark::State& state) {
   picture::Graphics graphics;
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
-  const picture::CellPicture cells = picture::RenderCells(
+  const presentation::CellPicture cells = presentation::RenderCells(
       graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string frame = picture::CellFrame(cells, true);
+    const std::string frame = presentation::CellFrame(cells, true);
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }

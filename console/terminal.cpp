@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/painter.h"
 #include "console/halt.h"
+#include "console/painter.h"
 #include "console/sequences.h"
 
 namespace console {
@@ -24,8 +24,9 @@ namespace {
 termios savedModes{};
 bool modesSaved = false;
 int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-char resetBytes[128] = "\x1b[0m\x1b[?25h";  // written on every way out; pictures may add to it
-size_t resetLength = std::strlen(resetBytes);
+// Written on every way out: the colours reset, the cursor shown, and what pictures add.
+char resetBytes[128] = {};
+size_t resetLength = 0;
 char enterBytes[16] = "";  // written each time raw mode is entered
 size_t enterLength = 0;
 
@@ -140,14 +141,11 @@ bool LocaleIsUtf8() {
   return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968";
 }
 
-// The text screen's cursor is an underline while the program runs, the user's own shape after it.
-// The Linux console has no such sequence (it would show part of it) and an underline already.
-void ShapeCursor() {
+// The Linux console knows no cursor shapes (it would show part of the sequence) and has an
+// underline already.
+bool ShapesCursor() {
   const char* term = std::getenv("TERM");
-  if (term != nullptr && std::string_view(term).starts_with("linux")) return;
-  seq::UnderlineCursor.copy(enterBytes, sizeof enterBytes - 1);
-  enterLength = seq::UnderlineCursor.size();
-  Terminal::ResetAlsoWith(seq::TerminalCursor);
+  return term == nullptr || !std::string_view(term).starts_with("linux");
 }
 
 }  // namespace
@@ -160,11 +158,17 @@ bool Terminal::Usable() {
 
 Terminal::Terminal()
     : utf8_(LocaleIsUtf8()), colours_(ColourModeOfEnvironment()), painter_(utf8_, colours_) {
+  ResetAlsoWith(seq::ResetColours);
+  ResetAlsoWith(seq::ShowCursor);
+  // The text screen's cursor is an underline while the program runs, the user's own shape after.
+  if (ShapesCursor()) {
+    enterLength = seq::UnderlineCursor.copy(enterBytes, sizeof enterBytes);
+    ResetAlsoWith(seq::TerminalCursor);
+  }
   if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   OpenWakePipe();
   InstallHandlers();
   std::atexit(RestoreModes);
-  ShapeCursor();
   EnterRaw(TCSAFLUSH);
   UpdateSize();
 }
@@ -205,7 +209,9 @@ void Terminal::Present(Screen& screen) {
   last_ = &screen;
   if (TooSmall()) {
     if (!tooSmallShown_) {
-      std::string message = "\x1b[0m\x1b[2J\x1b[H";
+      std::string message(seq::ResetColours);
+      message += seq::ClearScreen;
+      message += seq::Home;
       message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
       Write(message);
       tooSmallShown_ = true;
@@ -229,9 +235,11 @@ void Terminal::Redraw() {
   if (last_ != nullptr) Present(*last_);
 }
 
-void Terminal::ShowOverlay(std::function<void()> redraw) {
-  overlay_ = std::move(redraw);
-  if (!TooSmall()) overlay_();
+bool Terminal::ShowOverlay(std::function<bool()> draw) {
+  overlay_ = std::move(draw);
+  if (TooSmall() || overlay_()) return true;
+  HideOverlay();
+  return false;
 }
 
 void Terminal::HideOverlay() {
@@ -240,7 +248,7 @@ void Terminal::HideOverlay() {
 }
 
 void Terminal::LeaveBelow(int row) {
-  std::string out = "\x1b[0m";
+  std::string out(seq::ResetColours);
   if (row > Rows) {
     AppendCup(out, 1, Rows);
     out += "\r\n";

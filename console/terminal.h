@@ -9,25 +9,19 @@
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console/painter.h"
+#include "console/picture_terminal.h"
 #include "console/screen.h"
 
 namespace console {
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  int pixelWidth = 0;   // 0 when the terminal does not tell
-  int pixelHeight = 0;
-};
-
-class Terminal {
+class Terminal : public PictureTerminal {
  public:
   // Standard input and output are a terminal and TERM is set and not dumb.
   static bool Usable();
 
   // Saves the terminal's state, enters raw mode and installs the handlers that restore it.
   Terminal();
-  ~Terminal();
+  ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
@@ -36,29 +30,20 @@ class Terminal {
   // While an overlay (a picture) covers the window, the text is not drawn.
   void Present(Screen& screen);
 
-  // Raw bytes to the terminal, all of them, at once.
-  bool Write(std::string_view bytes);  // false when the terminal cannot be written
-
-  TerminalSize Size() const { return size_; }
-  bool Utf8() const { return utf8_; }
-  ColourMode Colours() const { return colours_; }
-
-  // A picture covers the window: `redraw` draws it again (after a resize or a resume).
-  void ShowOverlay(std::function<void()> redraw);
-  // The picture is gone: the next Present redraws every cell.
-  void HideOverlay();
+  // What the pictures use; see PictureTerminal.
+  bool Write(std::string_view bytes) override;
+  TerminalSize Size() const override { return size_; }
+  bool Utf8() const override { return utf8_; }
+  ColourMode Colours() const override { return colours_; }
+  bool ShowOverlay(std::function<bool()> draw) override;
+  void HideOverlay() override;
+  void PushBackKey(Key key) override;
+  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ResetAlsoWith(std::string_view bytes) override;
 
   // Waits for terminal input (or a resize, handled here) and feeds it to the decoder. Returns the
   // next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
-  bool NextEvent(TerminalEvent& event, int timeoutMs = -1);
-
-  // A key read before its time (during the start-up questions to the terminal): NextEvent gives
-  // such keys first, in the order they were pushed.
-  void PushBackKey(Key key);
-  // Every reply NextEvent reads from now on goes to `listener` too (an empty one stops it).
-  void ListenToReplies(std::function<void(std::string_view)> listener);
-  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
-  static void ResetAlsoWith(std::string_view bytes);
+  bool NextEvent(TerminalEvent& event, int timeoutMs = -1) override;
 
   // Prints the program's end state: after Esc at a menu the cursor goes below the last box.
   void LeaveBelow(int row);
@@ -76,7 +61,7 @@ class Terminal {
   TerminalSize size_{};
   bool utf8_ = true;
   ColourMode colours_ = ColourMode::Indexed;
-  std::function<void()> overlay_;
+  std::function<bool()> overlay_;
   Painter painter_;
   bool tooSmallShown_ = false;
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize

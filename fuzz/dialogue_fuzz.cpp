@@ -30,7 +30,7 @@ namespace {
 using console::Screen;
 using graph::Model;
 
-class Pictures : public picture::PictureScreen {
+class Pictures : public picture::Presenter {
  public:
   explicit Pictures(bool refuse) : refuse_(refuse) {}
   bool Show(const picture::Graphics&) override { return !refuse_; }

@@ -72,7 +72,7 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
     for (int j = 1; j <= n; ++j) {
       if (!sets[i].Has(static_cast<unsigned>(j))) continue;
       const Point tail = VertexPoints[i], head = VertexPoints[j];
-      Line(graphics, tail.x, tail.y, head.x, head.y);
+      Line(graphics, tail.x, tail.y, head.x, head.y, Role::Arc);
       DrawArrow(graphics, static_cast<uint16_t>(tail.x), static_cast<uint16_t>(tail.y),
                 static_cast<uint16_t>(head.x), static_cast<uint16_t>(head.y));
     }
@@ -90,8 +90,7 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   }
 }
 
-void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
-               graph::Adjacencies sets) {
+void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets) {
   console::ShowBox(console.screen, DrawPrompt);
   if (console::ReadKey(console) == console::Esc) return;
 

@@ -17,8 +17,7 @@ inline constexpr std::string_view DriverPath = "c:\\kiv\\drv";
 // n vertices and the arcs in `sets`, shows it and waits for a key, then leaves a blank text screen.
 // The prompt box's window and colours stay in force on both ways out. A picture that cannot be
 // shown is told in the box instead, and a key is awaited.
-void DrawGraph(console::Console& console, PictureScreen& pictures, uint8_t n,
-               graph::Adjacencies sets);
+void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets);
 
 // The picture itself, from graphics mode on: the vertices on an ellipse, every arc with its
 // arrowhead, then the numbered discs. Graphics mode is left open.

@@ -118,8 +118,19 @@ constexpr std::array<uint8_t, GlyphSize> Blank{};
 
 Canvas CanvasOf(Graphics& graphics) { return {Width, Height, graphics.pixels}; }
 
-void Record(Graphics& graphics, Op op, std::array<int, 5> args = {}, std::string_view text = {}) {
-  graphics.calls.push_back(Call{op, args, std::string(text)});
+void Record(Graphics& graphics, Op op, std::array<int, 5> args = {}, std::string_view text = {},
+            Role role = Role::Plain) {
+  graphics.calls.push_back(Call{op, args, std::string(text), role});
+}
+
+const char* Name(Role role) {
+  switch (role) {
+    case Role::Plain: return "";
+    case Role::Arc: return " Arc";
+    case Role::ArcBack: return " ArcBack";
+    case Role::Wing: return " Wing";
+  }
+  return " ?";
 }
 
 const char* Name(Op op) {
@@ -160,7 +171,7 @@ std::ostream& operator<<(std::ostream& out, const Call& call) {
     out << (i ? ", " : "") << call.args[static_cast<size_t>(i)];
   }
   if (call.op == Op::InitGraph || call.op == Op::OutTextXY) out << ", \"" << call.text << '"';
-  return out << ')';
+  return out << ')' << Name(call.role);
 }
 
 const std::array<uint8_t, GlyphSize>& Glyph(char c) {
@@ -196,8 +207,8 @@ void SetColor(Graphics& graphics, int colour) {
   graphics.colour = colour & 15;
 }
 
-void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Record(graphics, Op::Line, {x1, y1, x2, y2});
+void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Role role) {
+  Record(graphics, Op::Line, {x1, y1, x2, y2}, {}, role);
   Canvas canvas = CanvasOf(graphics);
   RasterLine(canvas, x1, y1, x2, y2, graphics.colour, 1);
 }

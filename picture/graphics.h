@@ -33,14 +33,25 @@ enum class Op : uint8_t {
   CloseGraph
 };
 
-// One call of the display list: its integer arguments in order (unused ones 0) and its text.
+// What a line stands for in the graph picture, for presenters that show shapes, not pixels.
+enum class Role : uint8_t {
+  Plain,
+  Arc,      // an arc from its tail to its head
+  ArcBack,  // the same arc drawn again from its head, by the arrowhead
+  Wing,     // a side of the arrowhead's V
+};
+
+// One call of the display list: its integer arguments in order (unused ones 0), its text, and
+// for a line what it stands for.
 struct Call {
   Op op{};
   std::array<int, 5> args{};
   std::string text{};
+  Role role = Role::Plain;
   bool operator==(const Call&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Call& call);  // "Line(1, 2, 3, 4)"
+// "Line(1, 2, 3, 4)", "Line(1, 2, 3, 4) Arc"
+std::ostream& operator<<(std::ostream& out, const Call& call);
 
 struct Graphics {
   std::vector<Call> calls;
@@ -63,8 +74,9 @@ int GetMaxY(const Graphics& graphics);
 // Colour 0 shows as `colour` from now on, already drawn pixels too.
 void SetBkColor(Graphics& graphics, int colour);
 void SetColor(Graphics& graphics, int colour);
-// Both end points included; the parts off the screen are clipped.
-void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Both end points included; the parts off the screen are clipped; `role` is kept in the list.
+void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+          Role role = Role::Plain);
 void SetFillStyle(Graphics& graphics, int pattern, int colour);  // every pattern fills solid
 // The whole disc of radius r around (x, y) (pixels are square), filled with the fill colour and
 // outlined in the current colour. The angles are kept in the display list; whole discs are drawn.

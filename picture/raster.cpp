@@ -62,33 +62,6 @@ void ForEachFontPixel(int left, int top, std::string_view text, int size, Visit 
 
 // ---- The display list at another size ----
 
-// What a line of the display list stands for: the two lines of an arc (the picture's, then the
-// arrowhead's own from the head back to the tail) are followed by the arrowhead's two wings.
-enum class Part { Other, Arc, Wing };
-
-std::vector<Part> LineParts(std::span<const Call> calls) {
-  std::vector<Part> parts(calls.size(), Part::Other);
-  const Call* previous = nullptr;
-  size_t previousAt = 0;
-  int wings = 0;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    const Call& call = calls[i];
-    if (call.op != Op::Line) continue;
-    const auto& a = call.args;
-    if (wings > 0) {
-      parts[i] = Part::Wing;
-      --wings;
-    } else if (previous != nullptr && previous->args[0] == a[2] && previous->args[1] == a[3] &&
-               previous->args[2] == a[0] && previous->args[3] == a[1]) {
-      parts[previousAt] = parts[i] = Part::Arc;
-      wings = 2;
-    }
-    previous = &call;
-    previousAt = i;
-  }
-  return parts;
-}
-
 struct Scale {
   double x = 1, y = 1;
   double both = 1;  // the smaller of the two: for discs, pens and the font
@@ -165,15 +138,14 @@ class Replay {
       : calls_(calls),
         canvas_(canvas),
         scale_(canvas.width, canvas.height),
-        discs_(DiscsOf(calls, scale_)),
-        parts_(LineParts(calls)) {}
+        discs_(DiscsOf(calls, scale_)) {}
 
   void Run() {
-    for (size_t i = 0; i < calls_.size(); ++i) Draw(calls_[i], parts_[i]);
+    for (const Call& call : calls_) Draw(call);
   }
 
  private:
-  void Draw(const Call& call, Part part) {
+  void Draw(const Call& call) {
     const auto& a = call.args;
     switch (call.op) {
       case Op::InitGraph:
@@ -183,7 +155,7 @@ class Replay {
       case Op::SetColor: pens_.colour = a[0]; break;
       case Op::SetFillStyle: pens_.fill = a[1]; break;
       case Op::SetTextJustify: pens_.justifyH = a[0], pens_.justifyV = a[1]; break;
-      case Op::Line: Line(call, part); break;
+      case Op::Line: Line(call); break;
       case Op::PieSlice:
         RasterDisc(canvas_, ToPixel(scale_.X(a[0])), ToPixel(scale_.Y(a[1])),
                    DiscRadius(discs_, scale_, a[4]), pens_.fill, pens_.colour, scale_.pen);
@@ -194,10 +166,10 @@ class Replay {
     }
   }
 
-  void Line(const Call& call, Part part) {
+  void Line(const Call& call) {
     const auto& a = call.args;
-    if (part == Part::Arc) head_ = {a[0], a[1]}, tail_ = {a[2], a[3]};
-    const auto [dx, dy] = part == Part::Wing ? WingShift() : std::pair{0.0, 0.0};
+    if (call.role == Role::ArcBack) head_ = {a[0], a[1]}, tail_ = {a[2], a[3]};
+    const auto [dx, dy] = call.role == Role::Wing ? WingShift() : std::pair{0.0, 0.0};
     RasterLine(canvas_, ToPixel(scale_.X(a[0]) + dx), ToPixel(scale_.Y(a[1]) + dy),
                ToPixel(scale_.X(a[2]) + dx), ToPixel(scale_.Y(a[3]) + dy), pens_.colour,
                scale_.pen);
@@ -229,9 +201,8 @@ class Replay {
   Canvas& canvas_;
   Scale scale_;
   Discs discs_;
-  std::vector<Part> parts_;
   Pens pens_;
-  std::pair<int, int> head_, tail_;  // of the arc drawn last
+  std::pair<int, int> head_, tail_;  // of the arc whose arrowhead is being drawn
 };
 
 }  // namespace

@@ -43,8 +43,8 @@ Points DiscCentres(const Graphics& graphics) {
   return centres;
 }
 
-Call LineCall(std::pair<int, int> from, std::pair<int, int> to) {
-  return Call{Op::Line, {from.first, from.second, to.first, to.second}};
+Call LineCall(std::pair<int, int> from, std::pair<int, int> to, Role role) {
+  return Call{Op::Line, {from.first, from.second, to.first, to.second}, {}, role};
 }
 
 // ---- The picture as a display list ----
@@ -62,19 +62,20 @@ TEST_P(LayoutTest, VerticesLieOnTheEllipseClockwiseFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     DrawGraph, LayoutTest,
-    testing::Values(LayoutCase{1, {{626, 239}}}, LayoutCase{2, {{626, 239}, {12, 239}}},
-                    LayoutCase{4, {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
-                    LayoutCase{10,
-                               {{626, 239},
-                                {567, 368},
-                                {414, 447},
-                                {224, 447},
-                                {71, 368},  //
-                                {12, 239},
-                                {71, 110},
-                                {224, 31},
-                                {414, 31},
-                                {567, 110}}}));
+    testing::Values(LayoutCase{.n = 1, .points = {{626, 239}}},
+                    LayoutCase{.n = 2, .points = {{626, 239}, {12, 239}}},
+                    LayoutCase{.n = 4, .points = {{626, 239}, {319, 458}, {12, 239}, {319, 20}}},
+                    LayoutCase{.n = 10,
+                               .points = {{626, 239},
+                                          {567, 368},
+                                          {414, 447},
+                                          {224, 447},
+                                          {71, 368},  //
+                                          {12, 239},
+                                          {71, 110},
+                                          {224, 31},
+                                          {414, 31},
+                                          {567, 110}}}));
 
 TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   const Graphics graphics = Picture(10, CompleteAdjacency(10));
@@ -91,10 +92,12 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
   for (size_t i = 0; i < 10; ++i) {
     for (size_t j = 0; j < 10; ++j) {
       if (i == j) continue;
-      ASSERT_EQ(calls[k], LineCall(p[i], p[j])) << k;
-      ASSERT_EQ(calls[k + 1], LineCall(p[j], p[i])) << k;
-      EXPECT_EQ(calls[k + 2].op, Op::Line);
-      EXPECT_EQ(calls[k + 3].op, Op::Line);
+      ASSERT_EQ(calls[k], LineCall(p[i], p[j], Role::Arc)) << k;
+      ASSERT_EQ(calls[k + 1], LineCall(p[j], p[i], Role::ArcBack)) << k;
+      for (size_t wing : {k + 2, k + 3}) {
+        EXPECT_EQ(calls[wing].op, Op::Line);
+        EXPECT_EQ(calls[wing].role, Role::Wing);
+      }
       k += 4;
     }
   }
@@ -118,12 +121,15 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
 
 TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
   const Graphics graphics = Picture(4, AdjacencyOf({{1, 3}, {3, 1}}));
-  EXPECT_EQ(
-      CallsOf(graphics, Op::Line),
-      (std::vector<Call>{LineCall({626, 239}, {12, 239}), LineCall({12, 239}, {626, 239}),
-                         LineCall({32, 239}, {42, 234}), LineCall({32, 239}, {42, 244}),
-                         LineCall({12, 239}, {626, 239}), LineCall({626, 239}, {12, 239}),
-                         LineCall({606, 239}, {596, 234}), LineCall({606, 239}, {596, 244})}));
+  EXPECT_EQ(CallsOf(graphics, Op::Line),
+            (std::vector<Call>{LineCall({626, 239}, {12, 239}, Role::Arc),
+                               LineCall({12, 239}, {626, 239}, Role::ArcBack),
+                               LineCall({32, 239}, {42, 234}, Role::Wing),
+                               LineCall({32, 239}, {42, 244}, Role::Wing),
+                               LineCall({12, 239}, {626, 239}, Role::Arc),
+                               LineCall({626, 239}, {12, 239}, Role::ArcBack),
+                               LineCall({606, 239}, {596, 234}, Role::Wing),
+                               LineCall({606, 239}, {596, 244}, Role::Wing)}));
   for (auto [x, y] : Points{{32, 239}, {42, 234}, {42, 244}, {606, 239}, {596, 234}, {596, 244}}) {
     EXPECT_EQ(graphics.At(x, y), 4) << x << "," << y;
   }

@@ -149,7 +149,9 @@ TEST_F(GraphicsTest, JustificationPlacesTheTextBox) {
   struct Case {
     int h, v, left, top;  // justification and the 8 x 8 box's top left for "8" at (100, 100)
   };
-  for (const Case& c : {Case{0, 2, 100, 100}, Case{1, 1, 96, 96}, Case{2, 0, 93, 93}}) {
+  for (const Case& c :
+       {Case{.h = 0, .v = 2, .left = 100, .top = 100}, Case{.h = 1, .v = 1, .left = 96, .top = 96},
+        Case{.h = 2, .v = 0, .left = 93, .top = 93}}) {
     int driver = Detect, mode = 0;
     InitGraph(graphics, driver, mode, "");
     SetColor(graphics, 4);

@@ -1,4 +1,4 @@
-// A picture screen for tests: keeps a copy of every picture it is asked to show, and can be
+// A presenter for tests: keeps a copy of every picture it is asked to show, and can be
 // made to refuse them, as a terminal whose output fails would.
 #pragma once
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace support {
 
-class FakePictures : public picture::PictureScreen {
+class FakePictures : public picture::Presenter {
  public:
   bool refuse = false;                   // Show fails
   std::vector<picture::Graphics> shown;  // every picture offered, refused ones too

@@ -1,6 +1,6 @@
 // The sixel encoder, checked by decoding its stream back to pixels; and the scaling and
 // placement that fit the picture into the window.
-#include "picture/sixel.h"
+#include "presentation/sixel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "picture/graphics.h"
-#include "picture/pixel_presenter.h"
-#include "picture/pixel_view.h"
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
+#include "presentation/pixel_view.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 // A sixel stream read back: the raster size, the colour registers defined (RGB in percent) and
@@ -29,8 +30,10 @@ struct Decoded {
 std::vector<int> Numbers(const std::string& s, size_t& at) {
   std::vector<int> numbers{0};
   for (; at < s.size() && ((s[at] >= '0' && s[at] <= '9') || s[at] == ';'); ++at) {
-    if (s[at] == ';') numbers.push_back(0);
-    else numbers.back() = numbers.back() * 10 + (s[at] - '0');
+    if (s[at] == ';')
+      numbers.push_back(0);
+    else
+      numbers.back() = numbers.back() * 10 + (s[at] - '0');
   }
   return numbers;
 }
@@ -72,12 +75,14 @@ Decoded DecodeSixel(const std::string& stream) {
         sixel = stream[at++];
       }
       EXPECT_TRUE(sixel >= 0x3f && sixel <= 0x7e) << "byte " << int(sixel) << " at " << at;
-      EXPECT_TRUE(out.registers.count(colour)) << "register " << colour << " used before it is defined";
+      EXPECT_TRUE(out.registers.count(colour))
+          << "register " << colour << " used before it is defined";
       for (; count > 0; --count, ++x) {
         for (int bit = 0; bit < 6; ++bit) {
           if (((sixel - 0x3f) >> bit & 1) == 0) continue;
           const int y = band * 6 + bit;
-          EXPECT_TRUE(x < out.width && y < out.height) << "sixel outside the raster at " << x << "," << y;
+          EXPECT_TRUE(x < out.width && y < out.height)
+              << "sixel outside the raster at " << x << "," << y;
           if (x >= out.width || y >= out.height) continue;
           int& pixel = out.pixels[static_cast<size_t>(y * out.width + x)];
           EXPECT_EQ(pixel, -1) << "pixel " << x << "," << y << " painted twice";
@@ -89,9 +94,11 @@ Decoded DecodeSixel(const std::string& stream) {
   return out;
 }
 
-std::array<Rgb, 16> Vga() { return Palette; }
+std::array<picture::Rgb, 16> Vga() { return picture::Palette; }
 
-std::vector<int> AsInts(const std::vector<uint8_t>& pixels) { return {pixels.begin(), pixels.end()}; }
+std::vector<int> AsInts(const std::vector<uint8_t>& pixels) {
+  return {pixels.begin(), pixels.end()};
+}
 
 struct RoundTrip {
   const char* name;
@@ -148,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Images, SixelRoundTrip,
 
 TEST(Sixel, DefinesOnlyTheColoursUsedInPercentOfFullLevel) {
   const std::vector<uint8_t> pixels = {3, 3, 4, 15, 8, 3};
-  std::array<Rgb, 16> palette = Vga();
+  std::array<picture::Rgb, 16> palette = Vga();
   palette[3] = {0x00, 0xAA, 0xAA};
   const Decoded decoded = DecodeSixel(EncodeSixel({6, 1, pixels, palette}));
   const std::map<int, std::array<int, 3>> expected = {
@@ -168,8 +175,11 @@ TEST(Scaling, FourByThreeBoxes) {
     int width, height;
     PixelBox box;
   };
-  for (const Case& c : std::vector<Case>{
-           {800, 480, {640, 480}}, {640, 480, {640, 480}}, {1000, 1000, {1000, 750}}, {880, 552, {736, 552}}, {0, 5, {0, 0}}})
+  for (const Case& c : std::vector<Case>{{800, 480, {640, 480}},
+                                         {640, 480, {640, 480}},
+                                         {1000, 1000, {1000, 750}},
+                                         {880, 552, {736, 552}},
+                                         {0, 5, {0, 0}}})
     EXPECT_EQ(FitFourByThree(c.width, c.height), c.box) << c.width << " x " << c.height;
 }
 
@@ -180,8 +190,10 @@ TEST(Scaling, NearestNeighbourKeepsEveryPixelAtAnIntegerFactor) {
   const std::vector<uint8_t> doubled = ScaleNearest(view, 8, 6);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)], pixels[static_cast<size_t>(y / 2 * 4 + x / 2)]) << x << "," << y;
-  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(Graphics{}), 320, 240);
+      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)],
+                pixels[static_cast<size_t>(y / 2 * 4 + x / 2)])
+          << x << "," << y;
+  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(picture::Graphics{}), 320, 240);
   EXPECT_EQ(halved.size(), 320u * 240u);
 }
 
@@ -192,25 +204,43 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
     int cellWidth, cellHeight;
     PicturePlace place;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"xterm 10 x 20: the picture as it is, centred", {80, 25}, 10, 20, {9, 1, 64, 24, 640, 480}},
-      {"kitty 11 x 23: scaled up", {80, 25}, 11, 23, {7, 1, 67, 24, 736, 552}},
-      {"large window: 1000 wide at most", {200, 60}, 10, 20, {51, 11, 100, 38, 1000, 750}},
-      {"wide window: height decides", {160, 25}, 10, 20, {49, 1, 64, 24, 640, 480}},
-      {"tall window: width decides", {80, 50}, 10, 20, {1, 10, 80, 30, 800, 600}},
+      {.what = "xterm 10 x 20: the picture as it is, centred",
+       .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 9, .row = 1, .columns = 64, .rows = 24,
+                 .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "kitty 11 x 23: scaled up",
+       .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .place = {.column = 7, .row = 1, .columns = 67, .rows = 24,
+                 .pixelWidth = 736, .pixelHeight = 552}},
+      {.what = "large window: 1000 wide at most",
+       .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 51, .row = 11, .columns = 100, .rows = 38,
+                 .pixelWidth = 1000, .pixelHeight = 750}},
+      {.what = "wide window: height decides",
+       .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 49, .row = 1, .columns = 64, .rows = 24,
+                 .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "tall window: width decides",
+       .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 1, .row = 10, .columns = 80, .rows = 30,
+                 .pixelWidth = 800, .pixelHeight = 600}},
   };
+  // clang-format on
+
   for (const Case& c : cases)
-    EXPECT_EQ(SixelPlace(c.window, {PictureKind::Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
+    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
-  Graphics graphics;
-  int driver = Detect, mode = 0;
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
   InitGraph(graphics, driver, mode, "");
   SetBkColor(graphics, 3);
   SetColor(graphics, 4);
   Line(graphics, 0, 0, 639, 479);
-  const std::string frame = PixelFrame(graphics, {80, 25}, {PictureKind::Sixel, 10, 20});
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Sixel, 10, 20});
   const std::string start = "\x1b[?25l\x1b[0;40m\x1b[2J\x1b[1;9H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const Decoded decoded = DecodeSixel(frame.substr(start.size()));
@@ -219,4 +249,4 @@ TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

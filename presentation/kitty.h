@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "picture/pixel_view.h"
+#include "presentation/pixel_view.h"
 
-namespace picture {
+namespace presentation {
+
+inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty terminal
 
 struct KittyPlacement {
   int id = 1;       // the image's number, for deleting it and for telling its error replies
@@ -25,4 +27,4 @@ inline constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // The terminal refused the image: an answer about it that is not OK.
 bool KittyRefused(std::string_view reply, int id);
 
-}  // namespace picture
+}  // namespace presentation

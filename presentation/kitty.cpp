@@ -1,4 +1,4 @@
-#include "picture/kitty.h"
+#include "presentation/kitty.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 constexpr size_t ChunkCharacters = 4096;  // the most a chunk may carry; a multiple of 4
@@ -15,7 +15,7 @@ std::vector<uint8_t> Rgb24(const PixelView& image) {
   std::vector<uint8_t> rgb;
   rgb.reserve(image.pixels.size() * 3);
   for (uint8_t index : image.pixels) {
-    const Rgb& colour = image.palette[index & 15];
+    const picture::Rgb& colour = image.palette[index & 15];
     rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
   }
   return rgb;
@@ -24,19 +24,22 @@ std::vector<uint8_t> Rgb24(const PixelView& image) {
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::vector<uint8_t> packed(size);
-  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
     throw std::bad_alloc();  // zlib fails only for want of memory
   packed.resize(size);
   return packed;
 }
 
 std::string Base64(const std::vector<uint8_t>& data) {
-  static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char Digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((data.size() + 2) / 3 * 4);
   for (size_t i = 0; i < data.size(); i += 3) {
     const size_t left = data.size() - i;
-    const uint32_t group = static_cast<uint32_t>(data[i]) << 16 | (left > 1 ? data[i + 1] << 8 : 0) | (left > 2 ? data[i + 2] : 0);
+    const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
+                           (left > 1 ? data[i + 1] << 8 : 0) | (left > 2 ? data[i + 2] : 0);
     out += Digits[group >> 18 & 63];
     out += Digits[group >> 12 & 63];
     out += left > 1 ? Digits[group >> 6 & 63] : '=';
@@ -56,8 +59,9 @@ std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement)
     const bool last = at + ChunkCharacters >= payload.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,f=24,o=z,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) + ',' +
-             IdKey(placement.id) + ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
+      out += "a=T,f=24,o=z,s=" + std::to_string(image.width) +
+             ",v=" + std::to_string(image.height) + ',' + IdKey(placement.id) +
+             ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
              ",C=1,q=1,";
     }
     out += last ? "m=0;" : "m=1;";
@@ -85,4 +89,4 @@ bool KittyRefused(std::string_view reply, int id) {
   return false;
 }
 
-}  // namespace picture
+}  // namespace presentation

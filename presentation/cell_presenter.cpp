@@ -1,12 +1,13 @@
-#include "picture/cell_presenter.h"
+#include "presentation/cell_presenter.h"
 
 #include "console/cp866.h"
 #include "console/painter.h"
+#include "console/sequences.h"
 
-namespace picture {
+namespace presentation {
 
-std::string CellFrame(const CellPicture& picture, bool utf8) {
-  std::string frame = "\x1b[?25l";
+std::string CellFrame(const CellPicture& picture, bool utf8, console::ColourMode colours) {
+  std::string frame(console::seq::HideCursor);
   frame.reserve(static_cast<size_t>(picture.columns * picture.rows) * 4 + 1024);
   int foreground = -1, background = -1;
   for (int row = 1; row <= picture.rows; ++row) {
@@ -15,7 +16,7 @@ std::string CellFrame(const CellPicture& picture, bool utf8) {
       const PictureCell& cell = picture.At(column, row);
       if (cell.foreground != foreground || cell.background != background) {
         foreground = cell.foreground, background = cell.background;
-        console::AppendSgr(frame, foreground, background);
+        console::AppendSgr(frame, foreground, background, colours);
       }
       if (utf8) {
         console::AppendUtf8(frame, cell.glyph);
@@ -27,27 +28,25 @@ std::string CellFrame(const CellPicture& picture, bool utf8) {
   return frame;
 }
 
-void CellPresenter::Draw() {
+bool CellPresenter::Draw() {
   const console::TerminalSize size = terminal_.Size();
   const bool utf8 = terminal_.Utf8();
-  written_ = terminal_.Write(CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8));
+  return terminal_.Write(
+      CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8, terminal_.Colours()));
 }
 
-bool CellPresenter::Show(const Graphics& graphics) {
+// A window too small for the text screen shows its message until it grows.
+bool CellPresenter::Show(const picture::Graphics& graphics) {
   shown_ = &graphics;
-  written_ = true;  // a window too small for the text screen shows its message until it grows
-  terminal_.ShowOverlay([this] { Draw(); });
-  if (!written_) {
-    terminal_.HideOverlay();
-    shown_ = nullptr;
-  }
-  return written_;
+  if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
+  shown_ = nullptr;
+  return false;
 }
 
 void CellPresenter::Close() {
   terminal_.HideOverlay();
   shown_ = nullptr;
-  terminal_.Write("\x1b[0;37;40m\x1b[2J");
+  terminal_.Write(std::string(console::seq::GreyOnBlack) + std::string(console::seq::ClearScreen));
 }
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,4 +1,4 @@
-// Which pictures the terminal can show, asked once at start-up: the kitty graphics query, the
+// Which pictures the terminal can show, asked once at start-up: each pixel protocol's query, the
 // cell and window sizes in pixels, and the primary device attributes, whose reply comes last
 // and ends the wait.
 #pragma once
@@ -8,22 +8,15 @@
 #include <vector>
 
 #include "console/key_decoder.h"
-#include "console/terminal.h"
+#include "console/picture_terminal.h"
+#include "presentation/pixel_protocol.h"
 
-namespace picture {
-
-enum class PictureKind { Cells, Sixel, Kitty };
-
-struct PictureTerminal {
-  PictureKind kind = PictureKind::Cells;
-  int cellWidth = 0;  // pixels of one character cell, 0 when unknown
-  int cellHeight = 0;
-  bool operator==(const PictureTerminal&) const = default;
-};
+namespace presentation {
 
 // What besides the replies decides.
 struct Surroundings {
-  std::string choice;        // MINPATH_PICTURE: kitty, sixel or cells; anything else counts as unset
+  std::string
+      choice{};  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
   console::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
@@ -31,12 +24,9 @@ struct Surroundings {
 
 Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
 
-// All questions in one write.
-inline constexpr std::string_view DetectionQuery =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[16t"
-    "\x1b[14t"
-    "\x1b[c";
+// All questions in one write: each protocol's own, then the cell and window sizes in pixels and
+// the device attributes.
+std::string DetectionQuery();
 inline constexpr int DetectionBudgetMs = 100;
 // A terminal known by name to show pixels may answer late while it is still starting (kitty does
 // under load): its answers are waited for longer. Its reply to the attributes still ends the wait.
@@ -48,10 +38,10 @@ int DetectionBudget(const Surroundings& surroundings);
 // Questions are needed unless the outcome is known without them.
 bool NeedsQuery(const Surroundings& surroundings);
 
-// The kind from the replies (kitty answers its query OK; device attribute 4 is sixel), the cell
+// The first protocol whose answer is among the replies, the cell
 // size from the cell report, else the window report, else the tty's own pixel size. A pixel
 // protocol with no cell size known falls back to cells unless it was chosen by name.
-PictureTerminal Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
 
 struct Answers {
   std::vector<std::string> replies;
@@ -63,6 +53,6 @@ struct Answers {
 Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs);
 
 // Asks the terminal, keeps the keys typed meanwhile for the dialogue and decides.
-PictureTerminal DetectPictureTerminal(console::Terminal& terminal);
+Detected DetectPictureTerminal(console::PictureTerminal& terminal);
 
-}  // namespace picture
+}  // namespace presentation

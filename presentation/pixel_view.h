@@ -8,17 +8,17 @@
 
 #include "picture/graphics.h"
 
-namespace picture {
+namespace presentation {
 
 struct PixelView {
   int width = 0;
   int height = 0;
   std::span<const uint8_t> pixels;  // one colour index per pixel, row by row
-  std::array<Rgb, 16> palette{};
+  std::array<picture::Rgb, 16> palette{};
 };
 
 // The framebuffer with colour 0 showing as the background colour.
-PixelView ViewOf(const Graphics& graphics);
+PixelView ViewOf(const picture::Graphics& graphics);
 
 // Nearest neighbour: each pixel takes the source pixel under its centre, so lines stay crisp.
 std::vector<uint8_t> ScaleNearest(const PixelView& view, int width, int height);
@@ -32,4 +32,4 @@ struct PixelBox {
 // The largest box of the picture's 4:3 shape inside width x height.
 PixelBox FitFourByThree(int width, int height);
 
-}  // namespace picture
+}  // namespace presentation

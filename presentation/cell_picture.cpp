@@ -1,4 +1,4 @@
-#include "picture/cell_picture.h"
+#include "presentation/cell_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -7,20 +7,20 @@
 #include <numbers>
 #include <string>
 
-namespace picture {
+#include "picture/arrow.h"
+
+namespace presentation {
 namespace {
 
 // In cell widths: a centred label of three characters fits inside.
 constexpr double MinDiscRadius = 1.8;
-constexpr double TipDistance = 20;  // pixels from a head's centre to where its arrow starts looking
-constexpr int WingReach = 31;       // pixels from the head within which an arrowhead's sides lie
 
 // ---- The shapes of the display list ----
 
 struct Stroke {
   int x1, y1, x2, y2;
   uint8_t colour;
-  bool arc;  // drawn there and back: (x2, y2) is the head
+  bool arc;  // an arc: (x2, y2) is its head
 };
 
 struct Disc {
@@ -41,52 +41,29 @@ struct Shapes {
   std::vector<Label> labels;
 };
 
-bool IsLine(const std::vector<Call>& calls, size_t k) {
-  return k < calls.size() && calls[k].op == Op::Line;
-}
-
-bool Reverses(const Call& line, const Call& back) {
-  const auto& a = line.args;
-  return back.args == std::array<int, 5>{a[2], a[3], a[0], a[1], 0};
-}
-
-// A line of the arrowhead at (x, y): both its points near it.
-bool IsWing(const std::vector<Call>& calls, size_t k, int x, int y) {
-  if (!IsLine(calls, k)) return false;
-  const auto& a = calls[k].args;
-  return std::max({std::abs(a[0] - x), std::abs(a[1] - y), std::abs(a[2] - x),
-                   std::abs(a[3] - y)}) <= WingReach;
-}
-
 // Replays the display list's settings and collects what it draws.
-Shapes Collect(const Graphics& graphics) {
+Shapes Collect(const picture::Graphics& graphics) {
   Shapes shapes;
   uint8_t colour = 15, fill = 15;
   int justify = 0;
-  const std::vector<Call>& calls = graphics.calls;
-  for (size_t k = 0; k < calls.size(); ++k) {
-    const Call& call = calls[k];
+  for (const picture::Call& call : graphics.calls) {
     const auto& a = call.args;
     switch (call.op) {
-      case Op::SetColor: colour = static_cast<uint8_t>(a[0] & 15); break;
-      case Op::SetFillStyle: fill = static_cast<uint8_t>(a[1] & 15); break;
-      case Op::SetTextJustify: justify = a[0]; break;
-      case Op::Line: {
-        Stroke stroke{a[0], a[1], a[2], a[3], colour, false};
-        if (IsLine(calls, k + 1) && Reverses(call, calls[k + 1])) {
-          stroke.arc = true;
-          ++k;
-          // The arrowhead's two sides, replaced by a direction arrow.
-          for (int side = 0; side < 2 && IsWing(calls, k + 1, a[2], a[3]); ++side) ++k;
-        }
-        shapes.strokes.push_back(stroke);
+      case picture::Op::SetColor: colour = static_cast<uint8_t>(a[0] & 15); break;
+      case picture::Op::SetFillStyle: fill = static_cast<uint8_t>(a[1] & 15); break;
+      case picture::Op::SetTextJustify: justify = a[0]; break;
+      case picture::Op::Line:
+        // The arrowhead's lines, finer than a cell, give way to the arc's direction arrow.
+        if (call.role == picture::Role::ArcBack || call.role == picture::Role::Wing) break;
+        shapes.strokes.push_back({a[0], a[1], a[2], a[3], colour, call.role == picture::Role::Arc});
         break;
-      }
-      case Op::PieSlice: shapes.discs.push_back({a[0], a[1], a[4], fill}); break;
-      case Op::OutTextXY: shapes.labels.push_back({a[0], a[1], call.text, colour, justify}); break;
-      case Op::InitGraph:
-      case Op::SetBkColor:
-      case Op::CloseGraph: break;
+      case picture::Op::PieSlice: shapes.discs.push_back({a[0], a[1], a[4], fill}); break;
+      case picture::Op::OutTextXY:
+        shapes.labels.push_back({a[0], a[1], call.text, colour, justify});
+        break;
+      case picture::Op::InitGraph:
+      case picture::Op::SetBkColor:
+      case picture::Op::CloseGraph: break;
     }
   }
   return shapes;
@@ -139,8 +116,8 @@ class Canvas {
 
  private:
   // A picture point in cell widths across and in half cells down (both square units).
-  double Across(int x) const { return (x + 0.5) * width_ / Width; }
-  double Down(int y) const { return (y + 0.5) * 2 * height_ / Height; }
+  double Across(int x) const { return (x + 0.5) * width_ / picture::Width; }
+  double Down(int y) const { return (y + 0.5) * 2 * height_ / picture::Height; }
   int DotX(int x) const { return static_cast<int>(std::floor(2 * Across(x))); }
   int DotY(int y) const { return static_cast<int>(std::floor(2 * Down(y))); }
   bool Inside(int column, int row) const {
@@ -190,7 +167,8 @@ void Canvas::Draw(const Stroke& stroke) {
 void Canvas::Draw(const Disc& disc) {
   const double u = std::round(2 * Across(disc.x)) / 2;
   const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
-  const double r = std::max(disc.radius * static_cast<double>(width_) / Width, MinDiscRadius);
+  const double r =
+      std::max(disc.radius * static_cast<double>(width_) / picture::Width, MinDiscRadius);
   const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
   const auto from = [](double low) { return std::max(static_cast<int>(std::floor(low)), 0); };
   const auto to = [](double high, int size) {
@@ -214,10 +192,10 @@ void Canvas::Draw(const Disc& disc) {
 void Canvas::DrawArrow(const Stroke& arc) {
   const double length = std::hypot(arc.x1 - arc.x2, arc.y1 - arc.y2);
   if (length == 0) return;
-  const auto tipX =
-      static_cast<int>(std::lround(arc.x2 + TipDistance * (arc.x1 - arc.x2) / length));
-  const auto tipY =
-      static_cast<int>(std::lround(arc.y2 + TipDistance * (arc.y1 - arc.y2) / length));
+  const auto tipX = static_cast<int>(
+      std::lround(arc.x2 + picture::ArrowTipDistance * (arc.x1 - arc.x2) / length));
+  const auto tipY = static_cast<int>(
+      std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
   const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), utf8_);
   WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
@@ -251,7 +229,7 @@ void Canvas::Draw(const Label& label) {
 
 }  // namespace
 
-CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool utf8) {
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8) {
   CellPicture picture;
   picture.columns = std::max(columns, 0);
   picture.rows = std::max(rows, 0);
@@ -288,4 +266,4 @@ CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool ut
   return picture;
 }
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,4 +1,4 @@
-#include "picture/cell_picture.h"
+#include "presentation/cell_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "picture/draw_graph.h"
 #include "support/graph_builder.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 using support::AdjacencyOf;
@@ -16,8 +16,8 @@ using support::CompleteAdjacency;
 
 CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
                    bool utf8 = true) {
-  Graphics graphics;
-  DrawGraphPicture(graphics, n, sets);
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, n, sets);
   return RenderCells(graphics, columns, rows, utf8);
 }
 
@@ -31,8 +31,11 @@ struct AreaCase {
 };
 
 TEST(CellPicture, AreaIsTheLargestCentredFourByThreeBlockOnBlack) {
-  for (const AreaCase& c : {AreaCase{80, 25, 7, 1, 67, 25}, AreaCase{140, 45, 11, 1, 120, 45},
-                            AreaCase{80, 60, 1, 16, 80, 30}, AreaCase{1, 1, 1, 1, 0, 0}}) {
+  for (const AreaCase& c :
+       {AreaCase{.columns = 80, .rows = 25, .left = 7, .top = 1, .width = 67, .height = 25},
+        AreaCase{.columns = 140, .rows = 45, .left = 11, .top = 1, .width = 120, .height = 45},
+        AreaCase{.columns = 80, .rows = 60, .left = 1, .top = 16, .width = 80, .height = 30},
+        AreaCase{.columns = 1, .rows = 1, .left = 1, .top = 1, .width = 0, .height = 0}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     const CellPicture picture = Render(4, {}, c.columns, c.rows);
     EXPECT_EQ(picture.left, c.left);
@@ -63,9 +66,18 @@ struct LabelCase {
 
 TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
   for (const LabelCase& c :
-       {LabelCase{80, 25, 4, {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
-        LabelCase{80, 25, 10, {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
-        LabelCase{140, 45, 4, {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
+       {LabelCase{.columns = 80,
+       .rows = 25,
+       .n = 4,
+       .labels = {{"1", 72, 13}, {"2", 40, 24}, {"3", 8, 13}, {"4", 40, 2}}},
+        LabelCase{.columns = 80,
+        .rows = 25,
+        .n = 10,
+        .labels = {{"1", 72, 13}, {"6", 8, 13}, {"10", 66, 6}}},
+        LabelCase{.columns = 140,
+        .rows = 45,
+        .n = 4,
+        .labels = {{"1", 128, 23}, {"2", 71, 43}, {"3", 13, 23}, {"4", 71, 2}}}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) +
                  " n=" + std::to_string(c.n));
     const CellPicture picture = Render(c.n, CompleteAdjacency(c.n), c.columns, c.rows);
@@ -117,10 +129,14 @@ struct HeadCase {
 TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
   // Without half cells the discs of vertices 2 and 4 are a row lower, so their arrows come nearer.
   for (const HeadCase& c :
-       {HeadCase{3, 1, true, U'→', 70, 13}, HeadCase{1, 3, true, U'←', 10, 13},
-        HeadCase{4, 2, true, U'↓', 40, 22}, HeadCase{2, 4, true, U'↑', 40, 4},
-        HeadCase{3, 1, false, U'>', 70, 13}, HeadCase{1, 3, false, U'<', 10, 13},
-        HeadCase{4, 2, false, U'v', 40, 23}, HeadCase{2, 4, false, U'^', 40, 3}}) {
+       {HeadCase{.tail = 3, .head = 1, .utf8 = true, .arrow = U'→', .column = 70, .row = 13},
+        HeadCase{.tail = 1, .head = 3, .utf8 = true, .arrow = U'←', .column = 10, .row = 13},
+        HeadCase{.tail = 4, .head = 2, .utf8 = true, .arrow = U'↓', .column = 40, .row = 22},
+        HeadCase{.tail = 2, .head = 4, .utf8 = true, .arrow = U'↑', .column = 40, .row = 4},
+        HeadCase{.tail = 3, .head = 1, .utf8 = false, .arrow = U'>', .column = 70, .row = 13},
+        HeadCase{.tail = 1, .head = 3, .utf8 = false, .arrow = U'<', .column = 10, .row = 13},
+        HeadCase{.tail = 4, .head = 2, .utf8 = false, .arrow = U'v', .column = 40, .row = 23},
+        HeadCase{.tail = 2, .head = 4, .utf8 = false, .arrow = U'^', .column = 40, .row = 3}}) {
     SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + (c.utf8 ? "" : " ASCII"));
     const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.utf8);
     EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
@@ -146,12 +162,14 @@ TEST(CellPicture, BothWaysAndDiagonalArcsGetAnArrowAtEachHead) {
   EXPECT_NE(Around(picture, 66, 20).find(U'↙'), std::u32string::npos);
 }
 
+// Only a line the display list names an arc gets an arrow, even one drawn there and straight back.
 TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
-  Graphics graphics;
-  int driver = Detect, mode = 0;
+  picture::Graphics graphics;
+  int driver = picture::Detect, mode = 0;
   InitGraph(graphics, driver, mode, "");
   SetColor(graphics, 4);
   Line(graphics, 20, 20, 600, 400);
+  Line(graphics, 600, 400, 20, 20);
   const CellPicture picture = RenderCells(graphics, 80, 25, true);
   int dotted = 0;
   for (const PictureCell& cell : picture.cells) {
@@ -173,8 +191,10 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
     char32_t glyph;
     int column, row;
   };
-  for (const Slope& s : {Slope{3, 1, U'-', 40, 13}, Slope{4, 2, U'|', 40, 13},
-                         Slope{4, 1, U'\\', 56, 7}, Slope{3, 4, U'/', 24, 7}}) {
+  for (const Slope& s : {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
+                         Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
+                         Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
     EXPECT_EQ(Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
               (PictureCell{s.glyph, 4, 3}))
         << s.tail << "->" << s.head;
@@ -182,4 +202,4 @@ TEST(CellPicture, AsciiModeUsesOnlyAscii) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

@@ -1,8 +1,8 @@
-#include "picture/cell_presenter.h"
+#include "presentation/cell_presenter.h"
 
 #include <gtest/gtest.h>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 CellPicture Picture(int columns, int rows, std::vector<PictureCell> cells) {
@@ -30,4 +30,4 @@ TEST(CellFrame, WithoutUtf8OnlyAsciiBytesGoOut) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

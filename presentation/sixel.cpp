@@ -1,9 +1,9 @@
-#include "picture/sixel.h"
+#include "presentation/sixel.h"
 
 #include <algorithm>
 #include <array>
 
-namespace picture {
+namespace presentation {
 namespace {
 
 constexpr int BandRows = 6;
@@ -16,9 +16,9 @@ void AppendColours(std::string& out, const PixelView& image) {
   for (uint8_t index : image.pixels) used[index & 15] = true;
   for (size_t i = 0; i < used.size(); ++i) {
     if (!used[i]) continue;
-    const Rgb& rgb = image.palette[i];
-    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.r)) + ';' + std::to_string(Percent(rgb.g)) + ';' +
-           std::to_string(Percent(rgb.b));
+    const picture::Rgb& rgb = image.palette[i];
+    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.r)) + ';' +
+           std::to_string(Percent(rgb.g)) + ';' + std::to_string(Percent(rgb.b));
   }
 }
 
@@ -67,7 +67,8 @@ void AppendBand(std::string& out, const PixelView& image, int top, std::vector<u
 }  // namespace
 
 std::string EncodeSixel(const PixelView& image) {
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(image.width) + ';' + std::to_string(image.height);
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(image.width) + ';' + std::to_string(image.height);
   AppendColours(out, image);
   std::vector<uint8_t> bits(16 * static_cast<size_t>(image.width));
   for (int top = 0; top < image.height; top += BandRows) {
@@ -78,4 +79,4 @@ std::string EncodeSixel(const PixelView& image) {
   return out;
 }
 
-}  // namespace picture
+}  // namespace presentation

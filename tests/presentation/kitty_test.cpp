@@ -1,6 +1,6 @@
 // The kitty encoder: chunks that reassemble and inflate to the picture, the keys the terminal
 // needs in the first chunk only, and the placement and error replies around them.
-#include "picture/kitty.h"
+#include "presentation/kitty.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "picture/pixel_presenter.h"
+#include "presentation/pixel_presenter.h"
+#include "presentation/pixel_protocol.h"
 
-namespace picture {
+namespace presentation {
 namespace {
 
 struct Chunk {
@@ -29,7 +30,8 @@ std::vector<Chunk> SplitChunks(std::string_view stream) {
     const std::string_view body = stream.substr(3, end - 3);
     const size_t semicolon = body.find(';');
     Chunk chunk;
-    chunk.payload = std::string(body.substr(semicolon == std::string_view::npos ? body.size() : semicolon + 1));
+    chunk.payload =
+        std::string(body.substr(semicolon == std::string_view::npos ? body.size() : semicolon + 1));
     for (std::string_view keys = body.substr(0, semicolon); !keys.empty();) {
       const size_t comma = std::min(keys.find(','), keys.size());
       const std::string_view key = keys.substr(0, comma);
@@ -65,14 +67,16 @@ std::vector<uint8_t> FromBase64(const std::string& text) {
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& packed, size_t size) {
   std::vector<uint8_t> out(size + 1);
   uLongf length = static_cast<uLongf>(out.size());
-  EXPECT_EQ(uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+  EXPECT_EQ(uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size())),
+            Z_OK);
   out.resize(length);
   return out;
 }
 
 std::vector<uint8_t> ExpectedRgb(const PixelView& view) {
   std::vector<uint8_t> rgb;
-  for (uint8_t index : view.pixels) rgb.insert(rgb.end(), {view.palette[index].r, view.palette[index].g, view.palette[index].b});
+  for (uint8_t index : view.pixels)
+    rgb.insert(rgb.end(), {view.palette[index].r, view.palette[index].g, view.palette[index].b});
   return rgb;
 }
 
@@ -90,18 +94,27 @@ TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
   std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height), 3);
   if (c.noisy)
     for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 16);
-  const PixelView view{c.width, c.height, pixels, Palette};
+  const PixelView view{c.width, c.height, pixels, picture::Palette};
 
   const std::vector<Chunk> chunks = SplitChunks(EncodeKitty(view, {5, 70, 25}));
   ASSERT_FALSE(chunks.empty());
-  const std::map<std::string, std::string> first = {
-      {"a", "T"}, {"f", "24"}, {"o", "z"}, {"s", std::to_string(c.width)}, {"v", std::to_string(c.height)},
-      {"i", "5"}, {"c", "70"}, {"r", "25"}, {"C", "1"}, {"q", "1"}, {"m", chunks.size() > 1 ? "1" : "0"}};
+  const std::map<std::string, std::string> first = {{"a", "T"},
+                                                    {"f", "24"},
+                                                    {"o", "z"},
+                                                    {"s", std::to_string(c.width)},
+                                                    {"v", std::to_string(c.height)},
+                                                    {"i", "5"},
+                                                    {"c", "70"},
+                                                    {"r", "25"},
+                                                    {"C", "1"},
+                                                    {"q", "1"},
+                                                    {"m", chunks.size() > 1 ? "1" : "0"}};
   EXPECT_EQ(chunks[0].keys, first);
   std::string payload;
   for (size_t i = 0; i < chunks.size(); ++i) {
     if (i > 0) {
-      EXPECT_EQ(chunks[i].keys, (std::map<std::string, std::string>{{"m", i + 1 < chunks.size() ? "1" : "0"}}));
+      EXPECT_EQ(chunks[i].keys,
+                (std::map<std::string, std::string>{{"m", i + 1 < chunks.size() ? "1" : "0"}}));
     }
     EXPECT_LE(chunks[i].payload.size(), 4096u);
     if (i + 1 < chunks.size()) {
@@ -119,7 +132,8 @@ void PrintTo(const Image& c, std::ostream* out) { *out << c.name; }
 std::string NameOf(const testing::TestParamInfo<Image>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Images, KittyChunks,
-                         testing::Values(Image{"OnePixel", 1, 1, false}, Image{"NoisyManyChunks", 160, 120, true},
+                         testing::Values(Image{"OnePixel", 1, 1, false},
+                                         Image{"NoisyManyChunks", 160, 120, true},
                                          Image{"WholePicture", 640, 480, false}),
                          NameOf);
 
@@ -132,7 +146,7 @@ TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
       {"\x1b_Gi=7;OK\x1b\\", false},
       {"\x1b_Gi=7;EINVAL:Unknown format\x1b\\", true},
       {"\x1b_Gi=7,p=3;ENOSPC:too big\x1b\\", true},
-      {"\x1b_Gi=31;OK\x1b\\", false},            // the start-up query, answered late
+      {"\x1b_Gi=31;OK\x1b\\", false},              // the start-up query, answered late
       {"\x1b_Gi=31;ENOENT:no such\x1b\\", false},  // another image
       {"\x1b_Gi=70;EINVAL\x1b\\", false},
       {"\x1b[?62;c", false},
@@ -147,21 +161,28 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
     int cellWidth, cellHeight;
     int column, row, columns, rows;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"kitty 11 x 23 at 80 x 25", {80, 25}, 11, 23, 6, 1, 70, 25},
-      {"10 x 20 cells", {80, 25}, 10, 20, 7, 1, 67, 25},
-      {"tall window", {80, 60}, 10, 20, 1, 16, 80, 30},
+      {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
+       .column = 6, .row = 1, .columns = 70, .rows = 25},
+      {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
+       .column = 7, .row = 1, .columns = 67, .rows = 25},
+      {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
+       .column = 1, .row = 16, .columns = 80, .rows = 30},
   };
+  // clang-format on
+
   for (const Case& c : cases) {
-    const PicturePlace place = KittyPlace(c.window, {PictureKind::Kitty, c.cellWidth, c.cellHeight});
-    EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}), (std::array{c.column, c.row, c.columns, c.rows}))
+    const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
+    EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}),
+              (std::array{c.column, c.row, c.columns, c.rows}))
         << c.what;
   }
 }
 
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
-  const Graphics graphics;
-  const std::string frame = PixelFrame(graphics, {80, 25}, {PictureKind::Kitty, 11, 23});
+  const picture::Graphics graphics;
+  const std::string frame = PixelFrame(graphics, {80, 25}, {&Kitty, 11, 23});
   const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m\x1b[2J\x1b[1;6H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const std::vector<Chunk> chunks = SplitChunks(std::string_view(frame).substr(start.size()));
@@ -172,4 +193,4 @@ TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace presentation

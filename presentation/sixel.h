@@ -2,12 +2,12 @@
 #pragma once
 #include <string>
 
-#include "picture/pixel_view.h"
+#include "presentation/pixel_view.h"
 
-namespace picture {
+namespace presentation {
 
 // Raster attributes (square pixels, the exact size), a colour register per colour in use (RGB in
 // percent), then each band of six rows: one pass per colour present in it, runs as repeats.
 std::string EncodeSixel(const PixelView& image);
 
-}  // namespace picture
+}  // namespace presentation

@@ -6,7 +6,7 @@
 
 #include "picture/graphics.h"
 
-namespace picture {
+namespace presentation {
 
 // One cell: a character and its colours, both 0..15 (bright backgrounds too).
 struct PictureCell {
@@ -30,12 +30,11 @@ struct CellPicture {
 };
 
 // Renders the display list in layers: lines, discs, arrowheads, text. Lines are braille dots in
-// the line's colour; an arc (a line drawn there and straight back, as the graph picture draws
-// it, with the two sides of its arrowhead after it) gets a direction arrow in the first cell
-// beyond its head's disc instead of the arrowhead's sides, which are finer than a cell. Discs are
-// cells and half cells of the fill colour, at least large enough for a label of three
+// the line's colour; a line the display list names an arc gets a direction arrow in the first
+// cell beyond its head's disc instead of the arrowhead's lines, which are finer than a cell. Discs
+// are cells and half cells of the fill colour, at least large enough for a label of three
 // characters. Without UTF-8 (`utf8` false) only ASCII characters are used: lines as - | / \,
 // arrows as > < ^ v, discs of whole cells.
-CellPicture RenderCells(const Graphics& graphics, int columns, int rows, bool utf8);
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8);
 
-}  // namespace picture
+}  // namespace presentation

@@ -1,0 +1,47 @@
+// What the pictures ask of the terminal: its window, raw output, a cover over the text screen,
+// the replies it sends, and what it writes on the way out. The real terminal implements it.
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/key_decoder.h"
+
+namespace console {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  int pixelWidth = 0;  // 0 when the terminal does not tell
+  int pixelHeight = 0;
+};
+
+class PictureTerminal {
+ public:
+  virtual ~PictureTerminal() = default;
+
+  virtual TerminalSize Size() const = 0;
+  virtual bool Utf8() const = 0;
+  // How colours are written: as the terminal's 16, or exactly.
+  virtual ColourMode Colours() const { return ColourMode::Indexed; }
+  // Raw bytes to the terminal, all of them, at once; false when the terminal cannot be written.
+  virtual bool Write(std::string_view bytes) = 0;
+
+  // A picture covers the window: `draw` draws it now and again after a resize or a resume.
+  // Returns what the first draw returned (true while the window is too small to draw in); the
+  // cover is taken away again when that draw fails.
+  virtual bool ShowOverlay(std::function<bool()> draw) = 0;
+  // The picture is gone: the text screen is drawn again whole.
+  virtual void HideOverlay() = 0;
+
+  // The next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
+  virtual bool NextEvent(TerminalEvent& event, int timeoutMs) = 0;
+  // A key read before its time (during the start-up questions): it comes first, in push order.
+  virtual void PushBackKey(Key key) = 0;
+  // Every reply read from now on goes to `listener` too (an empty one stops it).
+  virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
+  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
+  virtual void ResetAlsoWith(std::string_view bytes) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,31 @@
+// Shows the picture in character cells on the real terminal, over the whole window.
+#pragma once
+#include <string>
+
+#include "console/picture_terminal.h"
+#include "picture/presenter.h"
+#include "presentation/cell_picture.h"
+
+namespace presentation {
+
+// The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
+std::string CellFrame(const CellPicture& picture, bool utf8,
+                      console::ColourMode colours = console::ColourMode::Indexed);
+
+class CellPresenter : public picture::Presenter {
+ public:
+  explicit CellPresenter(console::PictureTerminal& terminal) : terminal_(terminal) {}
+
+  // Draws the picture at the window's size, and again whenever the window changes.
+  bool Show(const picture::Graphics& graphics) override;
+  // Clears the window to blank black; the text screen is drawn again on its next showing.
+  void Close() override;
+
+ private:
+  bool Draw();
+
+  console::PictureTerminal& terminal_;
+  const picture::Graphics* shown_ = nullptr;
+};
+
+}  // namespace presentation

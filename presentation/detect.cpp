@@ -1,0 +1,132 @@
+#include "presentation/detect.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+namespace presentation {
+namespace {
+
+// The cell of a usual terminal font, for a protocol chosen by name in a terminal that tells no
+// size.
+constexpr int AssumedCellWidth = 10;
+constexpr int AssumedCellHeight = 20;
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+};
+
+// A protocol named, or null for cells; nothing when the name is none of these.
+std::optional<const PixelProtocol*> Chosen(std::string_view choice) {
+  if (choice == "cells") return nullptr;
+  for (const PixelProtocol* protocol : PixelProtocols)
+    if (protocol->name == choice) return protocol;
+  return std::nullopt;
+}
+
+bool IsDeviceAttributes(std::string_view reply) { return !CsiNumbers(reply, "?", 'c').empty(); }
+
+const PixelProtocol* Answered(const std::vector<std::string>& replies) {
+  for (const PixelProtocol* protocol : PixelProtocols)
+    if (std::ranges::any_of(replies, protocol->answers)) return protocol;
+  return nullptr;
+}
+
+// "ESC [ <what> ; height ; width t" with both sizes positive.
+std::optional<Pixels> WindowReport(const std::vector<std::string>& replies, int what) {
+  for (const std::string& reply : replies) {
+    const std::vector<int> numbers = CsiNumbers(reply, "", 't');
+    if (numbers.size() == 3 && numbers[0] == what && numbers[1] > 0 && numbers[2] > 0)
+      return Pixels{numbers[2], numbers[1]};
+  }
+  return std::nullopt;
+}
+
+// The cell report; else the window in pixels (its report, else the tty's size) over the cell
+// counts.
+std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
+                               const console::TerminalSize& size) {
+  if (auto cell = WindowReport(replies, 6)) return cell;
+  if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
+  std::optional<Pixels> window = WindowReport(replies, 4);
+  if (!window && size.pixelWidth > 0 && size.pixelHeight > 0)
+    window = Pixels{size.pixelWidth, size.pixelHeight};
+  if (!window || window->width < size.columns || window->height < size.rows) return std::nullopt;
+  return Pixels{window->width / size.columns, window->height / size.rows};
+}
+
+}  // namespace
+
+Surroundings SurroundingsOf(const console::TerminalSize& size) {
+  const char* choice = std::getenv("MINPATH_PICTURE");
+  const char* term = std::getenv("TERM");
+  const std::string_view termName = term != nullptr ? term : "";
+  const bool multiplexed = std::getenv("TMUX") != nullptr || termName.starts_with("screen") ||
+                           termName.starts_with("tmux");
+  const bool named = termName == "xterm-kitty" || termName.starts_with("foot") ||
+                     termName.starts_with("mlterm") || std::getenv("KITTY_WINDOW_ID") != nullptr ||
+                     std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
+                     std::getenv("KONSOLE_VERSION") != nullptr;
+  return {choice != nullptr ? choice : "", multiplexed, size, named};
+}
+
+int DetectionBudget(const Surroundings& surroundings) {
+  return surroundings.pixelTerminalNamed ? NamedTerminalBudgetMs : DetectionBudgetMs;
+}
+
+std::string DetectionQuery() {
+  std::string query;
+  for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query;
+  return query + "\x1b[16t\x1b[14t\x1b[c";
+}
+
+bool NeedsQuery(const Surroundings& surroundings) {
+  const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
+  if (chosen) return *chosen != nullptr;
+  return !surroundings.multiplexed;
+}
+
+Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings) {
+  const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
+  if (!chosen && surroundings.multiplexed) return {};
+  const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
+  if (protocol == nullptr) return {};
+  if (const auto cell = CellSize(replies, surroundings.size))
+    return {protocol, cell->width, cell->height};
+  if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight};
+  return {};
+}
+
+Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+  Answers answers;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    console::TerminalEvent event;
+    if (left <= 0 || !next(event, static_cast<int>(left))) return answers;
+    if (event.kind == console::TerminalEvent::Kind::Key) {
+      answers.keys.push_back(event.key);
+      continue;
+    }
+    answers.replies.push_back(event.reply);
+    if (IsDeviceAttributes(event.reply)) return answers;
+  }
+}
+
+Detected DetectPictureTerminal(console::PictureTerminal& terminal) {
+  const Surroundings surroundings = SurroundingsOf(terminal.Size());
+  if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery()))
+    return Decide({}, surroundings);
+  const Answers answers =
+      ReadAnswers([&terminal](console::TerminalEvent& event,
+                              int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+                  DetectionBudget(surroundings));
+  for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
+  return Decide(answers.replies, surroundings);
+}
+
+}  // namespace presentation

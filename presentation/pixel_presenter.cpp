@@ -1,0 +1,66 @@
+#include "presentation/pixel_presenter.h"
+
+#include "console/painter.h"
+#include "console/sequences.h"
+
+namespace presentation {
+namespace {
+
+std::string ClearBlack() {
+  return std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
+}
+
+}  // namespace
+
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+                       const Detected& terminal) {
+  const PixelProtocol& protocol = *terminal.protocol;
+  const PicturePlace place = protocol.place(window, terminal);
+  std::string frame(console::seq::HideCursor);
+  frame += protocol.clear();
+  frame += ClearBlack();
+  console::AppendCup(frame, place.column, place.row);
+  frame += protocol.show(ViewOf(graphics), place);
+  return frame;
+}
+
+PixelPresenter::PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
+                               std::unique_ptr<picture::Presenter> cells)
+    : terminal_(terminal), detected_(detected), cells_(std::move(cells)) {
+  if (detected_.protocol->refused != nullptr)
+    terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+}
+
+PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
+
+bool PixelPresenter::Show(const picture::Graphics& graphics) {
+  if (refused_) return cells_->Show(graphics);
+  shown_ = &graphics;
+  if (terminal_.ShowOverlay(
+          [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); }))
+    return true;
+  shown_ = nullptr;
+  return false;
+}
+
+void PixelPresenter::Close() {
+  if (refused_) {
+    cells_->Close();
+    return;
+  }
+  if (shown_ == nullptr) return;
+  shown_ = nullptr;
+  terminal_.Write(detected_.protocol->clear() + ClearBlack());
+  terminal_.HideOverlay();
+}
+
+// A refusal of our image: the character picture takes its place now and for the rest of the run.
+void PixelPresenter::OnReply(std::string_view reply) {
+  if (refused_ || !detected_.protocol->refused(reply)) return;
+  const picture::Graphics* shown = shown_;
+  Close();
+  refused_ = true;
+  if (shown != nullptr) cells_->Show(*shown);
+}
+
+}  // namespace presentation

@@ -1,0 +1,40 @@
+// The picture in real pixels, by the protocol detection found, over the whole terminal window;
+// the character picture stands in when the terminal refuses the pixels.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/picture_terminal.h"
+#include "picture/presenter.h"
+#include "presentation/pixel_protocol.h"
+
+namespace presentation {
+
+// All the bytes that show the picture over a cleared black window, the cursor hidden.
+std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+                       const Detected& terminal);
+
+class PixelPresenter : public picture::Presenter {
+ public:
+  // `terminal.protocol` is not null; `cells` shows the pictures once the terminal has refused one.
+  PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
+                 std::unique_ptr<picture::Presenter> cells);
+  ~PixelPresenter() override;
+  PixelPresenter(const PixelPresenter&) = delete;
+  PixelPresenter& operator=(const PixelPresenter&) = delete;
+
+  bool Show(const picture::Graphics& graphics) override;
+  void Close() override;
+
+ private:
+  void OnReply(std::string_view reply);
+
+  console::PictureTerminal& terminal_;
+  Detected detected_;
+  std::unique_ptr<picture::Presenter> cells_;
+  const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
+  bool refused_ = false;  // the terminal refused a picture: characters from now on
+};
+
+}  // namespace presentation

@@ -1,0 +1,115 @@
+#include "presentation/pixel_protocol.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/sequences.h"
+#include "presentation/kitty.h"
+#include "presentation/sixel.h"
+
+namespace presentation {
+namespace {
+
+constexpr int SixelLimit = 1000;  // xterm draws no more of a sixel image than 1000 x 1000 pixels
+constexpr int BandRows = 6;
+
+int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
+
+bool KittyAnswersOk(std::string_view reply) {
+  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos &&
+         reply.ends_with(";OK\x1b\\");
+}
+
+std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
+  return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
+}
+
+// Attribute 4 after the terminal's class.
+bool SixelAttribute(std::string_view reply) {
+  const std::vector<int> numbers = CsiNumbers(reply, "?", 'c');
+  for (size_t i = 1; i < numbers.size(); ++i)
+    if (numbers[i] == 4) return true;
+  return false;
+}
+
+std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
+  const std::vector<uint8_t> scaled = ScaleNearest(view, place.pixelWidth, place.pixelHeight);
+  return EncodeSixel({place.pixelWidth, place.pixelHeight, scaled, view.palette});
+}
+
+}  // namespace
+
+// Kitty images outlive the program unless deleted: every way out deletes them.
+constexpr PixelProtocol Kitty{
+    .name = "kitty",
+    .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+    .answers = KittyAnswersOk,
+    .place = KittyPlace,
+    .show = ShowKitty,
+    .clear = [] { return KittyDelete(KittyImageId); },
+    .wayOut = KittyDeleteAll,
+    .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
+};
+
+// Sixels stay as text does, until the window is cleared; a refusal is never told.
+constexpr PixelProtocol Sixel{
+    .name = "sixel",
+    .query = "",  // its answer is among the device attributes, which every detection asks for
+    .answers = SixelAttribute,
+    .place = SixelPlace,
+    .show = ShowSixel,
+    .clear = [] { return std::string(); },
+    .wayOut = "",
+    .refused = nullptr,
+};
+
+constexpr std::array<const PixelProtocol*, 2> Protocols{&Kitty, &Sixel};
+constexpr std::span<const PixelProtocol* const> PixelProtocols{Protocols};
+
+PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal) {
+  const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
+  const PixelBox box = FitFourByThree(window.columns * cellWidth, window.rows * cellHeight);
+  const int columns =
+      std::clamp((box.width + cellWidth / 2) / cellWidth, 1, std::max(window.columns, 1));
+  const int rows =
+      std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
+  return {(window.columns - columns) / 2 + 1,
+          (window.rows - rows) / 2 + 1,
+          columns,
+          rows,
+          box.width,
+          box.height};
+}
+
+PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
+  const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
+  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, SixelLimit),
+                                      std::min((window.rows - 1) * cellHeight, SixelLimit));
+  const int height = std::max(box.height / BandRows * BandRows, BandRows);
+  const int width = height * 4 / 3;
+  const int columns = CellsFor(width, cellWidth), rows = CellsFor(height, cellHeight);
+  return {std::max((window.columns - columns) / 2 + 1, 1),
+          std::max((window.rows - 1 - rows) / 2 + 1, 1),
+          columns,
+          rows,
+          width,
+          height};
+}
+
+std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {
+  const std::string prefix = std::string(console::seq::Csi) + std::string(marker);
+  if (!reply.starts_with(prefix) || !reply.ends_with(final)) return {};
+  std::vector<int> numbers{0};
+  for (char byte : reply.substr(prefix.size(), reply.size() - prefix.size() - 1)) {
+    if (byte == ';') {
+      numbers.push_back(0);
+    } else if (byte >= '0' && byte <= '9' && numbers.back() < 100000) {
+      numbers.back() = numbers.back() * 10 + (byte - '0');
+    } else {
+      return {};
+    }
+  }
+  return numbers;
+}
+
+}  // namespace presentation

@@ -1,0 +1,61 @@
+// What the program knows of each way of showing pixels, one record per protocol: detection and
+// the pixel presenter walk the records. A new protocol is a new record and its encoder.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/picture_terminal.h"
+#include "presentation/pixel_view.h"
+
+namespace presentation {
+
+struct PixelProtocol;
+
+// What detection found: a pixel protocol (none: character cells) and the size of a cell.
+struct Detected {
+  const PixelProtocol* protocol = nullptr;
+  int cellWidth = 0;  // pixels of one character cell, 0 when unknown
+  int cellHeight = 0;
+  bool operator==(const Detected&) const = default;
+};
+
+// Where the picture goes: its top left cell (from 1), its size in cells, and the size in pixels
+// it is scaled to in our code where the terminal does not scale.
+struct PicturePlace {
+  int column = 1;
+  int row = 1;
+  int columns = 0;
+  int rows = 0;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  bool operator==(const PicturePlace&) const = default;
+};
+
+struct PixelProtocol {
+  std::string_view name;   // its MINPATH_PICTURE value
+  std::string_view query;  // asked at start-up, before the questions every detection asks
+  bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
+  PicturePlace (*place)(const console::TerminalSize& window, const Detected& terminal);
+  std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
+  std::string (*clear)();   // removes the picture shown, before the window is cleared
+  std::string_view wayOut;  // written on every way out of the program
+  bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
+};
+
+// Every protocol, in the order of preference when a terminal answers for more than one.
+extern const std::span<const PixelProtocol* const> PixelProtocols;
+extern const PixelProtocol Kitty;
+extern const PixelProtocol Sixel;
+
+// The terminal scales: the largest 4:3 box of whole cells in the window, centred.
+PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal);
+// We scale: the largest 4:3 area above the last row (an image reaching it would scroll the
+// screen), at most 1000 x 1000 pixels, its height a whole number of six-row bands; centred.
+PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal);
+
+// The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.
+std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final);
+
+}  // namespace presentation

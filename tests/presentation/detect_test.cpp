@@ -1,0 +1,200 @@
+// Picture detection on scripted terminal replies: the decision, and the reading of the replies
+// up to the device attributes with the keys typed meanwhile kept for the dialogue.
+#include "presentation/detect.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace presentation {
+namespace {
+
+using console::Key;
+using console::TerminalEvent;
+
+const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+struct DecideCase {
+  const char* what;
+  std::vector<std::string> replies;
+  Surroundings surroundings;
+  Detected expected;
+};
+
+class Decision : public testing::TestWithParam<DecideCase> {};
+
+TEST_P(Decision, FromTheReplies) {
+  const DecideCase& c = GetParam();
+  EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
+}
+
+const console::TerminalSize Window80x25{80, 25, 0, 0};
+constexpr Detected Cells{};
+
+void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.what; }
+std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info.param.what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Decision,
+    testing::Values(
+        DecideCase{.what = "Kitty",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"},
+                   .surroundings = {.size = {80, 25, 880, 575}},
+                   .expected = {&Kitty, 11, 23}},
+        DecideCase{.what = "XtermVt340WithWindowOps",
+                   .replies = {"\x1b[6;20;10t", "\x1b[4;500;800t", Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 804, 504}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "XtermVt340WindowSizeInTheTty",
+                   .replies = {Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 804, 504}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "WindowReportOverTheCells",
+                   .replies = {"\x1b[4;500;800t", "\x1b[?63;4c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "SixelWithoutAnyPixelSize",
+                   .replies = {Vt340Attributes},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "XtermWithoutSixel",
+                   .replies = {"\x1b[6;20;10t", XtermAttributes},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "OnlyTheAttributes",
+                   .replies = {"\x1b[?1;2c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "NothingAnswered",
+                   .replies = {},
+                   .surroundings = {.size = {80, 25, 800, 500}},
+                   .expected = Cells},
+        DecideCase{.what = "KittyErrorIsNoKitty",
+                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "InsideTmux",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.multiplexed = true, .size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "ChosenCells",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.choice = "cells", .size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "ChosenSixelInKitty",
+                   .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.choice = "sixel", .size = Window80x25},
+                   .expected = {&Sixel, 11, 23}},
+        DecideCase{.what = "ChosenKittyInTmuxWithNoSize",
+                   .replies = {"\x1b[?1;2c"},
+                   .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
+                   .expected = {&Kitty, 10, 20}},
+        DecideCase{.what = "UnknownChoiceIsIgnored",
+                   .replies = {Vt340Attributes, "\x1b[6;20;10t"},
+                   .surroundings = {.choice = "png", .size = Window80x25},
+                   .expected = {&Sixel, 10, 20}}),
+    NameOf);
+
+TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
+  EXPECT_TRUE(NeedsQuery({.size = Window80x25}));
+  EXPECT_FALSE(NeedsQuery({.multiplexed = true, .size = Window80x25}));
+  EXPECT_FALSE(NeedsQuery({.choice = "cells", .size = Window80x25}));
+  EXPECT_TRUE(NeedsQuery({.choice = "sixel", .multiplexed = true, .size = Window80x25}));
+}
+
+TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
+  EXPECT_EQ(DetectionBudget({.size = Window80x25}), DetectionBudgetMs);
+  EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}),
+            NamedTerminalBudgetMs);
+  setenv("KITTY_WINDOW_ID", "1", 1);
+  EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  unsetenv("KITTY_WINDOW_ID");
+  const char* term = std::getenv("TERM");
+  const std::string saved = term != nullptr ? term : "";
+  setenv("TERM", "xterm-256color", 1);
+  EXPECT_FALSE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  setenv("TERM", "xterm-kitty", 1);
+  EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
+  setenv("TERM", saved.c_str(), 1);
+}
+
+// The terminal's bytes as they come in, one read at a time, through the real key decoder;
+// a read with nothing left is a timeout.
+struct ScriptedTerminal {
+  explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
+
+  std::deque<std::string> reads;
+  console::KeyDecoder decoder;
+  std::vector<int> timeouts;
+
+  bool Next(TerminalEvent& event, int timeoutMs) {
+    timeouts.push_back(timeoutMs);
+    for (;;) {
+      if (decoder.Next(event)) return true;
+      if (reads.empty()) return false;
+      decoder.Feed(reads.front());
+      reads.pop_front();
+    }
+  }
+
+  Answers Read() {
+    return ReadAnswers(
+        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
+        DetectionBudgetMs);
+  }
+};
+
+TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
+  ScriptedTerminal terminal(
+      {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
+  const Answers answers = terminal.Read();
+  EXPECT_EQ(answers.replies,
+            (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+  EXPECT_TRUE(answers.keys.empty());
+  EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
+}
+
+TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
+  ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
+  const Answers answers = terminal.Read();
+  EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
+  EXPECT_EQ(answers.replies, (std::vector<std::string>{"\x1b[6;20;10t", Vt340Attributes}));
+  TerminalEvent event;
+  ASSERT_TRUE(terminal.Next(event, 0));
+  EXPECT_EQ(event.key, (Key{'7', 0}));
+  EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
+}
+
+TEST(Detection, SilenceEndsTheWaitWithinTheBudget) {
+  ScriptedTerminal terminal;
+  const Answers answers = terminal.Read();
+  EXPECT_TRUE(answers.replies.empty());
+  ASSERT_EQ(terminal.timeouts.size(), 1u);
+  EXPECT_GT(terminal.timeouts[0], 0);
+  EXPECT_LE(terminal.timeouts[0], DetectionBudgetMs);
+}
+
+TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
+  int calls = 0;
+  const Answers answers = ReadAnswers(
+      [&calls](TerminalEvent& event, int timeoutMs) {
+        EXPECT_LE(timeoutMs, 30);
+        ++calls;
+        event = {TerminalEvent::Kind::Reply, {}, "\x1b[6;20;10t"};
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 5 ? 5 : timeoutMs));
+        return true;
+      },
+      30);
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(answers.replies.size(), static_cast<size_t>(calls));
+}
+
+}  // namespace
+}  // namespace presentation
