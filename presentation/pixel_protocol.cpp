@@ -10,7 +10,7 @@
 namespace presentation {
 namespace {
 
-constexpr int SixelLimit = 1000;  // xterm draws no more of a sixel image than 1000 x 1000 pixels
+constexpr int SixelLimit = 1000;  // xterm's default largest image, 1000 x 1000 pixels
 constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
@@ -32,10 +32,7 @@ bool SixelAttribute(std::string_view reply) {
   return false;
 }
 
-std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
-  const std::vector<uint8_t> scaled = ScaleNearest(view, place.pixelWidth, place.pixelHeight);
-  return EncodeSixel({place.pixelWidth, place.pixelHeight, scaled, view.palette});
-}
+std::string ShowSixel(const PixelView& view, const PicturePlace&) { return EncodeSixel(view); }
 
 }  // namespace
 
@@ -54,7 +51,9 @@ constexpr PixelProtocol Kitty{
 // Sixels stay as text does, until the window is cleared; a refusal is never told.
 constexpr PixelProtocol Sixel{
     .name = "sixel",
-    .query = "",  // its answer is among the device attributes, which every detection asks for
+    // Its answer is among the device attributes; the largest image it shows, asked here, is told
+    // as "CSI ? 2 ; 0 ; width ; height S".
+    .query = "\x1b[?2;1;0S",
     .answers = SixelAttribute,
     .place = SixelPlace,
     .show = ShowSixel,
@@ -77,14 +76,16 @@ PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& ter
           (window.rows - rows) / 2 + 1,
           columns,
           rows,
-          box.width,
-          box.height};
+          columns * cellWidth,
+          rows * cellHeight};
 }
 
 PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
-  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, SixelLimit),
-                                      std::min((window.rows - 1) * cellHeight, SixelLimit));
+  const int widest = terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit;
+  const int highest = terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit;
+  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, widest),
+                                      std::min((window.rows - 1) * cellHeight, highest));
   const int height = std::max(box.height / BandRows * BandRows, BandRows);
   const int width = height * 4 / 3;
   const int columns = CellsFor(width, cellWidth), rows = CellsFor(height, cellHeight);

@@ -154,30 +154,30 @@ TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
   for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.reply, 7), c.refused) << c.reply.substr(1);
 }
 
-TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
+// The picture is drawn at the box's own pixel size, so that the terminal does not scale it.
+TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
   struct Case {
     const char* what;
     console::TerminalSize window;
     int cellWidth, cellHeight;
-    int column, row, columns, rows;
+    PicturePlace place;
   };
   // clang-format off
   const std::vector<Case> cases = {
       {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
-       .column = 6, .row = 1, .columns = 70, .rows = 25},
+       .place = {.column = 6, .row = 1, .columns = 70, .rows = 25,
+                 .pixelWidth = 770, .pixelHeight = 575}},
       {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
-       .column = 7, .row = 1, .columns = 67, .rows = 25},
+       .place = {.column = 7, .row = 1, .columns = 67, .rows = 25,
+                 .pixelWidth = 670, .pixelHeight = 500}},
       {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
-       .column = 1, .row = 16, .columns = 80, .rows = 30},
+       .place = {.column = 1, .row = 16, .columns = 80, .rows = 30,
+                 .pixelWidth = 800, .pixelHeight = 600}},
   };
   // clang-format on
 
-  for (const Case& c : cases) {
-    const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
-    EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}),
-              (std::array{c.column, c.row, c.columns, c.rows}))
-        << c.what;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight}), c.place) << c.what;
 }
 
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
