@@ -1,5 +1,8 @@
 #include "presentation/cell_presenter.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "console/cp866.h"
 #include "console/painter.h"
 #include "console/sequences.h"
@@ -28,11 +31,19 @@ std::string CellFrame(const CellPicture& picture, bool utf8, console::ColourMode
   return frame;
 }
 
+// Braille in UTF-8 terminals, but the Linux console's fonts have none.
+CellGlyphs GlyphsFor(bool utf8, const char* term) {
+  if (!utf8) return CellGlyphs::Ascii;
+  if (term != nullptr && std::string_view(term).starts_with("linux")) return CellGlyphs::Blocks;
+  return CellGlyphs::Braille;
+}
+
 bool CellPresenter::Draw() {
   const console::TerminalSize size = terminal_.Size();
   const bool utf8 = terminal_.Utf8();
+  const CellGlyphs glyphs = GlyphsFor(utf8, std::getenv("TERM"));
   return terminal_.Write(
-      CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8, terminal_.Colours()));
+      CellFrame(RenderCells(*shown_, size.columns, size.rows, glyphs), utf8, terminal_.Colours()));
 }
 
 // A window too small for the text screen shows its message until it grows.

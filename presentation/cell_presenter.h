@@ -8,6 +8,10 @@
 
 namespace presentation {
 
+// The characters a terminal shows the picture with: braille in UTF-8 terminals other than the
+// Linux console (TERM linux), half blocks and box drawing there, ASCII without UTF-8.
+CellGlyphs GlyphsFor(bool utf8, const char* term);
+
 // The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
 std::string CellFrame(const CellPicture& picture, bool utf8,
                       console::ColourMode colours = console::ColourMode::Indexed);
