@@ -9,7 +9,8 @@ namespace app {
 // Shows the title and the start menu, then runs passes until Esc at a menu, and returns.
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model);
 
-// One pass: graph entry, first picture, path query, search and report, second picture, continue menu.
+// One pass: graph entry, first picture, path query, search and report, second picture, the
+// continue menu.
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model);
 
 }  // namespace app

@@ -110,7 +110,7 @@ void RandomGraphs(benchmark::State& state, void (*search)(Model&)) {
   }
 }
 
-#define FAMILY(name)                                      \
+#define FAMILY(name)                                     \
   BENCHMARK_CAPTURE(Search, name##_fast, name, RunFast); \
   BENCHMARK_CAPTURE(Search, name##_plain, name, RunPlain)->Unit(benchmark::kMicrosecond)
 
@@ -121,10 +121,12 @@ FAMILY(ZeroDetours);
 FAMILY(ZeroDetoursTied);
 BENCHMARK_CAPTURE(Search, ParallelChain_fast, ParallelChain, RunFast);
 BENCHMARK_CAPTURE(Search, ParallelChain_plain, ParallelChain, RunPlain)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, UnreachableBehindChain_fast, UnreachableBehindChain, RunFast);
 BENCHMARK_CAPTURE(Search, UnreachableBehindChain_plain, UnreachableBehindChain, RunPlain)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RandomGraphs, fast, RunFast);
 BENCHMARK_CAPTURE(RandomGraphs, plain, RunPlain)->Unit(benchmark::kMicrosecond);
 

@@ -31,16 +31,17 @@ using Adjacencies = std::array<VertexSet, MaxVertices + 1>;
 
 struct Model {
   uint16_t VertexCount = 0;
-  Adjacencies Adjacency{};                          // heads of the arcs leaving each vertex (for the picture)
+  Adjacencies Adjacency{};  // heads of the arcs leaving each vertex (for the picture)
   std::array<uint16_t, MaxVertices + 2> ArcCursor{};  // search state: next arc to try per vertex
-  std::array<uint16_t, MaxVertices + 2> FirstArc{};   // first arc of each vertex; [N+1] one past the last
-  uint32_t MinLength = 0;                           // exact length of the best path found
+  // The first arc of each vertex; [N+1] is one past the last.
+  std::array<uint16_t, MaxVertices + 2> FirstArc{};
+  uint32_t MinLength = 0;  // exact length of the best path found
   uint16_t StartVertex = 0;
   uint16_t EndVertex = 0;
-  uint16_t NextArc = 0;                             // next free slot in Arcs
-  std::array<uint16_t, MaxVertices + 1> BestPath{};   // BestPath[1] = 0: no path found
+  uint16_t NextArc = 0;                              // next free slot in Arcs
+  std::array<uint16_t, MaxVertices + 1> BestPath{};  // BestPath[1] = 0: no path found
   std::array<uint16_t, MaxVertices + 1> PathStack{};
-  std::array<Arc, MaxArcs + 1> Arcs{};              // grouped by tail vertex, in order of entry
+  std::array<Arc, MaxArcs + 1> Arcs{};  // grouped by tail vertex, in order of entry
 };
 
 }  // namespace graph

@@ -9,9 +9,15 @@ namespace {
 
 struct Counting {
   SearchCounters* counters;
-  void Path() const { if (counters) ++counters->completePaths; }
-  void Push() const { if (counters) ++counters->pushes; }
-  void Inspection() const { if (counters) ++counters->inspections; }
+  void Path() const {
+    if (counters) ++counters->completePaths;
+  }
+  void Push() const {
+    if (counters) ++counters->pushes;
+  }
+  void Inspection() const {
+    if (counters) ++counters->inspections;
+  }
 };
 
 // The scan of step 6-7: the next arc of v whose head is not on the path, from v's cursor on.

@@ -6,10 +6,10 @@
 // are never negative, the shortest walk avoiding a set of vertices is as long as the shortest
 // simple path avoiding it, so one Dijkstra per step is exact. At most nine steps on at most ten
 // vertices: a few thousand operations whatever the graph, on fixed arrays.
+#include "graph/search.h"
+
 #include <algorithm>
 #include <array>
-
-#include "graph/search.h"
 
 namespace graph {
 namespace {
@@ -76,8 +76,8 @@ int32_t BestCompletion(const Model& model, unsigned u, VertexSet onPath, const D
 }
 
 // The first arc of u, in table order, that starts a completion of exactly `remaining`.
-const Arc& FirstOptimalArc(const Model& model, unsigned u, VertexSet onPath,
-                           const Distances& dist, int32_t remaining) {
+const Arc& FirstOptimalArc(const Model& model, unsigned u, VertexSet onPath, const Distances& dist,
+                           int32_t remaining) {
   for (unsigned k = model.FirstArc[u];; ++k) {
     const Arc& arc = model.Arcs[k];
     if (!onPath.Has(arc.Target) && arc.Length + dist[arc.Target] == remaining) return arc;

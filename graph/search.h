@@ -24,7 +24,7 @@ void SearchMinPath(Model& model);
 struct SearchCounters {
   uint64_t completePaths = 0;  // arcs into the end vertex evaluated
   uint64_t pushes = 0;
-  uint64_t inspections = 0;    // arcs looked at by the scan
+  uint64_t inspections = 0;  // arcs looked at by the scan
 };
 
 // The exhaustive iterative depth-first search with PathStack and ArcCursor: the reference.
