@@ -85,7 +85,8 @@ VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
-    unsetenv("COLORTERM");  // libvterm is asked for the 16 indexed colours unless a test says otherwise
+    unsetenv(
+        "COLORTERM");  // libvterm is asked for the 16 indexed colours unless a test says otherwise
     unsetenv("MINPATH_COLORS");
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{program.data()};

@@ -63,7 +63,9 @@ class VtermSession {
   int CursorColumn() const { return cursorColumn_; }
   int CursorRow() const { return cursorRow_; }
   bool CursorVisible() const { return cursorVisible_; }
-  int CursorShape() const { return cursorShape_; }  // VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE, _BAR_LEFT
+  int CursorShape() const {
+    return cursorShape_;
+  }  // VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE, _BAR_LEFT
   bool CursorBlinks() const { return cursorBlinks_; }
   int Bells() const { return bells_; }
 
