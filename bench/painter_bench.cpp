@@ -1,11 +1,102 @@
-// The terminal bytes for a full screen and for one typed digit.
+// The terminal bytes the painter sends for the program's own screens: the first screen (title and
+// start menu), a full redraw of it (after a resize), and the echo of a digit typed at the first
+// number prompt; and a screen of coloured box lines in every cell as the heaviest frame.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
 #include "console/painter.h"
+#include "graph/model.h"
+#include "picture/presenter.h"
 
 namespace {
 
-void FillBoxes(console::Screen& screen) {
+// The screen as the program leaves it at each of its first key waits.
+class RecordingKeyboard : public console::Keyboard {
+ public:
+  struct Done {};
+  RecordingKeyboard(console::Screen& screen, std::vector<console::Key> keys)
+      : screen_(screen), keys_(std::move(keys)) {}
+  console::Key NextKey() override {
+    waits.push_back(screen_);
+    if (waits.size() > keys_.size()) throw Done{};
+    return keys_[waits.size() - 1];
+  }
+  std::vector<console::Screen> waits;
+
+ private:
+  console::Screen& screen_;
+  std::vector<console::Key> keys_;
+};
+
+class NoPictures : public picture::Presenter {
+ public:
+  bool Show(const picture::Graphics&) override { return false; }
+  void Close() override {}
+};
+
+// [0] the start menu, [1] the vertex count prompt, [2] the same with a digit typed.
+std::vector<console::Screen> ProgramScreens() {
+  console::Screen screen;
+  RecordingKeyboard keyboard(screen, {{13, 0}, {'7', 0}});
+  console::Console console{screen, keyboard};
+  NoPictures pictures;
+  graph::Model model;
+  try {
+    app::RunProgram(console, pictures, model);
+  } catch (const RecordingKeyboard::Done&) {
+  }
+  return keyboard.waits;
+}
+
+// Times `frame` and reports the bytes it makes.
+void CountBytes(benchmark::State& state, const std::function<std::string()>& frame) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out = frame();
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+std::string FirstFrame(console::Screen& screen) {
+  console::Painter painter;
+  return painter.Paint(screen);
+}
+
+void FirstScreen(benchmark::State& state) {
+  console::Screen screen = ProgramScreens()[0];
+  CountBytes(state, [&] { return FirstFrame(screen); });
+}
+BENCHMARK(FirstScreen);
+
+void FullRedraw(benchmark::State& state) {
+  console::Screen screen = ProgramScreens()[0];
+  console::Painter painter;
+  painter.Paint(screen);
+  CountBytes(state, [&] {
+    painter.Invalidate();
+    return painter.Paint(screen);
+  });
+}
+BENCHMARK(FullRedraw);
+
+void TypedDigit(benchmark::State& state) {
+  std::vector<console::Screen> screens = ProgramScreens();
+  console::Painter painter;
+  CountBytes(state, [&] {
+    painter.Paint(screens[1]);
+    return painter.Paint(screens[2]);
+  });
+}
+BENCHMARK(TypedDigit);
+
+void BoxLinesEverywhere(benchmark::State& state) {
+  console::Screen screen;
   for (int row = 1; row <= console::Rows; ++row) {
     screen.Window(1, row, console::Columns, row);
     screen.TextBackground(row % 8);
@@ -13,39 +104,8 @@ void FillBoxes(console::Screen& screen) {
     screen.ClrScr();
     for (int column = 1; column < console::Columns; ++column) screen.Write("═");
   }
+  CountBytes(state, [&] { return FirstFrame(screen); });
 }
-
-void FullScreen(benchmark::State& state) {
-  console::Screen screen;
-  FillBoxes(screen);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    console::Painter painter;
-    std::string frame = painter.Paint(screen);
-    bytes = frame.size();
-    benchmark::DoNotOptimize(frame);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(FullScreen);
-
-void TypedDigit(benchmark::State& state) {
-  console::Screen screen;
-  FillBoxes(screen);
-  console::Painter painter;
-  painter.Paint(screen);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    screen.GotoXY(10, 1);
-    screen.Write("7");
-    std::string frame = painter.Paint(screen);
-    screen.GotoXY(10, 1);
-    screen.Write("═");
-    bytes = frame.size();
-    benchmark::DoNotOptimize(painter.Paint(screen));
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(TypedDigit);
+BENCHMARK(BoxLinesEverywhere);
 
 }  // namespace

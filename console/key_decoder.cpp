@@ -1,91 +1,42 @@
-// Terminal bytes to PC keys. The buffer is decoded one step at a time: a step is a key, a
-// reply, bytes to drop, or the wait for more bytes when the buffer ends inside a sequence.
+// Terminal bytes to PC keys, one byte at a time: a state for each kind of sequence being read,
+// and the bounded start of it where its content matters (a key's parameters, a reply's text).
 #include "console/key_decoder.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <optional>
 
 #include "console/cp866.h"
+#include "console/keys.h"
 
 namespace console {
 namespace {
 
-constexpr char EscByte = '\x1b';
-constexpr size_t MaxSequence = 4096;  // a longer sequence is garbage: it is dropped
-
-// PC scan codes of the keys without a character code.
-enum Scan : uint8_t {
-  ShiftTab = 15,
-  F1 = 59,
-  Home = 71,
-  Up = 72,
-  PgUp = 73,
-  Left = 75,
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PgDn = 81,
-  Ins = 82,
-  Del = 83,
-  F11 = 133,
-  F12 = 134,
-};
+constexpr uint8_t EscByte = 0x1b;
 
 constexpr Key Extended(uint8_t scan) { return Key{0, scan}; }
 constexpr Key FunctionKey(int n) {
   return Extended(static_cast<uint8_t>(n <= 10 ? F1 + n - 1 : F11 + n - 11));
 }
 
-struct Step {
-  enum class Kind { Event, Drop, Wait };
-  Kind kind = Kind::Drop;
-  size_t length = 0;
-  TerminalEvent event{};
-};
-
-Step KeyStep(Key key, size_t length) {
-  return {Step::Kind::Event, length, {TerminalEvent::Kind::Key, key, {}}};
-}
-Step DropStep(size_t length) { return {Step::Kind::Drop, length, {}}; }
-Step WaitStep() { return {Step::Kind::Wait, 0, {}}; }
-Step ReplyStep(std::string_view in, size_t length) {
-  return {Step::Kind::Event,
-          length,
-          {TerminalEvent::Kind::Reply, {}, std::string(in.substr(0, length))}};
-}
-Step KeyOrDrop(std::optional<Key> key, size_t length) {
-  return key ? KeyStep(*key, length) : DropStep(length);
-}
-
-// The end of the buffer inside a sequence: wait for the rest, unless no more is coming or the
-// sequence is already too long to be real.
-Step CutOff(size_t length, bool timedOut) {
-  return timedOut || length >= MaxSequence ? DropStep(length) : WaitStep();
-}
-
-bool Printable(char byte) { return byte >= 0x20 && byte <= 0x7e; }
+bool Printable(uint8_t byte) { return byte >= 0x20 && byte <= 0x7e; }
+bool Final(uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
+// A parameter (0x30..0x3f) or an intermediate byte (0x20..0x2f) of a control sequence.
+bool InsideSequence(uint8_t byte) { return byte >= 0x20 && byte <= 0x3f; }
+// The private markers < = > ? that begin the parameters of a report rather than of a key.
+bool Marker(char byte) { return byte >= 0x3c && byte <= 0x3f; }
 
 // A byte on its own: a character key; both Backspace bytes give 8, CR and LF (keypad Enter
 // under tmux) give 13, NUL (Ctrl+@) the PC's 0 and 3.
 Key ByteKey(uint8_t byte) {
   switch (byte) {
     case 0x7f:
-    case 0x08: return Key{8, 0};
-    case 0x0a:
-    case 0x0d: return Key{13, 0};
+    case Backspace: return Key{Backspace, 0};
+    case LineFeed:
+    case Enter: return Key{Enter, 0};
     case 0x00: return Extended(3);
     default: return Key{byte, 0};
   }
-}
-
-// A UTF-8 character: its code page 866 byte if it has one in the upper half (the glyphs of
-// the control bytes would read as control keys, so those are dropped like any other).
-Step CharacterStep(std::string_view in, bool timedOut) {
-  const Utf8Char next = DecodeUtf8(in);
-  if (next.status == Utf8Char::Status::Incomplete) return CutOff(in.size(), timedOut);
-  if (next.status == Utf8Char::Status::Malformed) return DropStep(next.length);
-  const std::optional<uint8_t> byte = Cp866Of(next.character);
-  if (byte && *byte >= 0x80) return KeyStep(Key{*byte, 0}, next.length);
-  return DropStep(next.length);
 }
 
 // CSI keys by final byte and first parameter; the modifier parameter is ignored.
@@ -136,7 +87,7 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
   }
 }
 
-// ESC O and one byte: the cursor keys of application mode, F1..F4, keypad Enter.
+// ESC O and a final byte: the cursor keys of application mode, F1..F4, keypad Enter.
 std::optional<Key> Ss3Key(char final) {
   switch (final) {
     case 'A':
@@ -144,106 +95,271 @@ std::optional<Key> Ss3Key(char final) {
     case 'C':
     case 'D':
     case 'H':
-    case 'F': return CsiKey({}, final);
+    case 'F':
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return FunctionKey(final - 'P' + 1);
-    case 'M': return Key{13, 0};
+    case 'S': return CsiKey({}, final);
+    case 'M': return Key{Enter, 0};
     default: return std::nullopt;
   }
 }
 
-// ESC [ [ A .. ESC [ [ E: F1..F5 of the Linux console.
-Step LinuxFunctionStep(std::string_view in, bool timedOut) {
-  if (in.size() == 3) return CutOff(3, timedOut);
-  if (!Printable(in[3])) return DropStep(3);
-  const bool known = in[3] >= 'A' && in[3] <= 'E';
-  return KeyOrDrop(known ? std::optional<Key>(FunctionKey(in[3] - 'A' + 1)) : std::nullopt, 4);
-}
-
-// ESC [ parameters final. A private marker (? > < =) or the final 't' makes it a terminal
-// reply (device attributes, graphics attributes, window reports); a reply that has begun is
-// not cut by the Esc pause. A control byte inside drops what came before it.
-Step CsiStep(std::string_view in, bool timedOut) {
-  if (in.size() > 2 && in[2] == '[') return LinuxFunctionStep(in, timedOut);
-  const bool reply =
-      in.size() > 2 && (in[2] == '?' || in[2] == '>' || in[2] == '<' || in[2] == '=');
-  size_t i = 2;
-  for (; i < in.size() && i < MaxSequence; ++i) {
-    const char byte = in[i];
-    if (!Printable(byte)) return DropStep(i);
-    if (byte >= 0x40) {
-      if (reply || byte == 't') return ReplyStep(in, i + 1);
-      return KeyOrDrop(CsiKey(in.substr(2, i - 2), byte), i + 1);
-    }
-  }
-  return CutOff(i, timedOut && !reply);
-}
-
-// ESC _ ... ESC \ and ESC P ... ESC \: answers such as the graphics protocol's. Their
-// content is printable; a control byte (Enter, Ctrl+C) ends the string as garbage.
-Step StringStep(std::string_view in, bool timedOut) {
-  size_t i = 2;
-  for (; i < in.size() && i < MaxSequence; ++i) {
-    const char byte = in[i];
-    if (byte == EscByte) {
-      // An ESC alone after the pause is the Esc key, not the string's end.
-      if (i + 1 == in.size()) return timedOut ? DropStep(i) : WaitStep();
-      return in[i + 1] == '\\' ? ReplyStep(in, i + 2) : DropStep(i);
-    }
-    if (!Printable(byte) && static_cast<unsigned char>(byte) < 0x80) return DropStep(i);
-  }
-  return CutOff(i, false);
-}
-
-Step EscapeStep(std::string_view in, bool timedOut) {
-  if (in.size() == 1) return timedOut ? KeyStep(Key{27, 0}, 1) : WaitStep();
-  const char next = in[1];
-  switch (next) {
-    case '[': return CsiStep(in, timedOut);
-    case 'O':
-      if (in.size() == 2) return CutOff(2, timedOut);
-      return Printable(in[2]) ? KeyOrDrop(Ss3Key(in[2]), 3) : DropStep(2);
-    case '_':
-    case 'P': return StringStep(in, timedOut);
-    case '\t': return KeyStep(Extended(ShiftTab), 2);  // the Linux console's Shift+Tab
-    default: break;
-  }
-  if (Printable(next)) return DropStep(2);         // Alt and a character key
-  if (static_cast<unsigned char>(next) >= 0x80) {  // Alt and a UTF-8 character
-    const Step character = CharacterStep(in.substr(1), timedOut);
-    return character.kind == Step::Kind::Wait ? character : DropStep(1 + character.length);
-  }
-  return KeyStep(Key{27, 0}, 1);  // Esc, then the control byte on its own
-}
-
-Step Decode(std::string_view in, bool timedOut) {
-  const auto first = static_cast<unsigned char>(in[0]);
-  if (first == 0x1b) return EscapeStep(in, timedOut);
-  if (first < 0x80) return KeyStep(ByteKey(first), 1);
-  return CharacterStep(in, timedOut);
+// A reply cut to MaxReply bytes keeps only its whole parameters.
+std::string WholeParameters(std::string kept) {
+  const size_t lastSeparator = kept.rfind(';');
+  if (lastSeparator != std::string::npos && lastSeparator > 2) kept.resize(lastSeparator);
+  return kept;
 }
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes) { buffer_.append(bytes); }
-
-bool KeyDecoder::Next(TerminalEvent& event, bool escapeTimedOut) {
-  while (!buffer_.empty()) {
-    Step step = Decode(buffer_, escapeTimedOut);
-    if (step.kind == Step::Kind::Wait) return false;
-    buffer_.erase(0, step.length);
-    if (step.kind == Step::Kind::Event) {
-      event = std::move(step.event);
-      return true;
-    }
-  }
-  return false;
+int EscDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr) return DefaultEscDelayMs;
+  const std::string_view value(text);
+  int ms = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
+  if (error != std::errc() || end != value.data() + value.size() || ms < 0)
+    return DefaultEscDelayMs;
+  return ms < 10000 ? ms : 10000;
 }
 
-bool KeyDecoder::Incomplete() const {
-  return !buffer_.empty() && Decode(buffer_, false).kind == Step::Kind::Wait;
+void KeyDecoder::Feed(std::string_view bytes) {
+  for (char byte : bytes) Step(static_cast<uint8_t>(byte));
+}
+
+bool KeyDecoder::Next(TerminalEvent& event, bool timedOut) {
+  if (events_.empty() && timedOut && Incomplete()) Abandon();
+  if (events_.empty()) return false;
+  event = std::move(events_.front());
+  events_.pop_front();
+  return true;
+}
+
+int KeyDecoder::PauseMs() const {
+  const bool report = state_ == State::Mouse || state_ == State::String ||
+                      state_ == State::StringEscape ||
+                      (state_ == State::Csi && kept_.size() > 2 && Marker(kept_[2]));
+  return report || replyExpected_ ? ReplyPauseMs : escDelayMs_;
+}
+
+void KeyDecoder::Step(uint8_t byte) {
+  switch (state_) {
+    case State::Ground: return Ground(byte);
+    case State::Escape: return AfterEscape(byte);
+    case State::Csi:
+    case State::Ss3: return InSequence(byte);
+    case State::LinuxFunction:
+      Finish();
+      if (byte >= 'A' && byte <= 'E') return EmitKey(FunctionKey(byte - 'A' + 1));
+      if (!Printable(byte)) Ground(byte);
+      return;
+    case State::Mouse:
+      if (--mouseBytes_ == 0) Finish();
+      return;
+    case State::String: return InString(byte);
+    case State::StringEscape:
+      if (byte == '\\') return EndString();
+      Finish();  // an ESC that is not the terminator begins a new sequence
+      Ground(EscByte);
+      return AfterEscape(byte);
+    case State::Utf8: return InCharacter(byte);
+  }
+}
+
+void KeyDecoder::Ground(uint8_t byte) {
+  if (byte == EscByte) {
+    state_ = State::Escape;
+  } else if (byte < 0x80) {
+    EmitKey(ByteKey(byte));
+  } else if (ReadsC1(byte)) {
+    BeginC1(byte);
+  } else if (charset_->utf8) {
+    InCharacter(byte);
+  } else if (const uint8_t key = charset_->keyOfByte[byte - 0x80]; key != 0) {
+    EmitKey(Key{key, 0});
+  }
+}
+
+// Bytes 0x80..0x9f are C1 controls in an 8-bit set without letters there, and in UTF-8 where a
+// character would begin (there they cannot begin one).
+bool KeyDecoder::ReadsC1(uint8_t byte) const {
+  return byte >= 0x80 && byte < 0xa0 && (charset_->utf8 || charset_->c1Controls);
+}
+
+// A C1 control: the 8-bit form of ESC and a letter.
+void KeyDecoder::BeginC1(uint8_t byte) {
+  switch (byte) {
+    case 0x9b: Begin(State::Csi, "\x1b["); break;
+    case 0x8f: Begin(State::Ss3, "\x1bO"); break;
+    case 0x9d: BeginString(Str::Osc); break;
+    case 0x90: BeginString(Str::Dcs); break;
+    case 0x9f: BeginString(Str::Apc); break;
+    case 0x9e: BeginString(Str::Pm); break;
+    case 0x98: BeginString(Str::Sos); break;
+    default: Finish(); break;  // another C1 control, or a stray string terminator
+  }
+}
+
+void KeyDecoder::AfterEscape(uint8_t byte) {
+  switch (byte) {
+    case '[': return Begin(State::Csi, "\x1b[");
+    case 'O': return Begin(State::Ss3, "\x1bO");
+    case ']': return BeginString(Str::Osc);
+    case 'P': return BeginString(Str::Dcs);
+    case '_': return BeginString(Str::Apc);
+    case '^': return BeginString(Str::Pm);
+    case 'X': return BeginString(Str::Sos);
+    case Tab: Finish(); return EmitKey(Extended(ShiftTab));  // the Linux console's Shift+Tab
+    default: break;
+  }
+  Finish();
+  if (Printable(byte)) return;           // Alt and a character key: dropped
+  if (byte >= 0x80 && !ReadsC1(byte)) {  // Alt and a character
+    altCharacter_ = charset_->utf8;
+    if (charset_->utf8) InCharacter(byte);
+    return;
+  }
+  EmitKey(Key{Esc, 0});  // Esc, then the control byte on its own
+  Ground(byte);
+}
+
+// Inside CSI or SS3: parameters up to the final byte. Any other byte cuts the sequence short and
+// is read afresh: a key typed into a report that never ended still reaches the program.
+void KeyDecoder::InSequence(uint8_t byte) {
+  if (InsideSequence(byte)) return Keep(byte);
+  if (!Final(byte)) {
+    Finish();
+    return Ground(byte);
+  }
+  if (state_ == State::Ss3) {
+    Finish();
+    if (const std::optional<Key> key = Ss3Key(static_cast<char>(byte))) EmitKey(*key);
+    return;
+  }
+  if (kept_.size() == 2 && byte == 'M') {  // an X10 mouse report: three bytes of any value follow
+    Finish();
+    state_ = State::Mouse;
+    mouseBytes_ = 3;
+    return;
+  }
+  if (kept_.size() == 2 && byte == '[') {  // ESC [ [ A .. E: F1..F5 of the Linux console
+    Finish();
+    state_ = State::LinuxFunction;
+    return;
+  }
+  EndCsi(static_cast<char>(byte));
+}
+
+// A CSI ended: a key, or a report. With a private marker it is a report (device and graphics
+// attributes with ?, > and =; an SGR mouse report with <, which is dropped); a window report
+// ends in 't'.
+void KeyDecoder::EndCsi(char final) {
+  const char marker = kept_.size() > 2 ? kept_[2] : '\0';
+  if (marker == '<') return Finish();
+  if (Marker(marker) || final == 't') {
+    std::string reply = overflow_ ? WholeParameters(kept_) : kept_;
+    reply += final;
+    if (marker == '?' && final == 'c') replyExpected_ = false;  // the device attributes come last
+    Finish();
+    return EmitReply(std::move(reply));
+  }
+  const std::optional<Key> key = CsiKey(std::string_view(kept_).substr(2), final);
+  Finish();
+  if (key) EmitKey(*key);
+}
+
+void KeyDecoder::BeginString(Str kind) {
+  Begin(State::String, kind == Str::Apc ? "\x1b_" : "");
+  string_ = kind;
+}
+
+// A control string: ended by ST (ESC \, or 0x9c in an 8-bit set), an OSC also by BEL. Only the
+// graphics protocol's answers (APC) are kept; the content of the others is skipped. A control
+// byte ends the string cut short and is read afresh.
+void KeyDecoder::InString(uint8_t byte) {
+  if (byte == EscByte) {
+    state_ = State::StringEscape;
+    return;
+  }
+  // In UTF-8 the string's text may hold any character; ST is then U+009C.
+  const bool c1 = !charset_->utf8 && ReadsC1(byte);
+  const bool utf8St = charset_->utf8 && byte == 0x9c && afterC2_;
+  afterC2_ = byte == 0xc2;
+  if ((byte == 0x07 && string_ == Str::Osc) || (c1 && byte == 0x9c) || utf8St) return EndString();
+  if (byte < 0x20 || byte == 0x7f || c1) {
+    Finish();
+    return Ground(byte);
+  }
+  if (string_ == Str::Apc) Keep(byte);
+}
+
+void KeyDecoder::EndString() {
+  std::string reply = kept_;
+  const bool read = string_ == Str::Apc;
+  Finish();
+  if (read) EmitReply(reply + "\x1b\\");
+}
+
+// A UTF-8 character byte by byte: its code page 866 byte if it has one in the upper half (the
+// glyphs of the control bytes would read as control keys, so those are dropped like any other).
+// A malformed start is dropped and the bytes after it are read afresh.
+void KeyDecoder::InCharacter(uint8_t byte) {
+  character_.push_back(static_cast<char>(byte));
+  const Utf8Char next = DecodeUtf8(character_);
+  if (next.status == Utf8Char::Status::Incomplete) {
+    state_ = State::Utf8;
+    return;
+  }
+  const std::string rest = character_.substr(next.length);
+  const bool alt = altCharacter_;
+  Finish();
+  if (next.status == Utf8Char::Status::Ok && next.character < 0xa0) {  // U+0080..U+009F: C1
+    if (alt) EmitKey(Key{Esc, 0});
+    return BeginC1(static_cast<uint8_t>(next.character));
+  }
+  if (next.status == Utf8Char::Status::Ok) {
+    const std::optional<uint8_t> code = Cp866Of(next.character);
+    if (!alt && code && *code >= 0x80) EmitKey(Key{*code, 0});
+  }
+  for (char after : rest) Step(static_cast<uint8_t>(after));
+}
+
+void KeyDecoder::Begin(State state, std::string_view introducer) {
+  Finish();
+  state_ = state;
+  kept_ = introducer;
+}
+
+// The input stopped inside a sequence: it is given up; an ESC last of all (alone, or after a
+// string cut short) was the Esc key.
+void KeyDecoder::Abandon() {
+  const bool loneEsc = state_ == State::Escape || state_ == State::StringEscape;
+  Finish();
+  if (loneEsc) EmitKey(Key{Esc, 0});
+}
+
+void KeyDecoder::Keep(uint8_t byte) {
+  if (kept_.size() < MaxReply)
+    kept_.push_back(static_cast<char>(byte));
+  else
+    overflow_ = true;
+}
+
+void KeyDecoder::Finish() {
+  state_ = State::Ground;
+  kept_.clear();
+  overflow_ = false;
+  character_.clear();
+  altCharacter_ = false;
+  afterC2_ = false;
+}
+
+void KeyDecoder::EmitKey(Key key) { events_.push_back({TerminalEvent::Kind::Key, key, {}}); }
+
+void KeyDecoder::EmitReply(std::string reply) {
+  events_.push_back({TerminalEvent::Kind::Reply, {}, std::move(reply)});
 }
 
 }  // namespace console

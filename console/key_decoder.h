@@ -1,11 +1,16 @@
-// Terminal bytes to PC keys: escape sequences of xterm, tmux and the Linux console, UTF-8
-// characters to code page 866, and terminal replies (device attributes, window sizes,
-// graphics answers) kept apart so that they never reach the dialogue as keys.
+// Terminal bytes to PC keys. One parser for all that a terminal sends: keys (characters and
+// escape sequences of xterm, tmux and the Linux console), and the control sequences and strings
+// of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; in 8-bit sets also as C1 bytes) and mouse reports.
+// Those are swallowed whole whatever their length and never become keys; the replies the program
+// reads (device and graphics attributes, window reports, graphics protocol answers) come out as
+// replies. The parser keeps only a bounded prefix of a sequence.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 
+#include "console/charset.h"
 #include "console/keyboard.h"
 
 namespace console {
@@ -14,22 +19,85 @@ struct TerminalEvent {
   enum class Kind { Key, Reply };
   Kind kind = Kind::Key;
   Key key{};
-  std::string reply;  // the whole reply sequence, from its ESC to its final byte
+  // The reply in its 7-bit form, from its ESC to its final byte or string terminator; a longer
+  // one is cut to its first MaxReply bytes (whole parameters) and its end.
+  std::string reply;
 };
+
+// How long a lone Esc is told from the start of a sequence by default: long enough for the rest
+// of a key's sequence to come over a remote link.
+inline constexpr int DefaultEscDelayMs = 100;
+// How long the rest of a terminal's report is waited for once it has begun, or an ESC while a
+// reply is expected: a reply may come in pieces over a slow link.
+inline constexpr int ReplyPauseMs = 500;
+
+// The lone-Esc pause: ESCDELAY in milliseconds as curses programs read it, else the default.
+int EscDelayFromEnvironment();
 
 class KeyDecoder {
  public:
+  static constexpr size_t MaxReply = 256;
+
+  // `charset` (the terminal's, for typed characters and C1 bytes) outlives the decoder.
+  explicit KeyDecoder(const Charset& charset = Utf8Charset(), int escDelayMs = DefaultEscDelayMs)
+      : charset_(&charset), escDelayMs_(escDelayMs) {}
+
   void Feed(std::string_view bytes);
 
-  // The next complete event. An ESC at the end of the buffer may begin a sequence: it waits for
-  // more bytes unless `escapeTimedOut` says none came within the lone-Esc pause, and then it is Esc.
-  bool Next(TerminalEvent& event, bool escapeTimedOut = false);
+  // The next complete event. When the input ends inside a sequence, `timedOut` says that nothing
+  // more came within PauseMs(): the sequence is given up (a lone ESC is then the Esc key) and
+  // what follows is read afresh.
+  bool Next(TerminalEvent& event, bool timedOut = false);
 
-  // True while the buffer ends in the beginning of a sequence (a lone ESC or a partial one).
-  bool Incomplete() const;
+  // True while the input ends inside a sequence (a lone ESC, a partial sequence or character).
+  bool Incomplete() const { return state_ != State::Ground; }
+
+  // How long to wait for the rest of an incomplete sequence before calling Next with `timedOut`:
+  // the lone-Esc pause where it may be a key, longer for a report or while a reply is expected.
+  int PauseMs() const;
+
+  // The terminal has been asked and its answers are due: an ESC starts a reply, so the lone-Esc
+  // pause does not apply. The device attributes reply, the last answer, ends the expectation.
+  void ExpectReply(bool expected) { replyExpected_ = expected; }
+  bool ReplyExpected() const { return replyExpected_; }
+
+  // Bytes kept of the sequence being read: never more than MaxReply and a character's four.
+  size_t HeldBytes() const { return kept_.size() + character_.size(); }
 
  private:
-  std::string buffer_;
+  enum class State { Ground, Escape, Csi, LinuxFunction, Ss3, Mouse, String, StringEscape, Utf8 };
+  enum class Str { Osc, Dcs, Apc, Pm, Sos };
+
+  void Step(uint8_t byte);
+  void Ground(uint8_t byte);
+  void AfterEscape(uint8_t byte);
+  void InSequence(uint8_t byte);
+  void InString(uint8_t byte);
+  void InCharacter(uint8_t byte);
+  bool ReadsC1(uint8_t byte) const;
+  void BeginC1(uint8_t byte);
+  void Begin(State state, std::string_view introducer);
+  void BeginString(Str kind);
+  void EndCsi(char final);
+  void EndString();
+  void Abandon();
+  void Keep(uint8_t byte);
+  void Finish();  // back to reading keys, nothing kept
+  void EmitKey(Key key);
+  void EmitReply(std::string reply);
+
+  const Charset* charset_;
+  int escDelayMs_;
+  bool replyExpected_ = false;
+  State state_ = State::Ground;
+  Str string_ = Str::Osc;
+  std::string kept_;           // the sequence so far in 7-bit form, up to MaxReply bytes
+  bool overflow_ = false;      // bytes beyond MaxReply were skipped
+  int mouseBytes_ = 0;         // bytes of an X10 mouse report still to come
+  bool altCharacter_ = false;  // the character being read came after an ESC (Alt): it is dropped
+  std::string character_;      // the bytes of a UTF-8 character read so far
+  bool afterC2_ = false;       // the string's last byte began U+0080..U+00BF
+  std::deque<TerminalEvent> events_;
 };
 
 }  // namespace console

@@ -1,74 +1,188 @@
 #include "console/painter.h"
 
-#include "console/cp866.h"
+#include <algorithm>
+#include <cstdlib>
+
+#include "console/colours.h"
+#include "console/sequences.h"
 
 namespace console {
 namespace {
 
-void AppendGlyph(std::string& out, uint8_t byte, bool utf8) {
-  char32_t glyph = GlyphOf(byte);
-  if (utf8)
-    AppendUtf8(out, glyph);
-  else
-    out += glyph < 0x7f && glyph >= 0x20 ? static_cast<char>(glyph) : '?';
+// Blanks wider than this are erased (ECH, then a move past them) rather than written.
+constexpr int ErasedBlanks = 8;
+// Changed blanks up to the end of a row worth an erase to the end of line (EL) instead.
+constexpr int ErasedToEnd = 3;
+
+bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
+
+// The SGR parameters of a colour: an ANSI index (30..37, 90..97; 10 more for a background), or
+// the exact PC colour in 24 bits (38;2;r;g;b, 48 for a background).
+std::string ColourCode(int colour, bool background, ColourMode colours) {
+  if (colours == ColourMode::Exact) {
+    const Rgb& rgb = PcPalette[colour & 15];
+    return (background ? "48;2;" : "38;2;") + std::to_string(rgb.r) + ';' + std::to_string(rgb.g) +
+           ';' + std::to_string(rgb.b);
+  }
+  const int ansi = AnsiOf[colour & 15];
+  return std::to_string((ansi < 8 ? 30 + ansi : 90 + ansi - 8) + (background ? 10 : 0));
+}
+
+// The bytes of "ESC [ n <final>", a cursor move by n.
+size_t MoveCost(int n) { return n == 1 ? 3 : 3 + std::to_string(n).size(); }
+
+void AppendMove(std::string& out, int n, char final) {
+  out += seq::Csi;
+  if (n != 1) out += std::to_string(n);
+  out += final;
 }
 
 }  // namespace
 
 void AppendSgr(std::string& out, int foreground, int background, ColourMode colours) {
-  if (colours == ColourMode::Exact) {
-    const Rgb& fg = PcPalette[foreground & 15];
-    const Rgb& bg = PcPalette[background & 15];
-    out += "\x1b[0;38;2;" + std::to_string(fg.r) + ';' + std::to_string(fg.g) + ';' +
-           std::to_string(fg.b) + ";48;2;" + std::to_string(bg.r) + ';' + std::to_string(bg.g) +
-           ';' + std::to_string(bg.b) + 'm';
-    return;
-  }
-  out += "\x1b[0;";
-  out += std::to_string((foreground < 8 ? 30 : 90) + AnsiOf[foreground & 7]);
-  out += ';';
-  out += std::to_string((background < 8 ? 40 : 100) + AnsiOf[background & 7]);
-  out += 'm';
+  out += seq::Csi;
+  out += "0;" + ColourCode(foreground, false, colours) + ';' +
+         ColourCode(background, true, colours) + 'm';
 }
 
 void AppendCup(std::string& out, int column, int row) {
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  out += seq::Csi;
+  out += std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+void Painter::Invalidate() {
+  valid_ = false;
+  column_ = row_ = 0;
+  cursorShown_ = false;
+  foreground_ = background_ = -1;
 }
 
 std::string Painter::Paint(Screen& screen) {
-  std::string cells = valid_ ? std::string() : std::string("\x1b[0m\x1b[H\x1b[2J");
-  AppendChangedCells(screen, cells);
-  for (int bells = screen.TakeBells(); bells > 0; --bells) cells += '\a';
-  if (cells.empty() && cursorColumn_ == screen.CursorColumn() && cursorRow_ == screen.CursorRow())
-    return {};
-  std::string frame = cells.empty() ? std::string() : "\x1b[?25l" + cells;
-  AppendCup(frame, screen.CursorColumn(), screen.CursorRow());
-  frame += "\x1b[?25h";
-  cursorColumn_ = screen.CursorColumn();
-  cursorRow_ = screen.CursorRow();
-  shown_ = screen;
-  valid_ = true;
+  std::string body;
+  if (!valid_) Clear(screen, body);
+  for (int row = 1; row <= Rows; ++row) PaintRow(screen, row, body);
+  for (int bells = screen.TakeBells(); bells > 0; --bells) body += '\a';
+  const size_t drawn = body.size();
+  MoveTo(body, screen.CursorColumn(), screen.CursorRow());
+  if (body.empty() && cursorShown_) return body;
+  // Drawing and then jumping away: the cursor is hidden meanwhile, not seen running about. A
+  // frame that ends where the cursor belongs (an echo) needs neither.
+  const bool hide = drawn > 0 && body.size() > drawn;
+  // The colours the next writing uses, set now: a typed character's echo is then the character.
+  if (drawn > 0) SetColours(body, screen.Foreground(), screen.Background());
+  std::string frame(hide ? seq::HideCursor : std::string_view());
+  frame += body;
+  if (hide || !cursorShown_) frame += seq::ShowCursor;
+  cursorShown_ = true;
   return frame;
 }
 
-void Painter::AppendChangedCells(const Screen& screen, std::string& out) const {
-  bool sgrKnown = false;
-  Cell sgr{};
-  for (int row = 1; row <= Rows; ++row) {
-    int nextColumn = -1;  // where the terminal's cursor stands after the last glyph on this row
+// The whole terminal cleared in the colours of its most common blank.
+void Painter::Clear(const Screen& screen, std::string& out) {
+  std::array<int, 16 * 16> blanks{};  // by foreground * 16 + background
+  for (int row = 1; row <= Rows; ++row)
     for (int column = 1; column <= Columns; ++column) {
       const Cell& cell = screen.At(column, row);
-      if (valid_ && cell == shown_.At(column, row)) continue;
-      if (column != nextColumn) AppendCup(out, column, row);
-      if (!sgrKnown || sgr.foreground != cell.foreground || sgr.background != cell.background) {
-        AppendSgr(out, cell.foreground, cell.background, colours_);
-        sgr = cell;
-        sgrKnown = true;
-      }
-      AppendGlyph(out, cell.glyph, utf8_);
-      nextColumn = column + 1;  // past the last column the terminal waits to wrap: the next row moves explicitly
+      if (Blank(cell)) ++blanks[(cell.foreground & 15) * 16 + (cell.background & 15)];
     }
+  const auto most = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
+  const Cell blank =
+      blanks[most] > 0 ? Cell{' ', static_cast<uint8_t>(most / 16), static_cast<uint8_t>(most % 16)}
+                       : Cell{};
+  SetColours(out, blank.foreground, blank.background);
+  out += seq::ClearScreen;
+  shown_.fill(blank);
+  valid_ = true;
+}
+
+void Painter::PaintRow(const Screen& screen, int row, std::string& out) {
+  for (int column = 1; column <= Columns;) {
+    const Cell& cell = screen.At(column, row);
+    if (cell == Shown(column, row)) {
+      ++column;
+      continue;
+    }
+    if (Blank(cell)) {
+      int end = column, changed = 0;
+      for (; end <= Columns && screen.At(end, row) == cell; ++end)
+        changed += screen.At(end, row) == Shown(end, row) ? 0 : 1;
+      const bool toEnd = end > Columns;
+      if (changed >= (toEnd ? ErasedToEnd : ErasedBlanks)) {
+        MoveTo(out, column, row);
+        SetColours(out, cell.foreground, cell.background);
+        if (toEnd)
+          out += "\x1b[K";
+        else
+          AppendMove(out, end - column, 'X');  // the cursor stays where it is
+        for (; column < end; ++column) Shown(column, row) = screen.At(column, row);
+        continue;
+      }
+    }
+    if (row_ == row && column_ >= 1 && column_ < column && WritesOver(screen, row, column)) {
+      for (int gap = column_; gap < column; ++gap) Put(out, screen.At(gap, row));
+    } else {
+      MoveTo(out, column, row);
+    }
+    Put(out, cell);
+    Shown(column, row) = cell;
+    ++column;
   }
+}
+
+// The cells from the cursor up to `upTo` (unchanged ones) are cheaper written again than jumped.
+bool Painter::WritesOver(const Screen& screen, int row, int upTo) const {
+  size_t bytes = 0;
+  for (int column = column_; column < upTo; ++column) {
+    const Cell& cell = screen.At(column, row);
+    if (cell.background != background_ || cell.foreground != foreground_) return false;
+    bytes += charset_->glyphBytes[cell.glyph].size();
+  }
+  return bytes <= MoveCost(upTo - column_);
+}
+
+// The shortest move there: along the row or the column, a carriage return (and a line feed to
+// the next row), or a full cursor position.
+void Painter::MoveTo(std::string& out, int column, int row) {
+  if (column == column_ && row == row_) return;
+  const bool onRow = row == row_ && column_ >= 1 && column_ <= Columns;
+  if (onRow && column > column_) {
+    AppendMove(out, column - column_, 'C');
+  } else if (row == row_ && column_ >= 1 && column == 1) {
+    out += '\r';
+  } else if (onRow) {
+    AppendMove(out, column_ - column, 'D');
+  } else if (row == row_ + 1 && row_ >= 1 && column_ >= 1 && column == 1) {
+    out += "\r\n";
+  } else if (column == column_ && row_ >= 1) {  // straight up or down
+    AppendMove(out, std::abs(row - row_), row > row_ ? 'B' : 'A');
+  } else {
+    AppendCup(out, column, row);
+  }
+  column_ = column;
+  row_ = row;
+}
+
+// Only the colours that differ; from an unknown state all attributes are reset too.
+void Painter::SetColours(std::string& out, int foreground, int background) {
+  if (foreground == foreground_ && background == background_) return;
+  const bool unknown = foreground_ < 0 || background_ < 0;
+  const bool newForeground = unknown || foreground != foreground_;
+  const bool newBackground = unknown || background != background_;
+  out += seq::Csi;
+  if (unknown) out += "0;";
+  if (newForeground) out += ColourCode(foreground, false, colours_);
+  if (newForeground && newBackground) out += ';';
+  if (newBackground) out += ColourCode(background, true, colours_);
+  out += 'm';
+  foreground_ = foreground;
+  background_ = background;
+}
+
+// A glyph at the cursor, which moves on (past the last column it waits to wrap).
+void Painter::Put(std::string& out, const Cell& cell) {
+  SetColours(out, cell.foreground, cell.background);
+  out += charset_->glyphBytes[cell.glyph];
+  ++column_;
 }
 
 }  // namespace console

@@ -1,8 +1,12 @@
-// Turns the screen model into terminal bytes: only the cells that changed since the last frame,
-// one cursor move per run of changed cells, colour changes only where the colours change.
+// Turns the screen model into terminal bytes, as few as it can: it keeps what it knows of the
+// terminal between frames (the cells shown, the cursor's place and visibility, the colours) and
+// sends only what changes. Runs of blanks are erased rather than written, short gaps of unchanged
+// cells are written over rather than jumped, colours are set only where they change.
 #pragma once
+#include <array>
 #include <string>
 
+#include "console/charset.h"
 #include "console/colours.h"
 #include "console/screen.h"
 
@@ -10,28 +14,41 @@ namespace console {
 
 class Painter {
  public:
-  explicit Painter(bool utf8 = true, ColourMode colours = ColourMode::Indexed)
-      : utf8_(utf8), colours_(colours) {}
+  // `charset` (the terminal's, for the glyphs) outlives the painter.
+  explicit Painter(const Charset& charset = Utf8Charset(),
+                   ColourMode colours = ColourMode::Indexed)
+      : charset_(&charset), colours_(colours) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
   // visible, bells rung; empty when nothing changed. Takes the screen's pending bells.
   std::string Paint(Screen& screen);
 
-  // The terminal's content is unknown (cleared, resized, covered): the next frame draws every cell.
-  void Invalidate() { valid_ = false; }
+  // The terminal's content, cursor and colours are unknown (cleared, resized, covered, written
+  // by someone else): the next frame clears it and draws every cell.
+  void Invalidate();
 
  private:
-  void AppendChangedCells(const Screen& screen, std::string& out) const;
+  void Clear(const Screen& screen, std::string& out);
+  void PaintRow(const Screen& screen, int row, std::string& out);
+  void MoveTo(std::string& out, int column, int row);
+  void SetColours(std::string& out, int foreground, int background);
+  void Put(std::string& out, const Cell& cell);
+  bool WritesOver(const Screen& screen, int row, int upTo) const;
+  Cell& Shown(int column, int row) { return shown_[(row - 1) * Columns + column - 1]; }
 
-  bool utf8_;
+  const Charset* charset_;
   ColourMode colours_;
-  Screen shown_{};
+  std::array<Cell, Columns * Rows> shown_{};
   bool valid_ = false;
-  int cursorColumn_ = -1, cursorRow_ = -1;
+  // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the
+  // last column (the next glyph would go to the next row).
+  int column_ = 0, row_ = 0;
+  bool cursorShown_ = false;               // known to be visible
+  int foreground_ = -1, background_ = -1;  // -1: unknown
 };
 
-// The SGR sequence for a PC colour pair: indexed, colours 8..15 as the bright foregrounds
-// (90..97) and backgrounds (100..107); or exact, as 24-bit colours.
+// The SGR sequence that sets a PC colour pair from any state: indexed, colours 8..15 as the
+// bright foregrounds (90..97) and backgrounds (100..107); or exact, as 24-bit colours.
 void AppendSgr(std::string& out, int foreground, int background,
                ColourMode colours = ColourMode::Indexed);
 void AppendCup(std::string& out, int column, int row);

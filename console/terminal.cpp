@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -135,12 +134,6 @@ void OpenWakePipe() {
 
 constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
 
-bool LocaleIsUtf8() {
-  // The C locale (nothing set) is taken as UTF-8: every terminal in use today speaks it.
-  std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968";
-}
-
 // The Linux console knows no cursor shapes (it would show part of the sequence) and has an
 // underline already.
 bool ShapesCursor() {
@@ -157,7 +150,10 @@ bool Terminal::Usable() {
 }
 
 Terminal::Terminal()
-    : utf8_(LocaleIsUtf8()), colours_(ColourModeOfEnvironment()), painter_(utf8_, colours_) {
+    : decoder_(LocaleCharset(), EscDelayFromEnvironment()),
+      utf8_(LocaleCharset().utf8),
+      colours_(ColourModeOfEnvironment()),
+      painter_(LocaleCharset(), colours_) {
   ResetAlsoWith(seq::ResetColours);
   ResetAlsoWith(seq::ShowCursor);
   // The text screen's cursor is an underline while the program runs, the user's own shape after.
@@ -296,15 +292,12 @@ bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
 }
 
 bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
-  constexpr int LoneEscPauseMs = 30;  // a lone Esc is told from a sequence by this pause
   for (;;) {
     if (decoder_.Next(event)) return true;
+    // A sequence begun and not ended within its pause is given up (a lone ESC is the Esc key).
     if (decoder_.Incomplete()) {
-      if (ReadInput(LoneEscPauseMs)) continue;
+      if (ReadInput(decoder_.PauseMs())) continue;
       if (decoder_.Next(event, true)) return true;
-      // Only a reply that has begun is still incomplete after the pause: its rest is waited for
-      // like any input, not in pauses that would wake the program for nothing.
-      if (!decoder_.Incomplete()) continue;
     }
     if (!ReadInput(timeoutMs)) return false;
   }

@@ -82,15 +82,9 @@ size_t Sector(double angle, int count) {
 }
 
 char32_t ArrowGlyph(double angle, CellGlyphs glyphs) {
-  switch (glyphs) {
-    case CellGlyphs::Braille: return U"→↗↑↖←↙↓↘"[Sector(angle, 8)];
-    case CellGlyphs::Blocks: return U"►▲◄▼"[Sector(angle, 4)];
-    case CellGlyphs::Ascii: break;
-  }
-  return U">^<v"[Sector(angle, 4)];
+  if (glyphs == CellGlyphs::Blocks) return U"►▲◄▼"[Sector(angle, 4)];
+  return U"→↗↑↖←↙↓↘"[Sector(angle, 8)];
 }
-
-char32_t AsciiLineGlyph(double angle) { return U"-/|\\"[Sector(angle, 8) % 4]; }
 
 // Braille dot bits by column (0, 1) and row (0..3) within a cell.
 constexpr uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
@@ -146,7 +140,7 @@ class Canvas {
   template <class Visit>
   void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
 
-  void Dot(WorkCell& work, int x, int y, const Stroke& stroke, char32_t ascii) const;
+  void Dot(WorkCell& work, int x, int y, uint8_t colour) const;
   void Box(WorkCell& work, char32_t glyph, uint8_t colour) const;
 
   int width_, height_;
@@ -171,7 +165,6 @@ void Canvas::WalkDots(int x1, int y1, int x2, int y2, Visit visit) const {
 // Lines go into blank cells and cells of lines only: discs, arrows and text are not drawn over.
 // Without braille a line along a row or a column is box drawing, any other one half cells.
 void Canvas::Draw(const Stroke& stroke) {
-  const char32_t ascii = AsciiLineGlyph(Direction(stroke.x1, stroke.y1, stroke.x2, stroke.y2));
   const char32_t box = glyphs_ == CellGlyphs::Blocks ? BoxGlyph(stroke) : 0;
   WalkDots(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
@@ -180,22 +173,22 @@ void Canvas::Draw(const Stroke& stroke) {
     if (box != 0) {
       Box(work, box, stroke.colour);
     } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
-      Dot(work, x, y, stroke, ascii);
+      Dot(work, x, y, stroke.colour);
     }
     return false;
   });
 }
 
 // A braille dot, or the half cell the dot lies in.
-void Canvas::Dot(WorkCell& work, int x, int y, const Stroke& stroke, char32_t ascii) const {
+void Canvas::Dot(WorkCell& work, int x, int y, uint8_t colour) const {
   work.kind = Kind::Dots;
-  work.cell.foreground = stroke.colour;
+  work.cell.foreground = colour;
   if (glyphs_ == CellGlyphs::Blocks) {
     work.dots = static_cast<uint8_t>(work.dots | 1 << (y >> 1 & 1));
     work.cell.glyph = HalfBlock[work.dots];
   } else {
     work.dots = static_cast<uint8_t>(work.dots | BrailleBit[x & 1][y & 3]);
-    work.cell.glyph = glyphs_ == CellGlyphs::Braille ? U'\u2800' + work.dots : ascii;
+    work.cell.glyph = U'\u2800' + work.dots;
   }
 }
 
@@ -226,7 +219,7 @@ void Canvas::Draw(const Disc& disc) {
       WorkCell& work = Cell(column, row);
       if (top && bottom) {
         work = {Kind::Disc, 0, {U' ', disc.colour, disc.colour}};
-      } else if ((top || bottom) && glyphs_ != CellGlyphs::Ascii && work.kind != Kind::Disc) {
+      } else if ((top || bottom) && work.kind != Kind::Disc) {
         work = {Kind::HalfDisc, 0, {top ? U'▀' : U'▄', disc.colour, work.cell.background}};
       }
     }

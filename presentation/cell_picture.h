@@ -32,9 +32,9 @@ struct CellPicture {
 // The characters a terminal can show the picture with.
 enum class CellGlyphs {
   Braille,  // lines as braille dots, arrows in eight directions
-  Blocks,   // for fonts without braille (the Linux console's): lines along a row or a column as
-            // box drawing, others as half cells; arrows as the four triangles
-  Ascii,    // only ASCII: lines as - | / \, arrows as > < ^ v, discs of whole cells
+  Blocks,   // only glyphs of code page 866, which the Linux console's fonts and the 8-bit sets
+            // have: lines along a row or a column as box drawing, others as half cells; arrows
+            // as the four triangles
 };
 
 // Renders the display list in layers: lines, discs, arrowheads, text. Lines are in the line's

@@ -61,14 +61,17 @@ TEST(AppendSgr, WritesThePcColoursExactlyOrAsTheTerminalsIndexes) {
   }
 }
 
+// The whole screen black on brown: every colour the frame sets is a 24-bit one.
 TEST(Painter, PaintsTheScreenInTheColourModeItWasGiven) {
   Screen screen;
   screen.TextColor(0);
   screen.TextBackground(6);
+  screen.ClrScr();
   screen.Write("x");
-  const std::string frame = Painter(true, ColourMode::Exact).Paint(screen);
-  EXPECT_NE(frame.find("\x1b[0;38;2;0;0;0;48;2;170;85;0mx"), std::string::npos);
-  EXPECT_EQ(frame.find("\x1b[0;30;43m"), std::string::npos);
+  const std::string frame = Painter(Utf8Charset(), ColourMode::Exact).Paint(screen);
+  EXPECT_NE(frame.find("38;2;0;0;0;48;2;170;85;0m"), std::string::npos) << frame;
+  EXPECT_EQ(frame.find(";43m"), std::string::npos) << frame;
+  EXPECT_EQ(frame.find(";30"), std::string::npos) << frame;
 }
 
 }  // namespace

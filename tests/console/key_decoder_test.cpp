@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
+
+#include "console/keys.h"
 
 namespace console {
 
@@ -13,10 +16,16 @@ std::ostream& operator<<(std::ostream& out, const Key& key) {
 
 namespace {
 
-constexpr Key Esc{27, 0}, Enter{13, 0}, Backspace{8, 0}, Tab{9, 0}, CtrlC{3, 0};
-constexpr Key Up{0, 72}, Down{0, 80}, Right{0, 77}, Left{0, 75}, Home{0, 71}, End{0, 79};
-constexpr Key PgUp{0, 73}, PgDn{0, 81}, Ins{0, 82}, Del{0, 83}, ShiftTab{0, 15};
-constexpr Key F(int n) { return Key{0, static_cast<uint8_t>(n <= 10 ? 58 + n : 122 + n)}; }
+// The keys as whole keys (the names of keys.h are their codes).
+constexpr Key Esc{KeyCode::Esc, 0}, Enter{KeyCode::Enter, 0}, Backspace{KeyCode::Backspace, 0},
+    Tab{KeyCode::Tab, 0}, CtrlC{KeyCode::CtrlC, 0};
+constexpr Key Up{0, Scan::Up}, Down{0, Scan::Down}, Right{0, Scan::Right}, Left{0, Scan::Left},
+    Home{0, Scan::Home}, End{0, Scan::End};
+constexpr Key PgUp{0, Scan::PgUp}, PgDn{0, Scan::PgDn}, Ins{0, Scan::Ins}, Del{0, Scan::Del},
+    ShiftTab{0, Scan::ShiftTab};
+constexpr Key F(int n) {
+  return Key{0, static_cast<uint8_t>(n <= 10 ? Scan::F1 + n - 1 : Scan::F11 + n - 11)};
+}
 constexpr Key Char(char c) { return Key{static_cast<uint8_t>(c), 0}; }
 
 std::vector<TerminalEvent> Drain(KeyDecoder& decoder, bool timedOut = false) {
@@ -104,14 +113,15 @@ TEST_P(KeyDecoding, ByteByByte) {
   EXPECT_FALSE(decoder.Incomplete());
 }
 
-std::string CaseName(const testing::TestParamInfo<KeyCase>& param) {
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param) {
   std::string name;
   for (char c : std::string_view(param.param.name))
     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecoding, testing::ValuesIn(KeyCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecoding, testing::ValuesIn(KeyCases), CaseName<KeyCase>);
 
 TEST(KeyDecoder, LoneEscWaitsForThePause) {
   KeyDecoder decoder;
@@ -132,70 +142,201 @@ TEST(KeyDecoder, LoneEscWaitsForThePause) {
   EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{{0xa4, 0}}));
 }
 
-TEST(KeyDecoder, RepliesAreKeptApartFromKeys) {
-  const std::vector<std::string_view> replies = {
-      "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",  // device attributes
-      "\x1b[?1;2c",
-      "\x1b[>41;379;0c",
-      "\x1b[6;20;10t",  // cell size
-      "\x1b[8;80;25t",
-      "\x1b[?2;0;800;500S",   // graphics attributes
-      "\x1b_Gi=31;OK\x1b\\",  // graphics protocol answer
-      "\x1bP1$r0m\x1b\\",
-  };
-  for (std::string_view reply : replies) {
-    KeyDecoder decoder;
-    decoder.Feed(std::string("a") + std::string(reply) + "\x1b[A");
-    const std::vector<TerminalEvent> events = Drain(decoder);
-    ASSERT_EQ(events.size(), 3u) << testing::PrintToString(reply);
-    EXPECT_EQ(events[0].key, Char('a'));
-    EXPECT_EQ(events[1].kind, TerminalEvent::Kind::Reply);
-    EXPECT_EQ(events[1].reply, reply);
-    EXPECT_EQ(events[2].kind, TerminalEvent::Kind::Key);
-    EXPECT_EQ(events[2].key, Up);
-  }
+// Everything a terminal sends besides keys, between two keys: the replies the program reads come
+// out whole in their 7-bit form; every other sequence or string is swallowed without a trace.
+struct ReportCase {
+  const char* name;
+  std::string bytes;
+  std::string reply = {};  // empty: swallowed
+  const Charset* charset = &Utf8Charset();
+};
+
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
-TEST(KeyDecoder, ABegunReplyIsNotCutByThePause) {
-  for (std::string_view reply : {"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;c", "\x1bP>|xterm\x1b\\"}) {
-    KeyDecoder decoder;
-    for (size_t cut = 1; cut < reply.size(); ++cut) {
-      decoder.Feed(reply.substr(cut - 1, 1));
-      // "ESC [" alone may still be a key; an ESC last after the pause is the Esc key.
-      if (cut < 3 || reply[cut - 1] == '\x1b') continue;
-      EXPECT_TRUE(Drain(decoder, true).empty()) << testing::PrintToString(reply.substr(0, cut));
-      EXPECT_TRUE(decoder.Incomplete());
+const Charset& Latin1() {
+  static const Charset set = CharsetNamed("ISO-8859-1");
+  return set;
+}
+
+const std::vector<ReportCase> ReportCases = {
+    {.name = "device attributes",
+     .bytes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+     .reply = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+    {.name = "secondary attributes", .bytes = "\x1b[>41;379;0c", .reply = "\x1b[>41;379;0c"},
+    {.name = "cell size", .bytes = "\x1b[6;20;10t", .reply = "\x1b[6;20;10t"},
+    {.name = "graphics attributes", .bytes = "\x1b[?2;0;800;500S", .reply = "\x1b[?2;0;800;500S"},
+    {.name = "graphics answer", .bytes = "\x1b_Gi=31;OK\x1b\\", .reply = "\x1b_Gi=31;OK\x1b\\"},
+    {.name = "OSC colour with ST", .bytes = "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+    {.name = "OSC title with BEL", .bytes = "\x1b]l Привет мир\a"},
+    {.name = "DCS", .bytes = "\x1bP1$r0m\x1b\\"},
+    {.name = "PM", .bytes = "\x1b^privacy\x1b\\"},
+    {.name = "SOS", .bytes = "\x1bXstring\x1b\\"},
+    {.name = "X10 mouse", .bytes = "\x1b[M !!"},
+    {.name = "X10 mouse far right", .bytes = "\x1b[M#\xff\xfe"},
+    {.name = "SGR mouse press and release", .bytes = "\x1b[<0;12;5M\x1b[<0;12;5m"},
+    {.name = "C1 in UTF-8",
+     .bytes = "\xc2\x9b?1;2c\xc2\x9d"
+              "0;x\a",
+     .reply = "\x1b[?1;2c"},
+    {.name = "raw C1 in UTF-8",
+     .bytes = "\x9b?62;c\x9f"
+              "Gi=31;OK\x9c",
+     .reply = "\x1b[?62;c"},
+    {.name = "C1 in an 8-bit set",
+     .bytes = "\x9b?1;2c",
+     .reply = "\x1b[?1;2c",
+     .charset = &Latin1()},
+    {.name = "C1 strings in an 8-bit set",
+     .bytes = "\x9dtitle \xe9\x9c\x90q\x9c\x9e\x9c\x98\x9c",
+     .charset = &Latin1()},
+    {.name = "C1 graphics answer",
+     .bytes = "\x9fGi=31;OK\x9c",
+     .reply = "\x1b_Gi=31;OK\x1b\\",
+     .charset = &Latin1()},
+    {.name = "6 KB string", .bytes = "\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\"},
+    {.name = "long graphics answer is cut",
+     .bytes = "\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\",
+     .reply = "\x1b_Gi=31;" + std::string(KeyDecoder::MaxReply - 8, 'E') + "\x1b\\"},
+    {.name = "long attributes keep whole parameters",
+     .bytes = "\x1b[?" + Repeated("44;", 200) + "4c",
+     .reply = "\x1b[?" + Repeated("44;", 83) + "44c"},
+};
+
+class Reports : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reports, NeverBecomeKeysWhereverTheReadsAreCut) {
+  const ReportCase& report = GetParam();
+  const std::string bytes = "a" + report.bytes + "\x1b[A";
+  for (size_t piece : {bytes.size(), size_t{1}, size_t{7}}) {
+    KeyDecoder decoder(*report.charset);
+    std::vector<TerminalEvent> events;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      decoder.Feed(std::string_view(bytes).substr(at, piece));
+      EXPECT_LE(decoder.HeldBytes(), KeyDecoder::MaxReply + 4);
+      for (const TerminalEvent& event : Drain(decoder)) events.push_back(event);
     }
-    decoder.Feed(reply.substr(reply.size() - 1));
-    const std::vector<TerminalEvent> events = Drain(decoder);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].reply, reply);
+    EXPECT_EQ(KeysOf(events), (std::vector<Key>{Char('a'), Up})) << "reads of " << piece;
+    std::vector<std::string> replies;
+    for (const TerminalEvent& event : events)
+      if (event.kind == TerminalEvent::Kind::Reply) replies.push_back(event.reply);
+    EXPECT_EQ(replies, report.reply.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{report.reply});
+    EXPECT_FALSE(decoder.Incomplete());
   }
 }
 
-// A key typed into an unfinished string ends it, so the keyboard never goes deaf; Esc after
-// the pause is still Esc.
+INSTANTIATE_TEST_SUITE_P(Terminals, Reports, testing::ValuesIn(ReportCases), CaseName<ReportCase>);
+
+// A sequence cut short is given up after its pause: what follows is keys again.
+struct CutCase {
+  const char* name;
+  std::string_view before;  // then the pause passes
+  std::string_view after;
+  std::vector<Key> keys;
+};
+
+const std::vector<CutCase> CutCases = {
+    {.name = "lone Esc", .before = "\x1b", .after = "5", .keys = {Esc, Char('5')}},
+    {.name = "reply cut short",
+     .before = "\x1b[?1;2",
+     .after = "12\r",
+     .keys = {Char('1'), Char('2'), Enter}},
+    {.name = "string cut short", .before = "\x1b_Gi=31;O", .after = "7", .keys = {Char('7')}},
+    {.name = "Esc after a string cut short",
+     .before = "\x1bPabc\x1b",
+     .after = "1",
+     .keys = {Esc, Char('1')}},
+    {.name = "mouse report cut short", .before = "\x1b[M ", .after = "3", .keys = {Char('3')}},
+    {.name = "half a character", .before = "\xd0", .after = "4", .keys = {Char('4')}},
+    {.name = "Alt+[ ", .before = "\x1b[", .after = "8", .keys = {Char('8')}},
+};
+
+TEST(KeyDecoder, ASequenceCutShortIsGivenUpAtItsPause) {
+  for (const CutCase& cut : CutCases) {
+    KeyDecoder decoder;
+    decoder.Feed(cut.before);
+    std::vector<Key> keys = KeysOf(Drain(decoder));
+    EXPECT_TRUE(decoder.Incomplete()) << cut.name;
+    for (Key key : KeysOf(Drain(decoder, true))) keys.push_back(key);
+    decoder.Feed(cut.after);
+    for (Key key : KeysOf(Drain(decoder))) keys.push_back(key);
+    EXPECT_EQ(keys, cut.keys) << cut.name;
+  }
+}
+
+// A key typed into an unfinished string ends it, so the keyboard never goes deaf.
 TEST(KeyDecoder, ControlKeysEndAnUnfinishedString) {
   KeyDecoder decoder;
-  decoder.Feed("\x1b_Gi=31\r5\x1bPabc\x1b");
-  EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{Enter, Char('5')}));
-  EXPECT_EQ(KeysOf(Drain(decoder, true)), std::vector<Key>{Esc});
+  decoder.Feed(
+      "\x1b_Gi=31\r5\x1b]0;title\x03"
+      "6\x1bPabc\x1b[B");
+  EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{Enter, Char('5'), CtrlC, Char('6'), Down}));
 }
 
-TEST(KeyDecoder, OverlongSequencesAreDropped) {
-  for (std::string_view start : {"\x1b_", "\x1bP", "\x1b[?", "\x1b["}) {
-    KeyDecoder decoder;
-    decoder.Feed(start);
-    const std::string filler(9000, start[1] == '[' ? '1' : 'x');
-    for (size_t i = 0; i < filler.size(); i += 100) {
-      decoder.Feed(std::string_view(filler).substr(i, 100));
-      Drain(decoder);
-    }
-    decoder.Feed("\r");
-    const std::vector<TerminalEvent> events = Drain(decoder);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().key, Enter) << testing::PrintToString(start);
-    EXPECT_FALSE(decoder.Incomplete());
+// The pause waited for: ESCDELAY for what may be a key; longer for a report that has begun or
+// while a reply is expected, which the device attributes reply ends.
+TEST(KeyDecoder, PauseFollowsWhatIsBeingRead) {
+  KeyDecoder decoder(Utf8Charset(), 150);
+  const struct {
+    std::string_view bytes;
+    int pauseMs;
+  } pauses[] = {{"\x1b", 150},
+                {"\x1b[1;", 150},
+                {"\x1bO", 150},
+                {"\x1b[?6", ReplyPauseMs},
+                {"\x1b_G", ReplyPauseMs},
+                {"\x1b]1", ReplyPauseMs},
+                {"\x1b[M", ReplyPauseMs}};
+  for (const auto& pause : pauses) {
+    decoder.Feed(pause.bytes);
+    EXPECT_EQ(decoder.PauseMs(), pause.pauseMs) << testing::PrintToString(pause.bytes);
+    Drain(decoder, true);
+  }
+  decoder.ExpectReply(true);
+  decoder.Feed("\x1b");
+  EXPECT_EQ(decoder.PauseMs(), ReplyPauseMs);
+  decoder.Feed("_Gi=31;OK\x1b\\\x1b[?62;c\x1b");
+  EXPECT_FALSE(decoder.ReplyExpected());
+  EXPECT_EQ(decoder.PauseMs(), 150);
+}
+
+TEST(KeyDecoder, EscDelayFromTheEnvironment) {
+  const struct {
+    const char* value;
+    int ms;
+  } cases[] = {{nullptr, DefaultEscDelayMs},
+               {"25", 25},
+               {"0", 0},
+               {"1000", 1000},
+               {"x", DefaultEscDelayMs},
+               {"-5", DefaultEscDelayMs},
+               {"99999999", 10000}};
+  for (const auto& c : cases) {
+    if (c.value != nullptr)
+      setenv("ESCDELAY", c.value, 1);
+    else
+      unsetenv("ESCDELAY");
+    EXPECT_EQ(EscDelayFromEnvironment(), c.ms) << (c.value ? c.value : "unset");
+  }
+  unsetenv("ESCDELAY");
+}
+
+// Keys typed in an 8-bit set arrive as its bytes: the same code page 866 keys come out.
+TEST(KeyDecoder, EightBitSetsGiveTheSameKeys) {
+  const struct {
+    const char* codeset;
+    std::string_view bytes;
+  } sets[] = {{"KOI8-R", "\xe4\xd1\xa0"}, {"CP866", "\x84\xef\xcd"}};
+  for (const auto& set : sets) {
+    const Charset charset = CharsetNamed(set.codeset);
+    KeyDecoder decoder(charset);
+    decoder.Feed(set.bytes);
+    EXPECT_EQ(KeysOf(Drain(decoder)), (std::vector<Key>{{0x84, 0}, {0xef, 0}, {0xcd, 0}}))
+        << set.codeset;
   }
 }
 

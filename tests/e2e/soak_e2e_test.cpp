@@ -72,7 +72,7 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
       Settle(term, 50);
       if (ReadingALine(term)) {
         term.Send(std::string(1, static_cast<char>('1' + random() % 9)) + "\x1b");
-        term.Pump(60);  // the Esc stands alone
+        term.Pump(150);  // the Esc stands alone: longer than the lone-Esc pause
         sent += 2;
         ++escapes;
       }

@@ -128,57 +128,21 @@ struct HeadCase {
 };
 
 TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
-  // Without half cells the discs of vertices 2 and 4 are a row lower, so their arrows come nearer.
-  for (const HeadCase& c : {HeadCase{.tail = 3,
-                           .head = 1,
-                           .glyphs = CellGlyphs::Braille,
-                           .arrow = U'→',
-                           .column = 70,
-                           .row = 13},
-                            HeadCase{.tail = 1,
-                            .head = 3,
-                            .glyphs = CellGlyphs::Braille,
-                            .arrow = U'←',
-                            .column = 10,
-                            .row = 13},
-                            HeadCase{.tail = 4,
-                            .head = 2,
-                            .glyphs = CellGlyphs::Braille,
-                            .arrow = U'↓',
-                            .column = 40,
-                            .row = 22},
-                            HeadCase{.tail = 2,
-                            .head = 4,
-                            .glyphs = CellGlyphs::Braille,
-                            .arrow = U'↑',
-                            .column = 40,
-                            .row = 4},
-                            HeadCase{.tail = 3,
-                            .head = 1,
-                            .glyphs = CellGlyphs::Ascii,
-                            .arrow = U'>',
-                            .column = 70,
-                            .row = 13},
-                            HeadCase{.tail = 1,
-                            .head = 3,
-                            .glyphs = CellGlyphs::Ascii,
-                            .arrow = U'<',
-                            .column = 10,
-                            .row = 13},
-                            HeadCase{.tail = 4,
-                            .head = 2,
-                            .glyphs = CellGlyphs::Ascii,
-                            .arrow = U'v',
-                            .column = 40,
-                            .row = 23},
-                            HeadCase{.tail = 2,
-                            .head = 4,
-                            .glyphs = CellGlyphs::Ascii,
-                            .arrow = U'^',
-                            .column = 40,
-                            .row = 3}}) {
-    SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + " in " +
-                 std::to_string(static_cast<int>(c.glyphs)));
+  // clang-format off
+  const HeadCase cases[] = {
+      {.tail = 3, .head = 1, .glyphs = CellGlyphs::Braille, .arrow = U'→', .column = 70, .row = 13},
+      {.tail = 1, .head = 3, .glyphs = CellGlyphs::Braille, .arrow = U'←', .column = 10, .row = 13},
+      {.tail = 4, .head = 2, .glyphs = CellGlyphs::Braille, .arrow = U'↓', .column = 40, .row = 22},
+      {.tail = 2, .head = 4, .glyphs = CellGlyphs::Braille, .arrow = U'↑', .column = 40, .row = 4},
+      {.tail = 3, .head = 1, .glyphs = CellGlyphs::Blocks, .arrow = U'►', .column = 70, .row = 13},
+      {.tail = 1, .head = 3, .glyphs = CellGlyphs::Blocks, .arrow = U'◄', .column = 10, .row = 13},
+      {.tail = 4, .head = 2, .glyphs = CellGlyphs::Blocks, .arrow = U'▼', .column = 40, .row = 22},
+      {.tail = 2, .head = 4, .glyphs = CellGlyphs::Blocks, .arrow = U'▲', .column = 40, .row = 4},
+  };
+  // clang-format on
+  for (const HeadCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) +
+                 (c.glyphs == CellGlyphs::Blocks ? " in blocks" : ""));
     const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.glyphs);
     EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
     int arrows = 0;
@@ -221,30 +185,8 @@ TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
   EXPECT_EQ(picture.At(40, 13).background, 0);  // no SetBkColor: the ground stays black
 }
 
-TEST(CellPicture, AsciiModeUsesOnlyAscii) {
-  const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, CellGlyphs::Ascii);
-  for (const PictureCell& cell : picture.cells) ASSERT_LT(cell.glyph, 0x80u);
-  EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', 4, 15}));
-  EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', 4, 15}));
-
-  struct Slope {
-    unsigned tail, head;
-    char32_t glyph;
-    int column, row;
-  };
-  for (const Slope& s : {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
-                         Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
-                         Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
-                         Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
-    EXPECT_EQ(
-        Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, CellGlyphs::Ascii).At(s.column, s.row),
-        (PictureCell{s.glyph, 4, 3}))
-        << s.tail << "->" << s.head;
-  }
-}
-
-// For the Linux console, whose fonts have the glyphs of code page 866 but no braille: lines along
-// a row or a column in box drawing, other lines in half cells, arrows as triangles.
+// For the Linux console, whose fonts have the glyphs of code page 866 but no braille, and the
+// 8-bit sets: lines along a row or a column in box drawing, other lines in half cells.
 TEST(CellPicture, BlocksUseOnlyTheGlyphsOfTheTextScreen) {
   const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, CellGlyphs::Blocks);
   int halves = 0;
@@ -283,37 +225,6 @@ TEST(CellPicture, BlocksDrawRowsAndColumnsAsBoxLinesAndSlopesAsHalfCells) {
     lastRow = row;
     EXPECT_EQ(slope.At(column, row).foreground, 4);
     EXPECT_EQ(slope.At(column, row).background, 3);
-  }
-}
-
-TEST(CellPicture, BlocksPointEveryArcWithATriangle) {
-  for (const HeadCase& c : {HeadCase{.tail = 3,
-                           .head = 1,
-                           .glyphs = CellGlyphs::Blocks,
-                           .arrow = U'►',
-                           .column = 70,
-                           .row = 13},
-                            HeadCase{.tail = 1,
-                            .head = 3,
-                            .glyphs = CellGlyphs::Blocks,
-                            .arrow = U'◄',
-                            .column = 10,
-                            .row = 13},
-                            HeadCase{.tail = 4,
-                            .head = 2,
-                            .glyphs = CellGlyphs::Blocks,
-                            .arrow = U'▼',
-                            .column = 40,
-                            .row = 22},
-                            HeadCase{.tail = 2,
-                            .head = 4,
-                            .glyphs = CellGlyphs::Blocks,
-                            .arrow = U'▲',
-                            .column = 40,
-                            .row = 4}}) {
-    const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.glyphs);
-    EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}))
-        << c.tail << "->" << c.head;
   }
 }
 

@@ -1,0 +1,246 @@
+// The painter's bytes replayed into a terminal emulator (libvterm, in this process): after every
+// frame the terminal shows exactly the screen model, cursor included; and a frame costs only
+// what changed.
+#include "console/painter.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <functional>
+#include <initializer_list>
+#include <random>
+
+#include "console/colours.h"
+#include "console/cp866.h"
+
+namespace {
+
+using console::Cell;
+using console::Columns;
+using console::Painter;
+using console::Rows;
+using console::Screen;
+
+// An 80 x 25 terminal that takes the painter's bytes.
+class Emulator {
+ public:
+  Emulator() : vt_(vterm_new(Rows, Columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<Emulator*>(user)->cursorVisible = value->boolean;
+      return 1;
+    };
+    callbacks_.bell = [](void* user) {
+      ++static_cast<Emulator*>(user)->bells;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+
+  void Write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  // Every cell exactly as the model has it: glyph and both colours (a blank's too).
+  void ExpectShows(const Screen& screen, const std::string& when) const {
+    int wrong = 0;
+    for (int row = 1; row <= Rows && wrong < 3; ++row) {
+      for (int column = 1; column <= Columns && wrong < 3; ++column) {
+        const Cell& cell = screen.At(column, row);
+        VTermScreenCell shown;
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
+        const char32_t glyph = console::GlyphOf(cell.glyph);
+        const char32_t shownGlyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
+        const bool same = shownGlyph == glyph &&
+                          Indexed(shown.bg) == console::AnsiOf[cell.background] &&
+                          Indexed(shown.fg) == console::AnsiOf[cell.foreground];
+        if (!same) {
+          ++wrong;
+          ADD_FAILURE() << when << ": cell " << column << "," << row << " shows U+" << std::hex
+                        << uint32_t{shownGlyph} << " on " << std::dec << Indexed(shown.bg) << " in "
+                        << Indexed(shown.fg) << ", the model has U+" << std::hex << uint32_t{glyph}
+                        << std::dec << " on " << int{cell.background} << " in "
+                        << int{cell.foreground};
+        }
+      }
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+    EXPECT_EQ(cursor.col + 1, screen.CursorColumn()) << when;
+    EXPECT_EQ(cursor.row + 1, screen.CursorRow()) << when;
+    EXPECT_TRUE(cursorVisible) << when;
+  }
+
+  bool cursorVisible = true;
+  int bells = 0;
+
+ private:
+  static int Indexed(const VTermColor& colour) {
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+// A window of its own colours, cleared, its lines from the window's second row.
+void Box(Screen& screen, int x1, int y1, int x2, int y2, int foreground, int background,
+         std::initializer_list<std::string_view> lines = {}) {
+  screen.Window(x1, y1, x2, y2);
+  screen.TextColor(foreground);
+  screen.TextBackground(background);
+  screen.ClrScr();
+  screen.GotoXY(1, 2);
+  for (std::string_view line : lines) screen.WriteLn(line);
+}
+
+struct Step {
+  const char* name;
+  std::function<void(Screen&)> change;
+};
+
+// Frames as the program makes them, one after another through one painter.
+const std::vector<Step> Steps = {
+    {"start menu",
+     [](Screen& s) {
+       Box(s, 1, 1, 80, 25, 7, 0);
+       Box(s, 21, 8, 59, 13, 0, 7,
+           {" ╔═══════════════════════════════════╗", " ║     Поиск минимального пути в     ║"});
+       Box(s, 24, 19, 56, 23, 0, 14, {" ┌───────────┐    ┌────────────┐"});
+     }},
+    {"prompt",
+     [](Screen& s) {
+       Box(s, 1, 1, 80, 25, 7, 0);
+       Box(s, 16, 9, 63, 13, 15, 2);
+       s.GotoXY(2, 3);
+       s.Write("Количество вершин (1..10): ");
+     }},
+    {"a digit", [](Screen& s) { s.Write("1"); }},
+    {"another digit", [](Screen& s) { s.Write("0"); }},
+    {"backspace",
+     [](Screen& s) {
+       s.WriteByte(8);
+       s.Write(" ");
+       s.WriteByte(8);
+     }},
+    {"enter and a bell",
+     [](Screen& s) {
+       s.WriteLn();
+       s.WriteByte(7);
+     }},
+    {"lines scroll the window",
+     [](Screen& s) {
+       Box(s, 5, 3, 70, 8, 14, 1);
+       for (int line = 0; line < 12; ++line) s.WriteLn(" строка " + std::to_string(line) + " ────");
+     }},
+    {"the last cell of a row",
+     [](Screen& s) {
+       s.Window(1, 1, 80, 25);
+       s.TextColor(12);
+       s.TextBackground(4);
+       s.GotoXY(78, 20);
+       s.Write("xyz►■");
+     }},
+    {"bright colours on every background",
+     [](Screen& s) {
+       s.Window(1, 14, 80, 21);
+       for (int colour = 0; colour < 16; ++colour) {
+         s.TextColor(colour);
+         s.TextBackground(15 - colour);
+         s.Write("цвет ");
+       }
+     }},
+    {"all cleared in blue", [](Screen& s) { Box(s, 1, 1, 80, 25, 7, 1); }},
+    {"gaps of unchanged cells",
+     [](Screen& s) {
+       s.TextColor(15);
+       for (int column = 1; column < 80; column += 3) {
+         s.GotoXY(column, 5);
+         s.Write("a");
+       }
+       s.GotoXY(10, 6);
+       s.Write("b");
+       s.GotoXY(60, 6);
+       s.Write("c");
+     }},
+};
+
+TEST(Painter, TheTerminalShowsTheModelAfterEveryFrame) {
+  Emulator terminal;
+  Painter painter;
+  Screen screen;
+  int bells = 0;
+  for (const Step& step : Steps) {
+    step.change(screen);
+    terminal.Write(painter.Paint(screen));
+    terminal.ExpectShows(screen, step.name);
+    bells += step.name == std::string_view("enter and a bell") ? 1 : 0;
+    EXPECT_EQ(terminal.bells, bells) << step.name;
+    EXPECT_EQ(painter.Paint(screen), "") << step.name << ": nothing changed since";
+  }
+}
+
+// Random windows, colours, moves and text, and now and then someone else writing to the terminal
+// (a picture) and the painter told its content is unknown.
+TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
+  std::mt19937 random(866);
+  auto pick = [&random](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
+  Emulator terminal;
+  Painter painter;
+  Screen screen;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int change = pick(1, 6); change > 0; --change) {
+      switch (pick(0, 5)) {
+        case 0: {
+          const int x1 = pick(1, 80), y1 = pick(1, 25);
+          screen.Window(x1, y1, pick(x1, 80), pick(y1, 25));
+          break;
+        }
+        case 1: screen.TextColor(pick(0, 15)), screen.TextBackground(pick(0, 7)); break;
+        case 2: screen.ClrScr(); break;
+        case 3: screen.GotoXY(pick(1, 80), pick(1, 25)); break;
+        default:
+          for (int n = pick(1, 90); n > 0; --n)
+            screen.WriteByte(static_cast<uint8_t>(pick(0, 255)));
+      }
+    }
+    if (pick(0, 40) == 0) {
+      terminal.Write("\x1b[0;35;42m\x1b[2J\x1b[5;5Hpicture\x1b[?25l");
+      painter.Invalidate();
+    }
+    terminal.Write(painter.Paint(screen));
+    terminal.ExpectShows(screen, "frame " + std::to_string(frame));
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(Painter, AnEchoIsTheCharacterAlone) {
+  Screen screen;
+  Painter painter;
+  Box(screen, 16, 9, 63, 13, 0, 2);
+  screen.GotoXY(42, 3);
+  painter.Paint(screen);
+  screen.Write("7");
+  EXPECT_EQ(painter.Paint(screen), "7");
+  screen.Write("Д");
+  EXPECT_EQ(painter.Paint(screen), "Д");
+  screen.GotoXY(1, 1);  // a move alone: neither hidden nor shown again
+  EXPECT_EQ(painter.Paint(screen), "\x1b[9;16H");
+}
+
+// A blank screen costs the clear and the cursor; boxes of blanks cost erasures, not blanks.
+TEST(Painter, BlanksAreErasedNotWritten) {
+  Screen screen;
+  Painter painter;
+  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[1;1H\x1b[?25h");
+  Box(screen, 11, 5, 70, 20, 0, 3);
+  const std::string box = painter.Paint(screen);
+  EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The program in a locale of an 8-bit character set, KOI8-R or CP866, built with localedef into
+// the test's own directory: the bytes it writes, read back through iconv from that set, show the
+// Cyrillic text and the boxes of the start screen, and typed Cyrillic comes back as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Builds the locale of `charmap` for ru_RU under the test output directory; the directory, or
+// empty when localedef cannot.
+std::string BuiltLocale(const std::string& charmap) {
+  const std::string dir = std::string(MINPATH_TEST_OUTPUT) + "/locales";
+  std::filesystem::create_directories(dir);
+  const std::string command =
+      "localedef -i ru_RU -f " + charmap + " " + dir + "/ru_RU." + charmap + " 2>&1";
+  return std::system(command.c_str()) == 0 ? dir : "";
+}
+
+// The program in a pseudo-terminal, its output kept as raw bytes.
+class RawSession {
+ public:
+  RawSession(const std::string& locpath, const std::string& locale) {
+    winsize size{25, 80, 0, 0};
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LOCPATH", locpath.c_str(), 1);
+      setenv("LC_ALL", locale.c_str(), 1);
+      setenv("MINPATH_PICTURE", "cells", 1);
+      execl(MINPATH_BINARY, MINPATH_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~RawSession() {
+    if (master_ >= 0) close(master_);
+    if (child_ > 0 && !exited_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+  }
+
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+
+  // Reads until nothing came for `quietMs` (or the program ended).
+  void Read(int quietMs = 300) {
+    for (;;) {
+      pollfd in{master_, POLLIN, 0};
+      if (poll(&in, 1, quietMs) <= 0) return;
+      char bytes[4096];
+      const ssize_t n = read(master_, bytes, sizeof bytes);
+      if (n <= 0) return;
+      output.append(bytes, static_cast<size_t>(n));
+    }
+  }
+
+  int WaitExit() {
+    Read(100);
+    int status = 0;
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+
+  std::string output;
+
+ private:
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool exited_ = false;
+};
+
+// The bytes as UTF-8 read from `charset`.
+std::string FromCharset(const std::string& bytes, const char* charset) {
+  iconv_t decoder = iconv_open("UTF-8", charset);
+  EXPECT_NE(decoder, reinterpret_cast<iconv_t>(-1));
+  std::string in = bytes, out(bytes.size() * 4, '\0');
+  char* inAt = in.data();
+  char* outAt = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  EXPECT_NE(iconv(decoder, &inAt, &inLeft, &outAt, &outLeft), size_t(-1))
+      << "bytes not of " << charset;
+  iconv_close(decoder);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct LocaleCase {
+  const char* charmap;   // as localedef and iconv name it
+  std::string cyrillic;  // "дом" in the set, typed
+};
+
+void PrintTo(const LocaleCase& set, std::ostream* out) { *out << set.charmap; }
+
+class EightBitLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
+  const LocaleCase& set = GetParam();
+  const std::string locpath = BuiltLocale(set.charmap);
+  ASSERT_FALSE(locpath.empty()) << "localedef could not build ru_RU." << set.charmap;
+  RawSession term(locpath, std::string("ru_RU.") + set.charmap);
+  term.Read();
+  const std::string screen = FromCharset(term.output, set.charmap);
+  for (const char* text :
+       {" ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
+        " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
+        " ┌───────────┐    ┌────────────┐ ", " │ESC - Выход│    │ENTER - Вход│ ",
+        " └───────────┘    └────────────┘ "})
+    EXPECT_NE(screen.find(text), std::string::npos) << text << " missing from\n" << screen;
+
+  // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
+  term.Send("\r");
+  term.Read();
+  term.output.clear();
+  term.Send(set.cyrillic);
+  term.Read();
+  EXPECT_NE(FromCharset(term.output, set.charmap).find("дом"), std::string::npos)
+      << FromCharset(term.output, set.charmap);
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EightBitLocale,
+                         testing::Values(LocaleCase{"KOI8-R", "\xc4\xcf\xcd"},
+                                         LocaleCase{"IBM866", "\xa4\xae\xac"}),
+                         [](const testing::TestParamInfo<LocaleCase>& param) {
+                           return std::string(param.param.charmap) == "KOI8-R" ? "Koi8r" : "Cp866";
+                         });
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Terminals that send more than keys, or send them slowly: replies and keys split after their
+// ESC, long and unknown replies, C1 and mouse bytes, replies that trickle in or are cut short.
+// None of it may be typed as keys, end the program, or eat the keys typed after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/pass_stages.h"
+#include "support/vterm_session.h"
+
+namespace e2e {
+namespace {
+
+struct Piece {
+  std::string bytes;
+  int pauseMs = 0;  // after it
+};
+
+std::vector<Piece> Trickle(std::string_view bytes, int everyMs) {
+  std::vector<Piece> pieces;
+  for (char byte : bytes) pieces.push_back({.bytes = std::string(1, byte), .pauseMs = everyMs});
+  return pieces;
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<Piece> pieces;
+  bool key = false;  // a key for the program: at the start menu it starts a pass
+};
+
+void SendPieces(VtermSession& term, const std::vector<Piece>& pieces) {
+  for (const Piece& piece : pieces) {
+    term.Send(piece.bytes);
+    term.Pump(piece.pauseMs);
+  }
+}
+
+// What the vertex count prompt shows typed behind it.
+std::string Typed(const VtermSession& term) {
+  for (int row = 1; row <= 25; ++row) {
+    std::string text = term.Row(row);
+    const size_t at = text.find("графе : ");
+    if (at == std::string::npos) continue;
+    text = text.substr(at + std::string("графе : ").size());
+    text = text.substr(0, text.find("║"));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  return "(no prompt)";
+}
+
+const std::vector<InputCase> InputCases = {
+    {.name = "reply split after its ESC", .pieces = {{"\x1b", 60}, {"[?64;1;2;6;9;15c", 0}}},
+    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 60}, {"[A", 0}}, .key = true},
+    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 60}, {"OK\x1b\\", 0}}},
+    {.name = "6 KB reply", .pieces = {{"\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\", 0}}},
+    {.name = "6 KB graphics answer",
+     .pieces = {{"\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\", 0}}},
+    {.name = "OSC reply",
+     .pieces = {{"\x1b]11;rgb:1111/2222/3333\a\x1b]10;rgb:ffff/ffff/ffff\x1b\\", 0}}},
+    {.name = "C1 and mouse bytes",
+     .pieces = {{"\xc2\x9b?1;2c\x9b?62;c\x9d"
+                 "0;x\x1b\\\x1b[M !!\x1b[M#\xff\xff\x1b[<0;10;5M\x1b[<0;10;5m",
+                 0}}},
+    {.name = "trickling reply", .pieces = Trickle("\x1b[?62;4;22c\x1b[6;20;10t", 20)},
+    {.name = "reply cut short", .pieces = {{"\x1b[?1;2", 800}}},
+    {.name = "string cut short", .pieces = {{"\x1bP1$r", 800}}},
+};
+
+void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
+
+class HostileInput : public testing::TestWithParam<InputCase> {};
+
+// At the vertex count prompt: a digit, the terminal's bytes, another digit. The line holds the
+// two digits and nothing else (an Esc would have cleared it, stray bytes would show).
+TEST_P(HostileInput, LeavesOnlyTheTypedDigits) {
+  VtermSession term;
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\r5");
+  ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
+  SendPieces(term, GetParam().pieces);
+  term.Send("7");
+  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
+  EXPECT_TRUE(Settle(term));
+  EXPECT_EQ(Typed(term), "57");
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
+                         [](const testing::TestParamInfo<InputCase>& param) {
+                           std::string name;
+                           for (char c : std::string_view(param.param.name))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// At the start menu Esc ends the program and any other key starts a pass: the terminal's bytes
+// are neither, and leave the menu standing (an arrow split after its ESC is a key and starts it).
+TEST_P(HostileInput, LeaveTheStartMenuStanding) {
+  VtermSession term;
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  SendPieces(term, GetParam().pieces);
+  term.Pump(200);
+  const bool key = GetParam().key;
+  EXPECT_TRUE(term.Running());
+  EXPECT_EQ(Shows(term, "Введите количество вершин"), key);
+  EXPECT_EQ(Shows(term, "ENTER - Вход"), !key);
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+}
+
+// ESCDELAY as curses programs read it: a long one keeps an arrow split by more than the default
+// pause an arrow (which does nothing at a prompt; taken as Esc it would clear the line).
+TEST(HostileInput, EscDelayFromTheEnvironment) {
+  VtermSession term({}, 25, 80, {{"ESCDELAY", "400"}});
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\r5");
+  ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
+  SendPieces(term, {{"\x1b", 200}, {"[A", 0}});
+  term.Send("7");
+  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
+}
+
+}  // namespace
+}  // namespace e2e
