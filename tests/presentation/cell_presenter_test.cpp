@@ -36,6 +36,12 @@ TEST(CellFrame, InAnEightBitSetTheGlyphsAreTheSetsOrTheirNearestAscii) {
   EXPECT_EQ(CellFrame(picture, koi8), "\x1b[?25l\x1b[1;1H\x1b[0;30;40m1\x80\x8b>?");
 }
 
+TEST(CellFrame, InTwentyFourBitColourThePcColoursExactly) {
+  EXPECT_EQ(
+      CellFrame(Picture(1, 1, {{U'1', 4, 15}}), console::Utf8Charset(), console::ColourMode::Exact),
+      "\x1b[?25l\x1b[1;1H\x1b[0;38;2;170;0;0;48;2;255;255;255m1");
+}
+
 TEST(CellFrame, GlyphsForTheTerminal) {
   EXPECT_EQ(GlyphsFor(true, "xterm-256color"), CellGlyphs::Braille);
   EXPECT_EQ(GlyphsFor(true, nullptr), CellGlyphs::Braille);
