@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/main_loop.h"
 #include "console/halt.h"
+#include "console/platform.h"
 #include "console/terminal.h"
 #include "graph/model.h"
 #include "presentation/chooser.h"
@@ -30,19 +32,23 @@ constexpr char Usage[] =
     "символами показываются в точных цветах ПК; MINPATH_COLORS=terminal оставляет\n"
     "палитру терминала.\n";
 
-// Answers --help and --version; any other argument is ignored.
-bool AnswerOptions(int argc, char** argv) {
+// Prints `text` on standard output; exit code 0, or 1 when it could not be written.
+int Print(const char* text) {
+  const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  return written ? 0 : 1;
+}
+
+// The exit code when the arguments say what to do instead of the dialogue: --help, --version,
+// or 2 for anything else.
+std::optional<int> AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(Usage, stdout);
-      return true;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("minpath " MINPATH_VERSION);
-      return true;
-    }
+    if (std::strcmp(argv[i], "--help") == 0) return Print(Usage);
+    if (std::strcmp(argv[i], "--version") == 0) return Print("minpath " MINPATH_VERSION "\n");
+    std::fprintf(stderr, "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
+                 argv[i]);
+    return 2;
   }
-  return false;
+  return std::nullopt;
 }
 
 int Run() {
@@ -53,16 +59,15 @@ int Run() {
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
   try {
-    // Asks the terminal before the first screen.
+    // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::RunProgram(console, *pictures, model);
-    terminal.Present(screen);
-    terminal.LeaveBelow(screen.WindowBottom() + 1);
+    terminal.Leave(screen, false);
     return 0;
   } catch (const console::Halt& halt) {
-    terminal.HideOverlay();  // a picture shown at Ctrl+C gives way to the text screen
-    terminal.Present(screen);
+    terminal.Leave(screen, true);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
+    if (halt.signal != 0) console::platform::EndBySignal(halt.signal);
     return halt.exitCode;
   }
 }
@@ -70,10 +75,17 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnswerOptions(argc, argv)) return 0;
+  if (const std::optional<int> code = AnswerOptions(argc, argv)) return *code;
   std::setlocale(LC_CTYPE, "");
-  if (!console::Terminal::Usable()) {
+  if (!console::platform::IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
+    return 1;
+  }
+  if (!console::platform::TermCanAddress()) {
+    std::fputs(
+        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
+        "запустите её в терминале, который понимает управляющие последовательности\n",
+        stderr);
     return 1;
   }
   return Run();

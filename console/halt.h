@@ -8,6 +8,7 @@ namespace console {
 struct Halt {
   int exitCode = 0;
   std::string message;
+  int signal = 0;  // the signal that ends the program, which ends it as the signal would
 };
 
 }  // namespace console

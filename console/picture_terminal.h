@@ -38,6 +38,9 @@ class PictureTerminal {
   virtual bool NextEvent(TerminalEvent& event, int timeoutMs) = 0;
   // A key read before its time (during the start-up questions): it comes first, in push order.
   virtual void PushBackKey(Key key) = 0;
+  // The terminal has just been asked (`expected`): an ESC starts its answer, not the Esc key,
+  // until its device attributes (the last answer) come or the answers are no longer waited for.
+  virtual void ExpectAnswers(bool expected) = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
   virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
   // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.

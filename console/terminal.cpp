@@ -1,138 +1,59 @@
 #include "console/terminal.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "console/halt.h"
+#include "console/keys.h"
 #include "console/painter.h"
+#include "console/platform.h"
 #include "console/sequences.h"
 
 namespace console {
 namespace {
 
-// ---- Giving the terminal back: state kept where a signal handler can reach it ----
-
-termios savedModes{};
-bool modesSaved = false;
-int wakeRead = -1, wakeWrite = -1;  // self-pipe: signal handlers poke it, the input loop reads it
-// Written on every way out: the colours reset, the cursor shown, and what pictures add.
-char resetBytes[128] = {};
-size_t resetLength = 0;
-char enterBytes[16] = "";  // written each time raw mode is entered
-size_t enterLength = 0;
-
-volatile sig_atomic_t inRawMode = 0;  // so that the destructor and atexit give the terminal back once
-
-void RestoreModes() {
-  if (!modesSaved || !inRawMode) return;
-  inRawMode = 0;
-  ssize_t ignored = write(STDOUT_FILENO, resetBytes, resetLength);
-  (void)ignored;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
-}
-
-// `when`: TCSAFLUSH at the start (keys typed before it are stale); TCSADRAIN on a resume, so
-// that keys typed before the stop and not yet read are not lost.
-void EnterRaw(int when) {
-  termios raw = savedModes;
-  cfmakeraw(&raw);
-  raw.c_oflag |= OPOST | ONLCR;  // error lines written after a crash still start on column 1
-  // A read never blocks: the input poll() saw may be gone by then (read by the shell while the
-  // program was stopped), and a blocked read would be deaf to resizes and resumes.
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, when, &raw);
-  inRawMode = 1;
-  ssize_t ignored = write(STDOUT_FILENO, enterBytes, enterLength);
-  (void)ignored;
-}
-
-void Wake(char why) {
-  if (wakeWrite < 0) return;
-  ssize_t ignored = write(wakeWrite, &why, 1);
-  (void)ignored;
-}
-
-void OnEndingSignal(int sig) {
-  RestoreModes();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
 constexpr char GoneMessage[] = "minpath: терминал закрыт";
-
-// SIGHUP comes from a `kill` as well as from the terminal closing; only a terminal still there
-// can be given back. A closed one reports a hang-up on standard input: the program then ends as
-// when a read finds the terminal gone.
-void OnHangUp(int sig) {
-  pollfd in{STDIN_FILENO, POLLIN, 0};
-  if (poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    ssize_t ignored = write(STDERR_FILENO, GoneMessage, sizeof GoneMessage - 1);
-    ignored = write(STDERR_FILENO, "\r\n", 2);
-    (void)ignored;
-    _exit(1);
-  }
-  OnEndingSignal(sig);
-}
-
-void OnResize(int) { Wake('w'); }
-
-// Suspend with the terminal restored; on resume raw mode again and a full redraw.
-void OnStop(int) {
-  int saved = errno;
-  RestoreModes();
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);
-  struct sigaction again {};
-  again.sa_handler = OnStop;
-  again.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &again, nullptr);
-  EnterRaw(TCSADRAIN);
-  Wake('c');
-  errno = saved;
-}
-
-void Handle(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-}
-
-void InstallHandlers() {
-  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-    Handle(sig, OnEndingSignal);
-  Handle(SIGHUP, OnHangUp);
-  Handle(SIGWINCH, OnResize);
-  Handle(SIGTSTP, OnStop);
-  signal(SIGPIPE, SIG_IGN);
-}
-
-void OpenWakePipe() {
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  for (int fd : fds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  wakeRead = fds[0];
-  wakeWrite = fds[1];
-}
-
 constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
+
+// More than this queued and Write waits for the terminal: a few whole pictures.
+constexpr size_t QueueLimit = size_t{8} << 20;
+// A way out writes for at most this long, then gives the modes back without waiting for more.
+constexpr int LeaveWriteMs = 500;
+constexpr int LeaveDrainMs = 200;
+
+// The lowest row with anything on it: a glyph or a colour other than black.
+int LowestUsedRow(const Screen& screen) {
+  for (int row = Rows; row >= 1; --row)
+    for (int column = 1; column <= Columns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if ((cell.glyph != ' ' && cell.glyph != 0) || cell.background != 0) return row;
+    }
+  return 0;
+}
+
+// The cursor to the start of the row below the last one used, for the shell's prompt.
+std::string BelowTheScreen(const Screen& screen) {
+  const int row = LowestUsedRow(screen) + 1;
+  std::string out;
+  AppendCup(out, 1, std::min(row, Rows));
+  if (row > Rows) out += "\r\n";
+  return out;
+}
+
+// Writes what the terminal takes before `deadline`, signals or not.
+void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  while (!bytes.empty()) {
+    const long n = platform::Write(bytes);
+    if (n < 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) return;
+    if (n == 0) platform::Wait(true, static_cast<int>(std::min<long long>(left, 20)));
+  }
+}
 
 // The Linux console knows no cursor shapes (it would show part of the sequence) and has an
 // underline already.
@@ -143,10 +64,11 @@ bool ShapesCursor() {
 
 }  // namespace
 
-bool Terminal::Usable() {
-  const char* term = std::getenv("TERM");
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
-         std::strcmp(term, "dumb") != 0;
+// What every way out writes: a control string that may have been cut ended, what pictures add (a
+// kitty image to delete), the colours reset and the cursor shown.
+std::string Terminal::ResetBytes() const {
+  return std::string(seq::St) + pictureWayOut_ + std::string(seq::ResetColours) +
+         std::string(seq::ShowCursor);
 }
 
 Terminal::Terminal()
@@ -154,46 +76,90 @@ Terminal::Terminal()
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
       painter_(LocaleCharset(), colours_) {
-  ResetAlsoWith(seq::ResetColours);
-  ResetAlsoWith(seq::ShowCursor);
   // The text screen's cursor is an underline while the program runs, the user's own shape after.
   if (ShapesCursor()) {
-    enterLength = seq::UnderlineCursor.copy(enterBytes, sizeof enterBytes);
-    ResetAlsoWith(seq::TerminalCursor);
+    cursorShape_ = seq::UnderlineCursor;
+    pictureWayOut_ = seq::TerminalCursor;
   }
-  if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
-  OpenWakePipe();
-  InstallHandlers();
-  std::atexit(RestoreModes);
-  EnterRaw(TCSAFLUSH);
+  platform::InstallSignalHandlers();
+  platform::SetEmergencyBytes(ResetBytes());
+  EnterRaw(true);
   UpdateSize();
 }
 
-Terminal::~Terminal() { RestoreModes(); }
+void Terminal::EnterRaw(bool discardTypedAhead) {
+  platform::EnterRawMode(discardTypedAhead);
+  Write(cursorShape_);
+}
+
+Terminal::~Terminal() { platform::LeaveRawMode(LeaveDrainMs); }
 
 bool Terminal::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, 100);
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
+  if (failed_) return false;
+  queue_ += bytes;
+  Flush();
+  while (!failed_ && queue_.size() - sent_ > QueueLimit) Pump(-1);
+  return !failed_;
+}
+
+// Writes what the terminal takes now.
+void Terminal::Flush() {
+  while (sent_ < queue_.size()) {
+    const long n = platform::Write(std::string_view(queue_).substr(sent_));
+    if (n < 0) failed_ = true;
+    if (n <= 0) break;
+    sent_ += static_cast<size_t>(n);
   }
-  return true;
+  if (sent_ == queue_.size() || failed_) {
+    queue_.clear();
+    sent_ = 0;
+  } else if (sent_ > QueueLimit / 2) {
+    queue_.erase(0, sent_);
+    sent_ = 0;
+  }
+}
+
+// One wait for input, room to write or a signal; writes the queue and reads input into the
+// decoder. True when input was read.
+bool Terminal::Pump(int timeoutMs) {
+  const platform::Readiness ready = platform::Wait(sent_ < queue_.size(), timeoutMs);
+  if (ready.signal) ActOnSignals();
+  if (ready.output) Flush();
+  if (!ready.input) return false;
+  char bytes[4096];
+  const long n = platform::Read(bytes, sizeof bytes);
+  if (n < 0) throw Halt{1, GoneMessage};
+  decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+  return n > 0;
+}
+
+void Terminal::ActOnSignals() {
+  const platform::Signals came = platform::TakeSignals();
+  if (came.hungUp) throw Halt{1, GoneMessage};
+  if (came.ending != 0) throw Halt{128 + came.ending, {}, came.ending};
+  if (came.stopRequested) Stop();
+  if (came.resumed) EnterRaw(false);
+  if (came.stopRequested || came.resumed || came.resized) redrawDue_ = true;
+}
+
+// Stops with the terminal given back (what is queued is drawn again after the resume anyway).
+void Terminal::Stop() {
+  platform::DropUnsentOutput();
+  queue_.clear();
+  sent_ = 0;
+  WriteBefore(ResetBytes(),
+              std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
+  platform::LeaveRawMode(LeaveDrainMs);
+  platform::Suspend();
+  EnterRaw(false);
 }
 
 void Terminal::UpdateSize() {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
-    size_.columns = ws.ws_col;
-    size_.rows = ws.ws_row;
-    size_.pixelWidth = ws.ws_xpixel;
-    size_.pixelHeight = ws.ws_ypixel;
-  }
+  const platform::WindowSize window = platform::QueryWindowSize();
+  size_.columns = std::clamp(window.columns, 0, MaxColumns);
+  size_.rows = std::clamp(window.rows, 0, MaxRows);
+  size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);
+  size_.pixelHeight = std::clamp(window.pixelHeight, 0, MaxPixels);
 }
 
 bool Terminal::TooSmall() const {
@@ -218,7 +184,9 @@ void Terminal::Present(Screen& screen) {
   tooSmallShown_ = false;
   if (overlay_) return;
   std::string frame = painter_.Paint(screen);
-  if (!frame.empty()) Write(frame);
+  if (frame.empty()) return;
+  Write(frame);
+  platform::SetEmergencyBytes(ResetBytes() + BelowTheScreen(screen));
 }
 
 void Terminal::Redraw() {
@@ -243,40 +211,47 @@ void Terminal::HideOverlay() {
   painter_.Invalidate();
 }
 
-void Terminal::LeaveBelow(int row) {
-  std::string out(seq::ResetColours);
-  if (row > Rows) {
-    AppendCup(out, 1, Rows);
-    out += "\r\n";
-  } else {
-    AppendCup(out, 1, row);
+void Terminal::Leave(Screen& screen, bool cut) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs);
+  std::string out;
+  if (cut) {
+    const bool dropped = platform::DropUnsentOutput() || sent_ < queue_.size();
+    queue_.clear();
+    sent_ = 0;
+    if (dropped) {
+      out += seq::St;
+      painter_.Invalidate();
+    }
   }
-  Write(out);
+  out += pictureWayOut_;
+  if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
+  if (!TooSmall()) out += painter_.Paint(screen);
+  out += seq::ResetColours;
+  out += BelowTheScreen(screen);
+  out += seq::ShowCursor;
+  WriteBefore(queue_.substr(sent_) + out, deadline);
+  queue_.clear();
+  sent_ = 0;
+  platform::LeaveRawMode(LeaveDrainMs);
 }
 
-// Waits for input or a wake-up; resizes and resumes are handled here. False on a timeout.
+// Waits up to `timeoutMs` for input, writing the queue and acting on signals meanwhile; a resize
+// or a resume redraws the screen here. True when input was read.
 bool Terminal::ReadInput(int timeoutMs) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + milliseconds(std::max(timeoutMs, 0));
   for (;;) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    int ready = poll(fds, wakeRead >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) return false;
-    if (wakeRead >= 0 && (fds[1].revents & POLLIN) != 0) {
-      char why[64];
-      while (read(wakeRead, why, sizeof why) > 0) {
-      }
+    const bool read = Pump(timeoutMs);
+    if (redrawDue_) {
+      redrawDue_ = false;
       UpdateSize();
       Redraw();
     }
-    if (fds[0].revents != 0) {
-      char bytes[4096];
-      ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n == 0 && (fds[0].revents & (POLLHUP | POLLERR)) == 0) continue;  // the input went elsewhere
-      if (n <= 0) throw Halt{1, GoneMessage};
-      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
-      return true;
-    }
+    if (read) return true;
+    if (timeoutMs < 0) continue;
+    timeoutMs =
+        static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    if (timeoutMs <= 0) return false;
   }
 }
 
@@ -310,16 +285,21 @@ void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
 }
 
 void Terminal::ResetAlsoWith(std::string_view bytes) {
-  if (resetLength + bytes.size() >= sizeof resetBytes) return;
-  bytes.copy(resetBytes + resetLength, bytes.size());
-  resetLength += bytes.size();
+  pictureWayOut_ += bytes;
+  platform::SetEmergencyBytes(ResetBytes());
 }
 
 Key TerminalKeyboard::NextKey() {
   TerminalEvent event;
   for (;;) {
-    terminal_.Present(screen_);
-    if (terminal_.NextEvent(event) && event.kind == TerminalEvent::Kind::Key) return event.key;
+    if (!terminal_.NextEvent(event, 0)) {
+      terminal_.Present(screen_);
+      if (!terminal_.NextEvent(event)) continue;
+    }
+    if (event.kind != TerminalEvent::Kind::Key) continue;
+    // The user cannot see what such a key would answer.
+    if (terminal_.TooSmall() && event.key.code != CtrlC) continue;
+    return event.key;
   }
 }
 

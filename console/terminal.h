@@ -1,5 +1,6 @@
-// The only code that talks to the tty: raw mode in, ECMA-48/xterm sequences out, and the
-// terminal given back exactly as it was found on every way out.
+// The terminal above its platform half: raw mode in, ECMA-48/xterm sequences out through a queue
+// that never blocks the program, and the terminal given back exactly as it was found on every way
+// out.
 #pragma once
 #include <deque>
 #include <functional>
@@ -14,23 +15,27 @@
 
 namespace console {
 
+// What the program believes of a terminal's claims: sizes beyond these are cut to them.
+inline constexpr int MaxColumns = 512;
+inline constexpr int MaxRows = 256;
+inline constexpr int MaxPixels = 16384;  // a side of the window
+
 class Terminal : public PictureTerminal {
  public:
-  // Standard input and output are a terminal and TERM is set and not dumb.
-  static bool Usable();
-
-  // Saves the terminal's state, enters raw mode and installs the handlers that restore it.
+  // Saves the terminal's state, enters raw mode and installs the signal handlers.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   // Shows the screen: only the cells that changed since the last call, the cursor at its place
-  // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message instead.
-  // While an overlay (a picture) covers the window, the text is not drawn.
+  // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message
+  // instead. While an overlay (a picture) covers the window, the text is not drawn.
   void Present(Screen& screen);
 
-  // What the pictures use; see PictureTerminal.
+  // What the pictures use; see PictureTerminal. Writes are queued: they go out while the program
+  // waits for keys. Write waits (for the terminal, and acting on signals) only while far too much
+  // is queued already.
   bool Write(std::string_view bytes) override;
   TerminalSize Size() const override { return size_; }
   bool Utf8() const override { return utf8_; }
@@ -39,22 +44,43 @@ class Terminal : public PictureTerminal {
   void HideOverlay() override;
   void PushBackKey(Key key) override;
   void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ExpectAnswers(bool expected) override { decoder_.ExpectReply(expected); }
+  // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes) override;
 
-  // Waits for terminal input (or a resize, handled here) and feeds it to the decoder. Returns the
-  // next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
+  // The window is smaller than 80 x 25: a message asks for more instead of the screen.
+  bool TooSmall() const;
+
+  // Waits for terminal input and feeds it to the decoder, writing the queue meanwhile; resizes and
+  // stops are handled here, an ending signal or a closed terminal ends the program (as a Halt).
+  // Returns the next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in
+  // time (0: only what has arrived already).
   bool NextEvent(TerminalEvent& event, int timeoutMs = -1) override;
 
-  // Prints the program's end state: after Esc at a menu the cursor goes below the last box.
-  void LeaveBelow(int row);
+  // The way out: the screen shown as it is now (the text, not a picture), the colours reset, the
+  // cursor shown on a fresh line below the last row used, the modes given back; within about a
+  // second, whatever the terminal does. `cut`: what is still queued is dropped first (a picture
+  // cut short ends its control string).
+  void Leave(Screen& screen, bool cut);
 
  private:
+  std::string ResetBytes() const;
+  void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
   void Redraw();
-  bool TooSmall() const;
   void UpdateSize();
+  bool Pump(int timeoutMs);
+  void ActOnSignals();
+  void Flush();
+  void Stop();
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
+  std::string pictureWayOut_;  // written on every way out: the cursor's shape, the pictures' clean-up
+  std::string_view cursorShape_;  // written on entering raw mode
+  std::string queue_;          // written by Write, not yet taken by the terminal from `sent_` on
+  size_t sent_ = 0;
+  bool failed_ = false;  // the terminal could not be written
+  bool redrawDue_ = false;
   KeyDecoder decoder_;
   std::deque<Key> pendingKeys_;
   std::function<void(std::string_view)> replyListener_;
@@ -67,8 +93,9 @@ class Terminal : public PictureTerminal {
   Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
 };
 
-// The keyboard of the real terminal: shows the screen before every wait, then decodes keys;
-// terminal replies never become keys.
+// The keyboard of the real terminal: takes the keys that have arrived, and shows the screen only
+// before it has to wait for more (one frame per batch, as a paste comes); terminal replies never
+// become keys, and keys typed while the window is too small are dropped (but Ctrl+C).
 class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}

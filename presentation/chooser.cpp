@@ -5,13 +5,45 @@
 #include "presentation/pixel_presenter.h"
 
 namespace presentation {
+namespace {
 
-std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal) {
-  const Detected detected = DetectPictureTerminal(terminal);
+std::unique_ptr<picture::Presenter> PresenterFor(console::PictureTerminal& terminal,
+                                                 const Detected& detected) {
   auto cells = std::make_unique<CellPresenter>(terminal);
   if (detected.protocol == nullptr) return cells;
-  terminal.ResetAlsoWith(detected.protocol->wayOut);
+  // A picture that outlives the program (a kitty image) is removed on every way out.
+  terminal.ResetAlsoWith(detected.protocol->clear());
   return std::make_unique<PixelPresenter>(terminal, detected, std::move(cells));
+}
+
+// The terminal's answers arrive while the dialogue runs; the first picture decides.
+class ChosenAtTheFirstPicture : public picture::Presenter {
+ public:
+  explicit ChosenAtTheFirstPicture(console::PictureTerminal& terminal)
+      : terminal_(terminal), detection_(std::make_unique<Detection>(terminal)) {}
+
+  bool Show(const picture::Graphics& graphics) override {
+    if (!chosen_) {
+      chosen_ = PresenterFor(terminal_, detection_->Decide());
+      detection_.reset();
+    }
+    return chosen_->Show(graphics);
+  }
+
+  void Close() override {
+    if (chosen_) chosen_->Close();
+  }
+
+ private:
+  console::PictureTerminal& terminal_;
+  std::unique_ptr<Detection> detection_;
+  std::unique_ptr<picture::Presenter> chosen_;
+};
+
+}  // namespace
+
+std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal) {
+  return std::make_unique<ChosenAtTheFirstPicture>(terminal);
 }
 
 }  // namespace presentation

@@ -1,5 +1,5 @@
-// The presenter the program shows its pictures with, picked once at start-up by asking the
-// terminal.
+// The presenter the program shows its pictures with: the terminal is asked at start-up, and the
+// presenter picked from its answers at the first picture.
 #pragma once
 #include <memory>
 
@@ -9,7 +9,7 @@
 namespace presentation {
 
 // Pixels where the terminal speaks a pixel protocol (or MINPATH_PICTURE names one),
-// character cells elsewhere. Call it before the first screen is drawn.
+// character cells elsewhere. Call it before the first screen is drawn: it asks, and never waits.
 std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal);
 
 }  // namespace presentation

@@ -8,6 +8,10 @@
 namespace presentation {
 namespace {
 
+// A cell of fewer pixels, or of more, is a terminal's mistake: its size counts as unknown.
+constexpr int MinCellPixels = 2;
+constexpr int MaxCellPixels = 512;
+
 // The cell of a usual terminal font, for a protocol chosen by name in a terminal that tells no
 // size.
 constexpr int AssumedCellWidth = 10;
@@ -44,17 +48,23 @@ std::optional<Pixels> WindowReport(const std::vector<std::string>& replies, int 
   return std::nullopt;
 }
 
+std::optional<Pixels> Plausible(std::optional<Pixels> cell) {
+  const auto fits = [](int pixels) { return pixels >= MinCellPixels && pixels <= MaxCellPixels; };
+  if (cell && fits(cell->width) && fits(cell->height)) return cell;
+  return std::nullopt;
+}
+
 // The cell report; else the window in pixels (its report, else the tty's size) over the cell
-// counts.
+// counts; none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
                                const console::TerminalSize& size) {
-  if (auto cell = WindowReport(replies, 6)) return cell;
+  if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
   if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
   std::optional<Pixels> window = WindowReport(replies, 4);
   if (!window && size.pixelWidth > 0 && size.pixelHeight > 0)
     window = Pixels{size.pixelWidth, size.pixelHeight};
-  if (!window || window->width < size.columns || window->height < size.rows) return std::nullopt;
-  return Pixels{window->width / size.columns, window->height / size.rows};
+  if (!window) return std::nullopt;
+  return Plausible(Pixels{window->width / size.columns, window->height / size.rows});
 }
 
 // "ESC [ ? 2 ; 0 ; width ; height S": the largest image the terminal shows; 0 x 0 when untold.
@@ -80,11 +90,13 @@ Surroundings SurroundingsOf(const console::TerminalSize& size) {
                      termName.starts_with("mlterm") || std::getenv("KITTY_WINDOW_ID") != nullptr ||
                      std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
                      std::getenv("KONSOLE_VERSION") != nullptr;
-  return {choice != nullptr ? choice : "", multiplexed, size, named};
+  const bool remote = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+  return {choice != nullptr ? choice : "", multiplexed, size, named, remote};
 }
 
 int DetectionBudget(const Surroundings& surroundings) {
-  return surroundings.pixelTerminalNamed ? NamedTerminalBudgetMs : DetectionBudgetMs;
+  return surroundings.pixelTerminalNamed || surroundings.remote ? NamedTerminalBudgetMs
+                                                                : DetectionBudgetMs;
 }
 
 std::string DetectionQuery() {
@@ -129,16 +141,40 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
   }
 }
 
-Detected DetectPictureTerminal(console::PictureTerminal& terminal) {
-  const Surroundings surroundings = SurroundingsOf(terminal.Size());
-  if (!NeedsQuery(surroundings) || !terminal.Write(DetectionQuery()))
-    return Decide({}, surroundings);
-  const Answers answers =
-      ReadAnswers([&terminal](console::TerminalEvent& event,
-                              int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
-                  DetectionBudget(surroundings));
-  for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
-  return Decide(answers.replies, surroundings);
+Detection::Detection(console::PictureTerminal& terminal) : terminal_(terminal) {
+  if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery())) return;
+  asked_ = listening_ = true;
+  terminal_.ExpectAnswers(true);
+  terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+}
+
+Detection::~Detection() { StopListening(); }
+
+void Detection::StopListening() {
+  if (listening_) terminal_.ListenToReplies(nullptr);
+  listening_ = false;
+}
+
+void Detection::OnReply(std::string_view reply) {
+  constexpr size_t MaxReplies = 64;  // a terminal that keeps answering costs no more memory
+  if (replies_.size() < MaxReplies) replies_.emplace_back(reply);
+  if (IsDeviceAttributes(reply)) fenced_ = true;
+}
+
+Detected Detection::Decide() {
+  StopListening();
+  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  if (asked_ && !fenced_) {
+    const Answers answers =
+        ReadAnswers([this](console::TerminalEvent& event,
+                           int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
+                    DetectionBudget(surroundings));
+    for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
+    replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
+    fenced_ = true;
+    terminal_.ExpectAnswers(false);  // the rest, if any, comes too late to count
+  }
+  return presentation::Decide(replies_, surroundings);
 }
 
 }  // namespace presentation

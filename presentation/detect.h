@@ -1,6 +1,6 @@
-// Which pictures the terminal can show, asked once at start-up: each pixel protocol's query, the
-// cell and window sizes in pixels, and the primary device attributes, whose reply comes last
-// and ends the wait.
+// Which pictures the terminal can show: each pixel protocol's query, the cell and window sizes in
+// pixels, and the primary device attributes, whose reply comes last. Asked at start-up without
+// waiting; the answers are gathered while the dialogue runs and decided at the first picture.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ struct Surroundings {
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
   console::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
+  bool remote = false;              // a remote session (SSH_CONNECTION or SSH_TTY set)
 };
 
 Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
@@ -29,7 +30,8 @@ Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the en
 std::string DetectionQuery();
 inline constexpr int DetectionBudgetMs = 100;
 // A terminal known by name to show pixels may answer late while it is still starting (kitty does
-// under load): its answers are waited for longer. Its reply to the attributes still ends the wait.
+// under load), and a remote one is as slow as its link: their answers are waited for longer.
+// The reply to the attributes still ends the wait.
 inline constexpr int NamedTerminalBudgetMs = 1000;
 
 // How long the answers are waited for.
@@ -53,7 +55,28 @@ struct Answers {
 // attributes reply or until `budgetMs` have passed in all.
 Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs);
 
-// Asks the terminal, keeps the keys typed meanwhile for the dialogue and decides.
-Detected DetectPictureTerminal(console::PictureTerminal& terminal);
+// The questions asked and the answers gathered since.
+class Detection {
+ public:
+  // Asks the terminal (when the answer matters) and listens for its replies from now on.
+  explicit Detection(console::PictureTerminal& terminal);
+  ~Detection();
+  Detection(const Detection&) = delete;
+  Detection& operator=(const Detection&) = delete;
+
+  // Waits only for what is still missing (the replies up to the attributes, within the budget),
+  // keeps the keys typed meanwhile for the dialogue, and decides. Listens no more.
+  Detected Decide();
+
+ private:
+  void OnReply(std::string_view reply);
+  void StopListening();
+
+  console::PictureTerminal& terminal_;
+  bool asked_ = false;
+  bool listening_ = false;
+  bool fenced_ = false;  // the attributes reply came
+  std::vector<std::string> replies_;
+};
 
 }  // namespace presentation

@@ -73,20 +73,25 @@ std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement)
 
 std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I," + IdKey(id) + ",q=2\x1b\\"; }
 
-bool KittyRefused(std::string_view reply, int id) {
-  if (!reply.starts_with("\x1b_G") || !reply.ends_with("\x1b\\")) return false;
+std::optional<std::string_view> KittyAnswer(std::string_view reply, int id) {
+  if (!reply.starts_with("\x1b_G") || !reply.ends_with("\x1b\\")) return std::nullopt;
   std::string_view keys = reply.substr(3, reply.size() - 5);
   const size_t semicolon = keys.find(';');
-  if (semicolon == std::string_view::npos) return false;
+  if (semicolon == std::string_view::npos) return std::nullopt;
   const std::string_view message = keys.substr(semicolon + 1);
   keys = keys.substr(0, semicolon);
   const std::string ours = IdKey(id);
   for (size_t start = 0; start <= keys.size();) {
     const size_t comma = std::min(keys.find(',', start), keys.size());
-    if (keys.substr(start, comma - start) == ours) return message != "OK";
+    if (keys.substr(start, comma - start) == ours) return message;
     start = comma + 1;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool KittyRefused(std::string_view reply, int id) {
+  const std::optional<std::string_view> answer = KittyAnswer(reply, id);
+  return answer && *answer != "OK";
 }
 
 }  // namespace presentation

@@ -1,6 +1,7 @@
 // Kitty graphics: the picture sent as 24-bit RGB, zlib-compressed and base64-encoded in chunks,
 // placed at the cursor and scaled by the terminal into a box of cells.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,12 @@ struct KittyPlacement {
 // Transmits and shows the image in one go. The cursor stays where it is; only errors are answered.
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement);
 
-// Removes the image and its placements.
+// Removes the image and its placements (and no other program's images).
 std::string KittyDelete(int id);
-// Removes every image and placement; written on every way out of the program.
-inline constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
+// The message of an answer about image `id` ("OK" or an error); none for any other reply, an
+// answer about another image (i=310 is not i=31) included.
+std::optional<std::string_view> KittyAnswer(std::string_view reply, int id);
 // The terminal refused the image: an answer about it that is not OK.
 bool KittyRefused(std::string_view reply, int id);
 

@@ -11,14 +11,16 @@ namespace presentation {
 namespace {
 
 constexpr int SixelLimit = 1000;  // xterm's default largest image, 1000 x 1000 pixels
+// The largest picture drawn, a 4K screen's 4:3 area, however large a window claims to be: a
+// kitty terminal scales it into a larger cell box.
+constexpr int LargestWidth = 2880, LargestHeight = 2160;
 constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
-bool KittyAnswersOk(std::string_view reply) {
-  return reply.starts_with("\x1b_G") && reply.find("i=31") != std::string_view::npos &&
-         reply.ends_with(";OK\x1b\\");
-}
+constexpr int KittyQueryId = 31;  // the image of the graphics query
+
+bool KittyAnswersOk(std::string_view reply) { return KittyAnswer(reply, KittyQueryId) == "OK"; }
 
 std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
   return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
@@ -36,7 +38,7 @@ std::string ShowSixel(const PixelView& view, const PicturePlace&) { return Encod
 
 }  // namespace
 
-// Kitty images outlive the program unless deleted: every way out deletes them.
+// Kitty images outlive the program unless deleted: every way out deletes ours.
 constexpr PixelProtocol Kitty{
     .name = "kitty",
     .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
@@ -44,7 +46,6 @@ constexpr PixelProtocol Kitty{
     .place = KittyPlace,
     .show = ShowKitty,
     .clear = [] { return KittyDelete(KittyImageId); },
-    .wayOut = KittyDeleteAll,
     .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
 };
 
@@ -58,7 +59,6 @@ constexpr PixelProtocol Sixel{
     .place = SixelPlace,
     .show = ShowSixel,
     .clear = [] { return std::string(); },
-    .wayOut = "",
     .refused = nullptr,
 };
 
@@ -72,18 +72,19 @@ PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& ter
       std::clamp((box.width + cellWidth / 2) / cellWidth, 1, std::max(window.columns, 1));
   const int rows =
       std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
-  return {(window.columns - columns) / 2 + 1,
-          (window.rows - rows) / 2 + 1,
-          columns,
-          rows,
-          columns * cellWidth,
-          rows * cellHeight};
+  const int width = columns * cellWidth, height = rows * cellHeight;
+  const double shrink = std::min({1.0, static_cast<double>(LargestWidth) / width,
+                                  static_cast<double>(LargestHeight) / height});
+  return {(window.columns - columns) / 2 + 1, (window.rows - rows) / 2 + 1,     columns, rows,
+          static_cast<int>(width * shrink),   static_cast<int>(height * shrink)};
 }
 
 PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
-  const int widest = terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit;
-  const int highest = terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit;
+  const int widest =
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
+  const int highest =
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
   const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, widest),
                                       std::min((window.rows - 1) * cellHeight, highest));
   const int height = std::max(box.height / BandRows * BandRows, BandRows);

@@ -42,8 +42,8 @@ struct PixelProtocol {
   bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
   PicturePlace (*place)(const console::TerminalSize& window, const Detected& terminal);
   std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
-  std::string (*clear)();   // removes the picture shown, before the window is cleared
-  std::string_view wayOut;  // written on every way out of the program
+  // Removes the picture shown, before the window is cleared, and on every way out of the program.
+  std::string (*clear)();
   bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
 };
 
@@ -53,7 +53,8 @@ extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
 
 // The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
-// drawn at the box's exact pixel size, so that the terminal has nothing to scale.
+// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
+// screen's 2880 x 2160; beyond that the terminal scales).
 PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal);
 // The largest 4:3 area above the last row (an image reaching it would scroll the screen),
 // within the largest image the terminal tells (else 1000 x 1000 pixels), its height a whole

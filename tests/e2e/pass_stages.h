@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,39 @@ inline const std::vector<Stage>& PassStages() {
 inline bool Reach(VtermSession& term, const Stage& stage) {
   term.Send(stage.keys);
   return term.WaitUntil([&] { return stage.reached(term); }, 10000) && Settle(term);
+}
+
+// Takes the program through the stages `first` to `last`; false, with a failure, where one is not
+// reached.
+inline bool ReachStages(VtermSession& term, size_t last, size_t first = 0) {
+  for (size_t i = first; i <= last; ++i) {
+    if (!Reach(term, PassStages()[i])) {
+      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term.Text();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The program under the sanitizers is several times slower and larger: figures of time and memory
+// are checked only without them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool Sanitized = false;
+#endif
+
+// A program with its standard error kept apart, standing at stage `last`; none when it does not get
+// there.
+inline std::unique_ptr<VtermSession> SessionAtStage(
+    size_t last, std::map<std::string, std::string> environment = {}) {
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
+                                             std::move(environment), MINPATH_BINARY,
+                                             support::SessionOptions{.captureErrors = true});
+  if (!ReachStages(*term, last)) return nullptr;
+  return term;
 }
 
 // The undisturbed run: the screen at every stage.

@@ -44,9 +44,12 @@ TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
   int resizes = 0;
   for (size_t i = 0; i < PassStages().size(); ++i) {
     SCOPED_TRACE(PassStages()[i].name);
-    // The keys to the stage, and at once a burst of resizes, while the program takes the keys
-    // and draws: it may see every size of the burst, some, or only the last.
+    // The keys to the stage (taken before the burst: keys typed while the window is too small are
+    // dropped), then a burst of resizes while the program draws: it may see every size of the
+    // burst, some, or only the last.
     term.Send(PassStages()[i].keys);
+    ASSERT_TRUE(term.WaitUntil([&] { return PassStages()[i].reached(term); }, 10000))
+        << term.Text();
     for (int k = 0; k < 30; ++k, ++resizes) {
       const Size size = StormSizes[random() % StormSizes.size()];
       term.Resize(size.rows, size.columns);

@@ -104,6 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
                    .expected = {&Kitty, 10, 20}},
+        DecideCase{.what = "KittyAnswerAboutAnotherImage",
+                   .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
+        DecideCase{.what = "OnePixelCellsAreUnknown",
+                   .replies = {Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 80, 25}},
+                   .expected = Cells},
+        DecideCase{.what = "ChosenSixelWithOnePixelCells",
+                   .replies = {},
+                   .surroundings = {.choice = "sixel", .size = {80, 25, 80, 25}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "HugeCellReportGivesWayToTheTtySize",
+                   .replies = {"\x1b[6;999999;999999t", Vt340Attributes},
+                   .surroundings = {.size = {80, 25, 804, 504}},
+                   .expected = {&Sixel, 10, 20}},
+        DecideCase{.what = "HugeWindowReport",
+                   .replies = {"\x1b[4;999999;999999t", Vt340Attributes},
+                   .surroundings = {.size = Window80x25},
+                   .expected = Cells},
         DecideCase{.what = "UnknownChoiceIsIgnored",
                    .replies = {Vt340Attributes, "\x1b[6;20;10t"},
                    .surroundings = {.choice = "png", .size = Window80x25},
@@ -117,10 +137,16 @@ TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
   EXPECT_TRUE(NeedsQuery({.choice = "sixel", .multiplexed = true, .size = Window80x25}));
 }
 
-TEST(Detection, ATerminalKnownByNameIsGivenLongerToAnswer) {
+TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   EXPECT_EQ(DetectionBudget({.size = Window80x25}), DetectionBudgetMs);
   EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}),
             NamedTerminalBudgetMs);
+  EXPECT_EQ(DetectionBudget({.size = Window80x25, .remote = true}), NamedTerminalBudgetMs);
+  for (const char* remote : {"SSH_CONNECTION", "SSH_TTY"}) {
+    setenv(remote, "1", 1);
+    EXPECT_TRUE(SurroundingsOf(Window80x25).remote) << remote;
+    unsetenv(remote);
+  }
   setenv("KITTY_WINDOW_ID", "1", 1);
   EXPECT_TRUE(SurroundingsOf(Window80x25).pixelTerminalNamed);
   unsetenv("KITTY_WINDOW_ID");

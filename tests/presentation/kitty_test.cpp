@@ -173,6 +173,10 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
       {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 16, .columns = 80, .rows = 30,
                  .pixelWidth = 800, .pixelHeight = 600}},
+      {.what = "beyond a 4K screen: the terminal scales", .window = {512, 256}, .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 1, .row = 33, .columns = 512, .rows = 192,
+                 .pixelWidth = 2880, .pixelHeight = 2160}},
   };
   // clang-format on
 

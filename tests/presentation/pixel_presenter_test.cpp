@@ -43,6 +43,7 @@ class ScriptedTerminal : public console::PictureTerminal {
   void HideOverlay() override { cover = nullptr; }
   bool NextEvent(console::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
+  void ExpectAnswers(bool) override {}
   void ListenToReplies(std::function<void(std::string_view)> to) override {
     listener = std::move(to);
   }
@@ -176,19 +177,25 @@ TEST(PixelPresenter, SixelListensToNoReplies) {
 struct ChoiceCase {
   const char* choice;
   std::string wayOut;
+  std::string_view picture;  // how the picture begins
 };
 
+// The choice is made at the first picture, from the answers gathered until then.
 TEST(ChoosePresenter, APixelProtocolAddsItsCleanUpToEveryWayOut) {
   for (const ChoiceCase& c :
-       {ChoiceCase{.choice = "kitty", .wayOut = std::string(KittyDeleteAll)},
-        ChoiceCase{.choice = "sixel", .wayOut = ""}, ChoiceCase{.choice = "cells", .wayOut = ""}}) {
+       {ChoiceCase{.choice = "kitty", .wayOut = KittyDelete(KittyImageId), .picture = "\x1b_Ga=T"},
+        ChoiceCase{.choice = "sixel", .wayOut = "", .picture = "\x1bP"},
+        ChoiceCase{.choice = "cells", .wayOut = "", .picture = "\x1b[0;37;40m"}}) {
     SCOPED_TRACE(c.choice);
     setenv("MINPATH_PICTURE", c.choice, 1);
     ScriptedTerminal terminal;
     const std::unique_ptr<picture::Presenter> presenter = ChoosePresenter(terminal);
+    EXPECT_EQ(terminal.wayOut, "");
+    terminal.written.clear();
+    const picture::Graphics graphics = Picture();
+    EXPECT_TRUE(presenter->Show(graphics));
     EXPECT_EQ(terminal.wayOut, c.wayOut);
-    EXPECT_EQ(dynamic_cast<PixelPresenter*>(presenter.get()) != nullptr,
-              std::string(c.choice) != "cells");
+    EXPECT_NE(terminal.written.find(c.picture), std::string::npos);
   }
   unsetenv("MINPATH_PICTURE");
 }

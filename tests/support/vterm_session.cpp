@@ -10,6 +10,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,7 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
 VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
                            std::map<std::string, std::string> environment, std::string program,
                            SessionOptions options)
-    : rows_(rows), columns_(columns) {
+    : rows_(rows), columns_(columns), options_(options) {
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
   // No other session's child may keep this terminal open: it would not close when this one goes.
@@ -98,7 +99,7 @@ VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, ToPty, &master_);
+  vterm_output_set_callback(vt_, OnReply, this);
   screen_ = vterm_obtain_screen(vt_);
   static VTermScreenCallbacks callbacks{};
   callbacks.movecursor = OnMoveCursor;
@@ -140,7 +141,39 @@ int VtermSession::OnBell(void* user) {
   return 1;
 }
 
-void VtermSession::Send(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &master_); }
+void VtermSession::OnReply(const char* bytes, size_t n, void* user) {
+  auto* self = static_cast<VtermSession*>(user);
+  const SessionOptions& options = self->options_;
+  if (options.silent) return;
+  if (options.replyDelayMs == 0 && options.replyByteGapMs == 0)
+    return ToPty(bytes, n, &self->master_);
+  if (self->replies_.empty())
+    self->replyDue_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.replyDelayMs);
+  self->replies_.append(bytes, n);
+}
+
+void VtermSession::DeliverReplies() {
+  while (!replies_.empty() && std::chrono::steady_clock::now() >= replyDue_) {
+    const size_t n = options_.replyByteGapMs > 0 ? 1 : replies_.size();
+    ToPty(replies_.data(), n, &master_);
+    replies_.erase(0, n);
+    replyDue_ += std::chrono::milliseconds(options_.replyByteGapMs);
+  }
+}
+
+void VtermSession::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN && Running()) {
+      Pump(1);
+    } else if (n < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
 
 void VtermSession::Pump(int ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -148,11 +181,25 @@ void VtermSession::Pump(int ms) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         until - std::chrono::steady_clock::now());
     if (left.count() < 0) return;
+    DeliverReplies();
+    const int slice = static_cast<int>(std::min<long>(left.count(), replies_.empty() ? 20 : 1));
+    if (readRate_ < 0) {
+      if (!Running()) return;
+      poll(nullptr, 0, slice);
+      continue;
+    }
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 20))) > 0) {
+    if (poll(&fd, 1, slice) > 0) {
       char buffer[65536];
-      ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0) vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      // At a set rate, 10 ms worth of bytes and then a pause of 10 ms times as many.
+      const size_t wanted =
+          readRate_ > 0 ? static_cast<size_t>(std::max(readRate_ / 100, 1)) : sizeof buffer;
+      ssize_t n = read(master_, buffer, std::min(wanted, sizeof buffer));
+      if (n > 0) {
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        received_.append(buffer, static_cast<size_t>(n));
+      }
+      if (readRate_ > 0) poll(nullptr, 0, 10);
     } else if (!Running()) {
       return;
     }
@@ -206,6 +253,12 @@ void VtermSession::Resize(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+void VtermSession::ClaimSize(int rows, int columns, int pixelWidth, int pixelHeight) {
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+             static_cast<unsigned short>(pixelWidth), static_cast<unsigned short>(pixelHeight)};
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void VtermSession::Signal(int sig) { kill(child_, sig); }
 
 void VtermSession::Output(std::string_view bytes) { ToPty(bytes.data(), bytes.size(), &slave_); }
@@ -248,6 +301,8 @@ termios VtermSession::Modes() const {
   tcgetattr(slave_, &now);
   return now;
 }
+
+int VtermSession::FileFlags() const { return fcntl(slave_, F_GETFL); }
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

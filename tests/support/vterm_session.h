@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +36,11 @@ struct SessionOptions {
   // SIGWINCH on resizes and no SIGHUP when it closes. Otherwise the program leads a session
   // with the pty as its controlling terminal, as under a terminal emulator.
   bool asJob = false;
+  // The terminal's answers to the program's questions: held back this long (a slow link's round
+  // trip), sent a byte at a time this far apart (a trickle), or not sent at all.
+  int replyDelayMs = 0;
+  int replyByteGapMs = 0;
+  bool silent = false;
 };
 
 class VtermSession {
@@ -47,7 +53,11 @@ class VtermSession {
   VtermSession(const VtermSession&) = delete;
   VtermSession& operator=(const VtermSession&) = delete;
 
+  // Sends all of `bytes`, reading the program's output while the pty is full.
   void Send(std::string_view bytes);
+  // How fast the terminal reads what the program writes, in bytes a second: 0 as fast as it
+  // comes (the default), below 0 not at all (a stalled terminal). Pump and every wait keep to it.
+  void SetReadRate(int bytesPerSecond) { readRate_ = bytesPerSecond; }
   // Feeds the terminal's output to libvterm for `ms` milliseconds (or until the program ends).
   void Pump(int ms);
   // Pumps until `done` holds or `timeoutMs` pass; returns whether it holds.
@@ -70,6 +80,8 @@ class VtermSession {
   int Bells() const { return bells_; }
 
   void Resize(int rows, int columns);
+  // The pty claims a window size (and pixels) that the emulator behind it does not have.
+  void ClaimSize(int rows, int columns, int pixelWidth, int pixelHeight);
   void Signal(int sig);
   // Bytes on the terminal's screen from another program (as a shell's job messages would be).
   void Output(std::string_view bytes);
@@ -78,6 +90,8 @@ class VtermSession {
   // The terminal closes under the program: the master side and this side's copy of the slave
   // are closed. Nothing can be sent or read back afterwards; WaitExit still works.
   void CloseTerminal();
+  // Every byte the program wrote to the terminal so far.
+  const std::string& Received() const { return received_; }
   // What the program wrote to standard error, with captureErrors.
   std::string ErrorOutput() const;
   pid_t Pid() const { return child_; }
@@ -89,11 +103,15 @@ class VtermSession {
   // The terminal's modes now and as they were before the program started.
   termios Modes() const;
   const termios& ModesBefore() const { return modesBefore_; }
+  // The pty's open file's status flags (O_NONBLOCK ...), shared with the program's descriptors.
+  int FileFlags() const;
 
  private:
   static int OnMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
   static int OnBell(void* user);
+  static void OnReply(const char* bytes, size_t n, void* user);
+  void DeliverReplies();
 
   int master_ = -1;
   int slave_ = -1;
@@ -109,6 +127,11 @@ class VtermSession {
   int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool cursorBlinks_ = true;
   int bells_ = 0;
+  int readRate_ = 0;
+  SessionOptions options_;
+  std::string received_;
+  std::string replies_;  // answers held back, sent from replyDue_ on
+  std::chrono::steady_clock::time_point replyDue_{};
   termios modesBefore_{};
 };
 
