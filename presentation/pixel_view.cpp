@@ -4,6 +4,10 @@
 
 namespace presentation {
 
+PixelView ViewOf(const picture::Graphics& graphics) {
+  return {picture::Width, picture::Height, graphics.pixels, ShownPalette(graphics)};
+}
+
 PixelBox FitFourByThree(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);

@@ -22,6 +22,9 @@ struct PixelBox {
   bool operator==(const PixelBox&) const = default;
 };
 
+// The framebuffer (640 x 480) with colour 0 showing as the background colour.
+PixelView ViewOf(const picture::Graphics& graphics);
+
 // The largest box of the picture's 4:3 shape inside width x height.
 PixelBox FitFourByThree(int width, int height);
 

@@ -3,6 +3,7 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 build_packages=(cmake g++ make pkg-config zlib1g-dev)
+package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format)
@@ -55,11 +56,12 @@ need_zlib_source() {
 }
 
 # The page built afresh into build-web/site: the program in WebAssembly, the page around it.
+# Arguments go to CMake (the tests add -DMINPATH_WERROR=ON).
 build_web_site() {
   need_node_modules
   need_zlib_source
   export NODE_PATH=/usr/share/nodejs  # emscripten's own modules, whichever node is on PATH
-  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release -DMINPATH_WERROR=ON \
+  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release "$@" \
     -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" 2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
   cmake --build "$top/build-web" -j"$(nproc)" --target site >/dev/null
 }
