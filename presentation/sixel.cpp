@@ -57,7 +57,8 @@ void AppendBand(std::string& out, const PixelView& image, int top, std::vector<u
       ++count[index];
     }
   }
-  const auto ground = static_cast<size_t>(std::ranges::max_element(count) - count.begin());
+  const auto ground =
+      static_cast<size_t>(std::max_element(count.begin(), count.end()) - count.begin());
   out += '#' + std::to_string(ground);
   AppendRun(out, static_cast<char>(0x3f + (1 << rows) - 1), image.width);
   for (size_t index = 0; index < count.size(); ++index) {
