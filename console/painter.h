@@ -15,8 +15,7 @@ namespace console {
 class Painter {
  public:
   // `charset` (the terminal's, for the glyphs) outlives the painter.
-  explicit Painter(const Charset& charset = Utf8Charset(),
-                   ColourMode colours = ColourMode::Indexed)
+  explicit Painter(const Charset& charset = Utf8Charset(), ColourMode colours = ColourMode::Indexed)
       : charset_(&charset), colours_(colours) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and

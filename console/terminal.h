@@ -75,9 +75,10 @@ class Terminal : public PictureTerminal {
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
-  std::string pictureWayOut_;  // written on every way out: the cursor's shape, the pictures' clean-up
+  // Written on every way out: the cursor's shape, the pictures' clean-up.
+  std::string pictureWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode
-  std::string queue_;          // written by Write, not yet taken by the terminal from `sent_` on
+  std::string queue_;             // written by Write, not yet taken by the terminal from `sent_` on
   size_t sent_ = 0;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
