@@ -19,6 +19,13 @@ void EnterGraph(VtermSession& term) {
   const std::span<const std::string> lines = support::ScriptedArcLines;
   support::TypeLines(term, lines.first(4));
   // Window columns 13..68: each accepted arc keeps a row of its own, the next row waits empty.
+  const auto rowsShown = [&] {
+    for (int row = 1; row <= 6; ++row)
+      if (term.Row(row, 13, 67) != support::ScriptedFirstListRows[static_cast<size_t>(row - 1)])
+        return false;
+    return term.CursorColumn() == 18 && term.CursorRow() == 6;
+  };
+  term.WaitUntil(rowsShown);
   for (int row = 1; row <= 6; ++row)
     EXPECT_EQ(term.Row(row, 13, 67), support::ScriptedFirstListRows[static_cast<size_t>(row - 1)]);
   EXPECT_EQ(term.Colours(13, 4), support::AnsiColours(console::Black, console::LightGray));
@@ -32,8 +39,13 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   VtermSession term;
   EnterGraph(term);
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return support::FindLabel(term, U'4', 80, 25).first != 0; }));
-  term.Pump(100);
+  // The whole picture: the four labels and the arcs along the middle row.
+  const auto pictureShown = [&] {
+    for (char32_t label : {U'1', U'2', U'3', U'4'})
+      if (support::FindLabel(term, label, 80, 25).first == 0) return false;
+    return term.Colours(68, 13) == support::AnsiColours(console::Red, console::Cyan);
+  };
+  ASSERT_TRUE(term.WaitUntil(pictureShown)) << term.Text();
   EXPECT_EQ(support::FindLabel(term, U'1', 80, 25), std::make_pair(72, 13));
   EXPECT_EQ(support::FindLabel(term, U'2', 80, 25), std::make_pair(40, 24));
   EXPECT_EQ(support::FindLabel(term, U'3', 80, 25), std::make_pair(8, 13));

@@ -66,13 +66,14 @@ inline std::string Differences(const Snapshot& expected, const Snapshot& actual)
   return out.str();
 }
 
-// Pumps until the screen has not changed for `quietMs`; false if it keeps changing for `timeoutMs`.
-inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 5000) {
+// Pumps until the screen has not changed for `quietMs` and the program sleeps with all it wrote
+// read; false if that does not come within `timeoutMs`.
+inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 10000) {
   Snapshot last = Take(term);
   for (int waited = 0; waited < timeoutMs; waited += quietMs) {
     term.Pump(quietMs);
     Snapshot now = Take(term);
-    if (now == last) return true;
+    if (now == last && term.Asleep()) return true;
     last = std::move(now);
   }
   return false;

@@ -1,6 +1,7 @@
 // The real binary in a pseudo-terminal behind libvterm: the start screen, the ways out, and
 // the terminal given back as it was found.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,9 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
 }
 
 std::string RunCaptured(const std::string& arguments, int& status) {
-  std::string out = std::string(MINPATH_TEST_OUTPUT) + "/captured.txt";
+  // A file of this process's own: other test processes run the program at the same time.
+  std::string out =
+      std::string(MINPATH_TEST_OUTPUT) + "/captured-" + std::to_string(getpid()) + ".txt";
   std::string command =
       "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
   status = std::system(command.c_str());
