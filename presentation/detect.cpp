@@ -34,7 +34,7 @@ bool IsDeviceAttributes(std::string_view reply) { return !CsiNumbers(reply, "?",
 
 const PixelProtocol* Answered(const std::vector<std::string>& replies) {
   for (const PixelProtocol* protocol : PixelProtocols)
-    if (std::ranges::any_of(replies, protocol->answers)) return protocol;
+    if (std::any_of(replies.begin(), replies.end(), protocol->answers)) return protocol;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@ build_packages=(cmake g++ make pkg-config zlib1g-dev)
 test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format)
+web_packages=(emscripten chromium fonts-dejavu-core python3 python3-fonttools python3-brotli)
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).
 need_packages() {
@@ -22,4 +23,44 @@ need_packages() {
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# ---- The web page ----
+
+# The packages of web/package.json (the terminal widget, the browser driver), when missing or stale.
+need_node_modules() {
+  command -v npm >/dev/null || need_packages npm
+  local web="$top/web"
+  [ "$web/package-lock.json" -ot "$web/node_modules/.package-lock.json" ] && return 0
+  (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
+# zlib's sources from Debian's source package, unpacked into build-web/zlib. apt works in a state
+# folder of its own there, so the machine's package lists stay as they are.
+need_zlib_source() {
+  local dir="$top/build-web/zlib" state="$top/build-web/apt"
+  [ -f "$dir/deflate.c" ] && return 0
+  local suite uri
+  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  uri="$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ && !/security/ {print $2; exit}')"
+  [ -n "$uri" ] || uri="$(awk '$1 == "deb" && !/security/ {for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) {print $i; exit}}' /etc/apt/sources.list 2>/dev/null)"
+  [ -n "$uri" ] || uri=http://deb.debian.org/debian
+  rm -rf "$state" && mkdir -p "$state/parts" "$state/lists/partial" "$state/cache/archives/partial" "$dir"
+  echo "deb-src $uri $suite main" >"$state/parts/zlib.list"
+  local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$state/parts"
+    -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache")
+  "${apt[@]}" update
+  (cd "$state" && "${apt[@]}" source --download-only zlib 2>/dev/null)
+  tar -xf "$state"/zlib_*.orig.tar.* --strip-components=1 -C "$dir"
+}
+
+# The page built afresh into build-web/site: the program in WebAssembly, the page around it.
+# Arguments go to CMake (the tests add -DMINPATH_WERROR=ON).
+build_web_site() {
+  need_node_modules
+  need_zlib_source
+  export NODE_PATH=/usr/share/nodejs  # emscripten's own modules, whichever node is on PATH
+  emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release "$@" \
+    -DMINPATH_ZLIB_SOURCE="$top/build-web/zlib" 2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
+  cmake --build "$top/build-web" -j"$(nproc)" --target site >/dev/null
 }

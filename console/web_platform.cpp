@@ -1,0 +1,61 @@
+// The platform half in a web page: the terminal is xterm.js in the page, reached through the
+// page's `programTerminal` (web/page.js). There are no modes to set and no signals; the wait for
+// input is a promise the program awaits (Asyncify), so the page runs on while the program waits.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "console/platform.h"
+#include "console/screen.h"
+
+// clang-format off
+EM_ASYNC_JS(void, minpath_wait_for_input, (int timeoutMs), {
+  await Module.programTerminal.waitForInput(timeoutMs);
+});
+EM_JS(int, minpath_pending_input, (), { return Module.programTerminal.pendingInput(); });
+EM_JS(int, minpath_take_input, (char* buffer, int size), {
+  const bytes = Module.programTerminal.takeInput(size);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+EM_JS(void, minpath_write_output, (const char* bytes, int size), {
+  Module.programTerminal.write(HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().width; });
+EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
+// clang-format on
+
+namespace console::platform {
+
+bool IsTerminal() { return true; }
+bool TermCanAddress() { return true; }
+
+void EnterRawMode(bool) {}  // the page's terminal gives every key as it comes
+void LeaveRawMode(int) {}
+bool DropUnsentOutput() { return false; }  // every write reaches the terminal at once
+
+void InstallSignalHandlers() {}
+void SetEmergencyBytes(std::string_view) {}  // a fault ends the run; the page keeps the screen
+Signals TakeSignals() { return {}; }
+void Suspend() {}
+void EndBySignal(int signal) { std::_Exit(128 + signal); }
+
+Readiness Wait(bool wantOutput, int timeoutMs) {
+  if (!wantOutput && timeoutMs != 0 && minpath_pending_input() == 0)
+    minpath_wait_for_input(timeoutMs);
+  return {minpath_pending_input() > 0, wantOutput, false};
+}
+
+long Read(char* buffer, size_t size) { return minpath_take_input(buffer, static_cast<int>(size)); }
+
+long Write(std::string_view bytes) {
+  minpath_write_output(bytes.data(), static_cast<int>(bytes.size()));
+  return static_cast<long>(bytes.size());
+}
+
+// Always the whole screen: the page scales the font to the window, never the cell count.
+WindowSize QueryWindowSize() {
+  return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
+}
+
+}  // namespace console::platform

@@ -1,0 +1,70 @@
+// The page in Debian's headless chromium: a static server for the built site and a browser tab on it.
+import {createServer} from "node:http";
+import {readFile, mkdtemp, rm} from "node:fs/promises";
+import {existsSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {extname, join, resolve} from "node:path";
+import {createRequire} from "node:module";
+
+const require = createRequire(new URL("../../web/package.json", import.meta.url));
+const puppeteer = require("puppeteer-core");
+
+const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+               ".wasm": "application/wasm", ".ttf": "font/ttf"};
+
+// Serves `site` on a free port of 127.0.0.1; resolves to the server and its address.
+function Serve(site) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, "http://host").pathname;
+    const file = resolve(site, "." + (path.endsWith("/") ? path + "index.html" : path));
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {"Content-Type": Types[extname(file)] ?? "application/octet-stream"});
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, origin: `http://127.0.0.1:${server.address().port}`})));
+}
+
+// The browser: MINPATH_CHROMIUM, else chromium (or chromium-browser) on PATH.
+function BrowserPath() {
+  if (process.env.MINPATH_CHROMIUM) return process.env.MINPATH_CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(":"))
+    for (const name of ["chromium", "chromium-browser"])
+      if (existsSync(join(dir, name))) return join(dir, name);
+  throw new Error("chromium not found on PATH (set MINPATH_CHROMIUM)");
+}
+
+// A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
+// the site ("/?renderer=dom"), loaded.
+export async function StartBrowser(site) {
+  const {server, origin} = await Serve(site);
+  const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile});
+  return {
+    // A blank tab whose `goto` takes paths of the site.
+    async newTab(viewport = {width: 1024, height: 768}) {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      page.on("pageerror", (error) => console.error("page error:", error));
+      const goto = page.goto.bind(page);
+      page.goto = (path) => goto(origin + path, {waitUntil: "load"});
+      return page;
+    },
+    async open(path, viewport) {
+      const page = await this.newTab(viewport);
+      await page.goto(path);
+      return page;
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      await rm(profile, {recursive: true, force: true});
+    },
+  };
+}

@@ -1,0 +1,213 @@
+// The page end to end in headless chromium: keys typed into the page as a person types them, the
+// terminal's rows read back from its buffer (or from the DOM renderer's rows), the ending line.
+// Usage: node page_test.mjs <site folder>
+import {test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {readFileSync} from "node:fs";
+
+import {StartBrowser} from "./browser.mjs";
+
+const site = process.argv[2];
+let browser;
+before(async () => { browser = await StartBrowser(site); });
+after(async () => { await browser.close(); });
+
+// ---- Reading the page ----
+
+const Rows = (page) => page.evaluate(() => window.minpath.rows());
+const Screen = async (page) => (await Rows(page)).join("\n");
+
+// Waits until the terminal shows `text`; fails with the screen as it is.
+async function WaitForText(page, text, timeout = 10000) {
+  try {
+    await page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted), {timeout, polling: 20}, text);
+  } catch {
+    assert.fail(`"${text}" never shown; the screen:\n${await Screen(page)}`);
+  }
+}
+
+// Waits until the ending line is visible and gives its text.
+async function WaitForEnding(page) {
+  await page.waitForSelector("#ending-text", {visible: true, timeout: 10000});
+  return page.evaluate(() => window.minpath.ending());
+}
+
+// A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
+const PictureShown = (page) => page.waitForFunction(
+    () => window.minpath.images?.getImageAtBufferCell(40, 12) !== undefined &&
+          window.minpath.rows().every((row) => row.trim() === ""), {timeout: 10000, polling: 20});
+
+async function TypeLines(page, lines) {
+  for (const line of lines) {
+    await page.keyboard.type(line);
+    await page.keyboard.press("Enter");
+  }
+}
+
+// Where the label `digit` stands, red on a white disc, in the terminal's buffer: [column, row] from 1.
+const FindLabel = (page, digit) => page.evaluate((wanted) => {
+  const buffer = window.minpath.terminal.buffer.active;
+  for (let row = 0; row < 25; ++row) {
+    const line = buffer.getLine(row);
+    for (let column = 0; column < 80; ++column) {
+      const cell = line.getCell(column);
+      if (cell.getChars() === wanted && cell.getFgColor() === 1 && cell.getBgColor() === 15) return [column + 1, row + 1];
+    }
+  }
+  return [0, 0];
+}, digit);
+
+// From the start menu to the vertex count's line read.
+async function ToVertexCount(page) {
+  await WaitForText(page, "ENTER - Вход");
+  await page.keyboard.press("Enter");
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
+}
+
+// The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
+async function EnterGraph(page) {
+  await ToVertexCount(page);
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await page.keyboard.press("Space");
+  await WaitForText(page, "достижимы из   1-ой вершины :");
+  await TypeLines(page, ["2", "5", "3", "7", "0", "3", "1", "0", "1", "3", "0", "0"]);
+  await WaitForText(page, "ENTER - Изобразить");
+}
+
+// ---- The tests ----
+
+test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0, Enter starts again", async () => {
+  const page = await browser.open("/");
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
+               "the terminal has the focus from the start");
+  assert.deepEqual(await page.evaluate(() => [window.minpath.renderer, document.fonts.check('16px "DejaVu Sans Mono"', "Ё╔■►")]),
+                   [await page.evaluate(() => document.createElement("canvas").getContext("webgl2") ? "webgl" : "dom"), true],
+                   "WebGL draws where the browser has it, in the page's own font");
+  await EnterGraph(page);
+  await page.keyboard.press("Enter");
+  await PictureShown(page);
+
+  await page.keyboard.type("x");  // any key closes the picture
+  await WaitForText(page, "Введите начальную вершину пути :");
+  await TypeLines(page, ["1"]);
+  await WaitForText(page, "Введите конечную вершину пути :");
+  await TypeLines(page, ["3"]);
+  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  const rows = await Rows(page);
+  assert.equal(rows[2].slice(15, 65), "╒═══════════════ Результат поиска : ═════════════╕");
+  assert.equal(rows[3].slice(18, 56), "Найден путь из вершины 1 в 3 длины 6 :");
+  assert.equal(rows[4].slice(18, 29), "1 ■► 2 ■► 3");
+
+  await page.keyboard.press("Enter");  // the path's picture
+  await PictureShown(page);
+  await page.keyboard.press("Space");
+  await WaitForText(page, "ENTER - Продолжить");
+  await page.keyboard.press("Escape");
+  assert.equal(await WaitForEnding(page), "Программа завершена, код 0");
+  assert.match(await Screen(page), /ENTER - Продолжить/, "the last screen stays");
+
+  await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
+  assert.equal(await page.evaluate(() => window.minpath.runs), 1);
+  assert.equal(await page.evaluate(() => window.minpath.ending()), "Программа завершена, код 0");
+  await page.keyboard.press("Enter");
+  await WaitForText(page, "ENTER - Вход");
+  assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the ending line is gone in the new run");
+  await page.close();
+});
+
+test("the character picture with ?pictures=cells in the DOM renderer: no image addon, the labels in place", async () => {
+  const page = await browser.open("/?renderer=dom&pictures=cells");
+  assert.deepEqual(await page.evaluate(() => [window.minpath.images, window.minpath.renderer]), [null, "dom"]);
+  await EnterGraph(page);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => {
+    const rows = document.querySelectorAll(".xterm-rows > div");
+    return rows.length === 25 && rows[1].textContent.includes("4");
+  }, {timeout: 10000});
+  const domRows = await page.$$eval(".xterm-rows > div", (rows) => rows.map((row) => row.textContent.replaceAll("\u00a0", " ")));
+  assert.equal(domRows[12][71], "1");
+  assert.deepEqual(await FindLabel(page, "1"), [72, 13]);
+  assert.deepEqual(await FindLabel(page, "2"), [40, 24]);
+  assert.deepEqual(await FindLabel(page, "3"), [8, 13]);
+  assert.deepEqual(await FindLabel(page, "4"), [40, 2]);
+  await page.close();
+});
+
+test("Ctrl+C ends the program with code 255 and keeps its screen; the button starts again", async () => {
+  const page = await browser.open("/?pictures=cells&renderer=dom");
+  await ToVertexCount(page);
+  await page.keyboard.type("7");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
+  assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
+  await page.click("#again");
+  await ToVertexCount(page);  // the keys go to the new run
+  await page.close();
+});
+
+test("the keys of the dialogue reach the program, not the browser", async () => {
+  const page = await browser.open("/");
+  await ToVertexCount(page);
+  await page.evaluate(() => {
+    window.unhandled = [];
+    window.addEventListener("keydown", (event) => { if (!event.defaultPrevented) window.unhandled.push(event.key); });
+  });
+  for (const key of ["Tab", "ArrowUp", "F1", "F5", "F10"]) await page.keyboard.press(key);
+  for (const letter of ["a", "d", "f", "s"]) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(letter);
+    await page.keyboard.up("Control");
+  }
+  await page.keyboard.type("12");
+  await page.keyboard.press("Backspace");
+  await WaitForText(page, "Введите количество вершин в ор.графе : 1 ");
+  assert.deepEqual((await page.evaluate(() => window.unhandled)).filter((key) => key !== "Control"), []);
+  await page.keyboard.press("Backspace");
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await page.close();
+});
+
+// The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h): that slot must show p's RGB.
+test("the theme's ANSI slots carry the 16 PC colours", async () => {
+  const header = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8");
+  const ansiOf = header.match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
+  const pc = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+              "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
+  const slots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
+                 "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
+  const page = await browser.open("/?renderer=dom");
+  const theme = await page.evaluate(() => window.minpath.terminal.options.theme);
+  pc.forEach((rgb, colour) => assert.equal(theme[slots[ansiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
+  await page.close();
+});
+
+test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scaled to fit", async () => {
+  const page = await browser.open("/?renderer=dom", {width: 1024, height: 768});
+  await WaitForText(page, "ENTER - Вход");
+  const measure = () => page.evaluate(() => {
+    const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+    const {terminal} = window.minpath;
+    return {columns: terminal.cols, rows: terminal.rows, font: terminal.options.fontSize, right: screen.right,
+            bottom: screen.bottom, rowElements: document.querySelectorAll(".xterm-rows > div").length};
+  });
+  const large = await measure();
+  assert.equal(large.right <= 1024 && large.bottom <= 768, true, JSON.stringify(large));
+
+  await page.setViewport({width: 320, height: 200});
+  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize < before, {timeout: 5000}, large.font);
+  const small = await measure();
+  assert.deepEqual([small.columns, small.rows, small.rowElements], [80, 25, 25]);
+  assert.equal(small.right <= 320 && small.bottom <= 200, true, JSON.stringify(small));
+  assert.doesNotMatch(await Screen(page), /Увеличьте окно/);
+
+  await page.setViewport({width: 1024, height: 768});
+  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize === before, {timeout: 5000}, large.font);
+  assert.deepEqual(await measure(), large);
+  await page.keyboard.press("Enter");
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await page.close();
+});

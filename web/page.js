@@ -1,0 +1,184 @@
+// minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window, the program
+// run in it (a fresh instance each time), and the line below that tells how a run ended.
+// Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture).
+"use strict";
+
+const Columns = 80, Rows = 25;
+const query = new URLSearchParams(location.search);
+const useWebgl = query.get("renderer") !== "dom";
+const usePixels = query.get("pictures") !== "cells";
+
+// The 16 PC colours in PC order, and the ANSI index each one shows as (the program writes PC
+// colour p as ANSI colour AnsiOf[p]): so each ANSI slot of the theme carries a PC colour.
+const PcColours = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+                   "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
+const AnsiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+const AnsiSlots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
+                   "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
+
+function PcTheme() {
+  const theme = {background: PcColours[0], foreground: PcColours[7], cursor: PcColours[7], cursorAccent: PcColours[0]};
+  PcColours.forEach((rgb, pc) => { theme[AnsiSlots[AnsiOf[pc]]] = rgb; });
+  return theme;
+}
+
+function LoadScript(source) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = source;
+    script.onload = resolve;
+    script.onerror = reject;
+    document.head.appendChild(script);
+  });
+}
+
+// ---- The terminal ----
+
+const FontFamily = '"DejaVu Sans Mono", monospace';
+const terminal = new Terminal({
+  cols: Columns, rows: Rows, scrollback: 0, fontFamily: FontFamily, fontSize: 16, theme: PcTheme(),
+  drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true,
+});
+let images = null;  // the sixel addon, unless pictures=cells
+let renderer = "dom";
+
+// The addons' scripts and the font load at once; without WebGL2 the addon refuses and the DOM
+// renderer stays.
+async function OpenTerminal() {
+  const webglScript = useWebgl ? LoadScript("addon-webgl.js") : null;
+  const imageScript = usePixels ? LoadScript("addon-image.js") : null;
+  await document.fonts.load(`16px ${FontFamily}`);
+  terminal.open(document.getElementById("terminal"));
+  if (webglScript) {
+    try {
+      await webglScript;
+      const webgl = new WebglAddon.WebglAddon();
+      webgl.onContextLoss(() => {  // back to the DOM renderer
+        webgl.dispose();
+        renderer = "dom";
+      });
+      terminal.loadAddon(webgl);
+      renderer = "webgl";
+    } catch (error) {
+      console.warn("minpath: WebGL renderer unavailable, the DOM renderer draws", error);
+    }
+  }
+  if (imageScript) {
+    await imageScript;
+    images = new ImageAddon.ImageAddon();
+    terminal.loadAddon(images);
+  }
+  FitWindow();
+  window.addEventListener("resize", FitWindow);
+  terminal.focus();
+}
+
+// The largest font whose 80 x 25 cells fit the window above the ending line: the cell count never
+// changes, only the size of a cell.
+function FitWindow() {
+  const screen = terminal.element.querySelector(".xterm-screen");
+  const room = () => ({
+    width: window.innerWidth,
+    height: window.innerHeight - document.getElementById("ending").offsetHeight,
+  });
+  const fits = () => screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
+  const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
+  terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
+  while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
+}
+
+// ---- The program's input and output ----
+
+const encoder = new TextEncoder();
+let input = [];          // bytes typed (and terminal replies) the program has not read yet
+let inputCame = null;    // wakes the program's wait for input
+let running = false;
+
+terminal.onData((data) => {
+  if (!running) return;
+  for (const byte of encoder.encode(data)) input.push(byte);  // a long paste too
+  if (inputCame) inputCame();
+});
+
+// What the program's side of the terminal calls (console/web_platform.cpp).
+const programTerminal = {
+  write(bytes) { terminal.write(bytes); },
+  pendingInput() { return input.length; },
+  takeInput(size) { return Uint8Array.from(input.splice(0, size)); },
+  // Resolves once input is there, or after `timeoutMs` (< 0: no time limit).
+  waitForInput(timeoutMs) {
+    if (input.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = timeoutMs >= 0 ? setTimeout(wake, timeoutMs) : null;
+      function wake() {
+        clearTimeout(timer);
+        inputCame = null;
+        resolve();
+      }
+      inputCame = wake;
+    });
+  },
+  cellPixels() {
+    const screen = terminal.element.querySelector(".xterm-screen");
+    return {width: Math.round(screen.offsetWidth / Columns), height: Math.round(screen.offsetHeight / Rows)};
+  },
+};
+
+// ---- Runs and their ending ----
+
+const ending = document.getElementById("ending");
+let endedAt = -1;  // when the ending line was shown; only a later Enter starts a new run
+
+// `pending`: the program's instance, compiled or on its way.
+async function Run(pending) {
+  ending.hidden = true;
+  endedAt = -1;
+  terminal.reset();
+  input = [];
+  running = true;
+  terminal.focus();
+  let code;
+  try {
+    const program = await pending;
+    code = await program.ccall("main", "number", ["number", "number"], [0, 0], {async: true});
+  } catch (error) {
+    console.error("minpath:", error);
+    code = 1;
+  }
+  running = false;
+  ShowEnding(code);
+}
+
+function ShowEnding(code) {
+  document.getElementById("ending-text").textContent = `Программа завершена, код ${code}`;
+  ending.hidden = false;
+  endedAt = performance.now();
+  window.minpath.runs += 1;
+  FitWindow();
+}
+
+document.addEventListener("keydown", (event) => {
+  if (endedAt < 0 || event.key !== "Enter" || event.repeat || event.timeStamp <= endedAt) return;
+  event.preventDefault();
+  event.stopPropagation();
+  Run(createMinpath({programTerminal}));
+}, true);
+document.getElementById("again").addEventListener("click", () => {
+  if (endedAt >= 0) Run(createMinpath({programTerminal}));
+});
+
+// For the page's tests: the terminal, its rows as text, the ending line and the runs ended.
+window.minpath = {
+  terminal,
+  get images() { return images; },
+  get renderer() { return renderer; },
+  rows() {
+    const buffer = terminal.buffer.active;
+    return Array.from({length: Rows}, (_, row) => buffer.getLine(buffer.viewportY + row).translateToString(true));
+  },
+  ending() { return ending.hidden ? "" : document.getElementById("ending-text").textContent; },
+  runs: 0,
+};
+
+const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
+OpenTerminal().then(() => Run(firstProgram));

@@ -1,0 +1,73 @@
+# The program as a web page. Under emcmake: the program compiled to WebAssembly, zlib built from
+# its sources, and the site (the page, its scripts, the terminal widget and the font) put together
+# in <build>/site. In a native build: the page's end-to-end tests in a headless browser, when a
+# built site is given.
+
+if(EMSCRIPTEN)
+  set(MINPATH_TESTS OFF)
+  set(MINPATH_BENCH OFF)
+  set(MINPATH_FUZZ OFF)
+  add_compile_options(-fexceptions)  # the program ends from any depth by throwing
+  add_link_options(-fexceptions)
+
+  # zlib's own sources (the emscripten port would be downloaded): unpacked by scripts/web.
+  set(MINPATH_ZLIB_SOURCE "" CACHE PATH "zlib's source folder, for the web build")
+  if(NOT EXISTS "${MINPATH_ZLIB_SOURCE}/deflate.c")
+    message(FATAL_ERROR "MINPATH_ZLIB_SOURCE must name zlib's source folder (scripts/web unpacks it)")
+  endif()
+  enable_language(C)
+  add_library(minpath_zlib STATIC)
+  foreach(file adler32 compress crc32 deflate trees zutil)
+    target_sources(minpath_zlib PRIVATE ${MINPATH_ZLIB_SOURCE}/${file}.c)
+  endforeach()
+  target_include_directories(minpath_zlib SYSTEM PUBLIC ${MINPATH_ZLIB_SOURCE})
+  target_compile_options(minpath_zlib PRIVATE -w)
+  add_library(ZLIB::ZLIB ALIAS minpath_zlib)
+
+  # Once the program's targets exist: its link options and the site around it.
+  function(minpath_web_site)
+    set(web ${CMAKE_CURRENT_SOURCE_DIR}/web)
+    set(modules ${web}/node_modules)
+    target_sources(minpath PRIVATE ${web}/utf8_only.cpp)
+    target_link_options(minpath PRIVATE
+      -sMODULARIZE=1 -sEXPORT_NAME=createMinpath -sENVIRONMENT=web
+      -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
+      -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
+    set(site ${CMAKE_BINARY_DIR}/site)
+    # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
+    # a fifteenth of its size. Debian's python3 holds fontTools.
+    set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
+    set(glyphs U+0020-007E U+00A0-00FF U+0400-045F U+2010-2027 U+203C U+207F U+2116 U+2190-21A8 U+2219-221F
+        U+2229 U+2248 U+2261-2265 U+2302 U+2310 U+2320-2321 U+2500-25FF U+263A-266B)
+    list(JOIN glyphs "," glyphs)
+    add_custom_target(site ALL
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.js
+              $<TARGET_FILE:minpath> $<TARGET_FILE_DIR:minpath>/minpath.wasm ${site}
+      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/lib/xterm.js ${modules}/@xterm/xterm/css/xterm.css
+              ${modules}/@xterm/addon-image/lib/addon-image.js ${modules}/@xterm/addon-webgl/lib/addon-webgl.js
+              ${site}
+      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/LICENSE ${site}/xterm.LICENSE
+      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-image/LICENSE ${site}/addon-image.LICENSE
+      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-webgl/LICENSE ${site}/addon-webgl.LICENSE
+      COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
+              --output-file=${site}/DejaVuSansMono.woff2
+      COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
+      DEPENDS minpath
+      COMMENT "Putting the site together in ${site}"
+      VERBATIM)
+  endfunction()
+  cmake_language(DEFER CALL minpath_web_site)
+else()
+  # The page's tests need a site built by emcmake (scripts/test builds one) and node with the
+  # packages of web/package.json (npm ci in web/).
+  set(MINPATH_WEB_SITE "" CACHE PATH "A built site (build-web/site) to test in a headless browser")
+  if(MINPATH_WEB_SITE)
+    function(minpath_web_tests)
+      add_test(NAME web_page COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs ${MINPATH_WEB_SITE})
+      set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+    endfunction()
+    cmake_language(DEFER CALL minpath_web_tests)
+  endif()
+endif()
