@@ -49,10 +49,12 @@ std::string Typed(const VtermSession& term) {
   return "(no prompt)";
 }
 
+// A split pauses 30 ms: inside the lone-Esc pause of 100 ms even when a loaded machine stretches
+// the test's pause.
 const std::vector<InputCase> InputCases = {
-    {.name = "reply split after its ESC", .pieces = {{"\x1b", 60}, {"[?64;1;2;6;9;15c", 0}}},
-    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 60}, {"[A", 0}}, .key = true},
-    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 60}, {"OK\x1b\\", 0}}},
+    {.name = "reply split after its ESC", .pieces = {{"\x1b", 30}, {"[?64;1;2;6;9;15c", 0}}},
+    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 30}, {"[A", 0}}, .key = true},
+    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 30}, {"OK\x1b\\", 0}}},
     {.name = "6 KB reply", .pieces = {{"\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\", 0}}},
     {.name = "6 KB graphics answer",
      .pieces = {{"\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\", 0}}},

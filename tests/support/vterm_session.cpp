@@ -289,6 +289,8 @@ bool VtermSession::Asleep() {
   if (!Running()) return true;
   pollfd fd{master_, POLLIN, 0};
   if (readRate_ >= 0 && poll(&fd, 1, 0) > 0) return false;
+  int typed = 0;
+  if (ioctl(slave_, FIONREAD, &typed) == 0 && typed > 0) return false;
   std::ifstream file("/proc/" + std::to_string(child_) + "/stat");
   std::string line;
   std::getline(file, line);
