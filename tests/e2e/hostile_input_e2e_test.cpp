@@ -103,7 +103,7 @@ TEST_P(HostileInput, LeaveTheStartMenuStanding) {
   VtermSession term;
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   SendPieces(term, GetParam().pieces);
-  term.Pump(200);
+  EXPECT_TRUE(Settle(term));
   const bool key = GetParam().key;
   EXPECT_TRUE(term.Running());
   EXPECT_EQ(Shows(term, "Введите количество вершин"), key);

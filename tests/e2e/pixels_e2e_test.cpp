@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pass_stages.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 #include "support/x_terminal.h"
@@ -192,7 +193,7 @@ TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   term.Send("\r");
   ASSERT_TRUE(
       term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
-  term.Pump(200);
+  ASSERT_TRUE(e2e::Settle(term));
   EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
 
   term.Send("\x1b_Gi=7;EINVAL:refused\x1b\\");

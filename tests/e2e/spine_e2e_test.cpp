@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "e2e/pass_stages.h"
 #include "support/box_matcher.h"
 #include "support/vterm_session.h"
 
@@ -42,7 +43,7 @@ void ExpectStartScreen(const VtermSession& term) {
 TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
   VtermSession term;
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  term.Pump(100);
+  ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);
   EXPECT_TRUE(term.CursorVisible());
   term.Send("\x1b");
@@ -80,7 +81,7 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
   ASSERT_TRUE(term.WaitForText("Увеличьте окно терминала до 80 × 25"));
   term.Resize(30, 100);
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  term.Pump(100);
+  ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);  // in a larger window the screen stands at the top left
   EXPECT_EQ(term.Text().find("Увеличьте"), std::string::npos);
   term.Send("\x1b");
