@@ -6,12 +6,22 @@
 #include <string>
 
 #include "console/colours.h"
+#include "e2e/pass_stages.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 
 namespace {
 
 using support::VtermSession;
+
+// The character picture is drawn to its end: its labels are there and the program waits.
+bool PictureDrawn(VtermSession& term, int columns, int rows) {
+  return term.WaitUntil([&] {
+    for (char32_t label : {U'1', U'2', U'3', U'4'})
+      if (support::FindLabel(term, label, columns, rows).first == 0) return false;
+    return true;
+  }) && e2e::Settle(term);
+}
 
 // The scripted graph up to the picture prompt, with a look at the arc-list window on the way.
 void EnterGraph(VtermSession& term) {
@@ -39,13 +49,7 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   VtermSession term;
   EnterGraph(term);
   term.Send("\r");
-  // The whole picture: the four labels and the arcs along the middle row.
-  const auto pictureShown = [&] {
-    for (char32_t label : {U'1', U'2', U'3', U'4'})
-      if (support::FindLabel(term, label, 80, 25).first == 0) return false;
-    return term.Colours(68, 13) == support::AnsiColours(console::Red, console::Cyan);
-  };
-  ASSERT_TRUE(term.WaitUntil(pictureShown)) << term.Text();
+  ASSERT_TRUE(PictureDrawn(term, 80, 25)) << term.Text();
   EXPECT_EQ(support::FindLabel(term, U'1', 80, 25), std::make_pair(72, 13));
   EXPECT_EQ(support::FindLabel(term, U'2', 80, 25), std::make_pair(40, 24));
   EXPECT_EQ(support::FindLabel(term, U'3', 80, 25), std::make_pair(8, 13));
@@ -83,7 +87,7 @@ TEST(Pass, PictureFillsALargerWindow) {
   VtermSession term({}, 40, 120);
   EnterGraph(term);
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return support::FindLabel(term, U'4', 120, 40).first != 0; }));
+  ASSERT_TRUE(PictureDrawn(term, 120, 40)) << term.Text();
   auto [x1, y1] = support::FindLabel(term, U'1', 120, 40);
   auto [x3, y3] = support::FindLabel(term, U'3', 120, 40);
   EXPECT_GT(x1 - x3, 100);  // the ellipse spans the wider window
