@@ -1,29 +1,36 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/main_loop.h"
+#include "app/saved_pictures.h"
 #include "console/halt.h"
 #include "console/platform.h"
 #include "console/terminal.h"
 #include "graph/model.h"
 #include "presentation/chooser.h"
+#include "presentation/save.h"
 
 namespace {
 
 constexpr char Usage[] =
-    "Использование: minpath [--help | --version]\n"
+    "Использование: minpath [--save ПАПКА] [--help | --version]\n"
     "\n"
     "Поиск минимального пути в нагруженном ориентированном графе (не более 10 вершин).\n"
     "Программа ведёт диалог в терминале не менее 80 × 25: вершины, дуги с длинами,\n"
     "начальная и конечная вершины пути; граф и найденный путь показываются рисунком.\n"
     "Esc в меню завершает работу, Ctrl+C прерывает её.\n"
     "\n"
-    "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n"
+    "  --help        показать эту справку и выйти\n"
+    "  --version     показать версию и выйти\n"
+    "  --save ПАПКА  сохранять каждый показанный рисунок в ПАПКУ файлом PNG\n"
+    "                (minpath-01-graph.png, minpath-01-path.png, ...; файлы не затираются);\n"
+    "                то же задаёт переменная окружения MINPATH_SAVE=ПАПКА\n"
     "\n"
     "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
     "Если терминал определяется неверно, способ задаёт переменная окружения\n"
@@ -36,9 +43,13 @@ int Print(const char* text) {
 }
 
 // The exit code when the arguments say what to do instead of the dialogue: --help, --version,
-// or 2 for anything else.
+// or 2 for anything else but --save and its folder.
 std::optional<int> AnswerOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--save") == 0) {
+      ++i;  // its folder is no option; SaveFolder reads both
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0) return Print(Usage);
     if (std::strcmp(argv[i], "--version") == 0) return Print("minpath " MINPATH_VERSION "\n");
     std::fprintf(stderr, "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
@@ -48,7 +59,29 @@ std::optional<int> AnswerOptions(int argc, char** argv) {
   return std::nullopt;
 }
 
-int Run() {
+// The folder shown pictures are kept in: --save's, else MINPATH_SAVE's; empty keeps none.
+// Nothing, after a line on standard error, when --save lacks its folder or the folder cannot be
+// written into: the program then ends with exit code 2 before the terminal is touched.
+std::optional<std::string> SaveFolder(int argc, char** argv) {
+  const char* folder = std::getenv("MINPATH_SAVE");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--save") != 0) continue;
+    if (i + 1 == argc) {
+      std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
+      return std::nullopt;
+    }
+    folder = argv[++i];
+  }
+  if (folder == nullptr || *folder == '\0') return std::string();
+  if (const int error = presentation::FolderError(folder)) {
+    std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
+                 presentation::WriteErrorText(error).c_str());
+    return std::nullopt;
+  }
+  return folder;
+}
+
+int Run(const std::string& saveFolder) {
   console::Screen screen;
   graph::Model model;
   console::Terminal terminal;
@@ -58,7 +91,9 @@ int Run() {
   try {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
-    app::RunProgram(console, *pictures, model);
+    app::SavedPictures saved(*pictures, console, {saveFolder});
+    app::RunProgram(console, saved, model,
+                    [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
     terminal.Leave(screen, false);
     return 0;
   } catch (const console::Halt& halt) {
@@ -73,6 +108,8 @@ int Run() {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> code = AnswerOptions(argc, argv)) return *code;
+  const std::optional<std::string> saveFolder = SaveFolder(argc, argv);
+  if (!saveFolder) return 2;
   std::setlocale(LC_CTYPE, "");
   if (!console::platform::IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
@@ -85,5 +122,5 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  return Run();
+  return Run(*saveFolder);
 }

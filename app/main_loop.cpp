@@ -36,25 +36,31 @@ void EmptyAdjacency(graph::Model& model) {
 
 }  // namespace
 
-void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
+void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model, int pass,
+             const NamePicture& name) {
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
   console::ResetScreen(console.screen);
+  if (name) name(pass, "graph");
   picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   AskPathEnds(console, model);
   EmptyAdjacency(model);
   graph::FindMinPath(console.screen, model);
+  if (name) name(pass, "path");
   picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
 }
 
-void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model) {
+void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
+                const NamePicture& name) {
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, Title);
   console::ShowBox(console.screen, StartMenu);
-  while (console::ReadKey(console) != console::Esc) RunPass(console, pictures, model);
+  for (int pass = 1; console::ReadKey(console) != console::Esc; ++pass) {
+    RunPass(console, pictures, model, pass, name);
+  }
 }
 
 }  // namespace app

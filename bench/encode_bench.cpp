@@ -6,6 +6,7 @@
 #include "presentation/kitty.h"
 #include "presentation/pixel_presenter.h"
 #include "presentation/pixel_protocol.h"
+#include "presentation/png.h"
 #include "presentation/sixel.h"
 #include "tests/support/graph_builder.h"
 
@@ -72,5 +73,19 @@ BENCHMARK(BM_PixelFrame)
     ->Args({1, 200, 60})
     ->Args({0, 200, 60})
     ->Unit(benchmark::kMillisecond);
+
+// The PNG file of a kept picture (and a kitty image in PNG) at zlib level 1, 6 and 9.
+void BM_EncodePng(benchmark::State& state) {
+  const picture::Graphics graphics = CompleteGraphPicture();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> out =
+        presentation::EncodePng(presentation::ViewOf(graphics), static_cast<int>(state.range(0)));
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, bytes);
+}
+BENCHMARK(BM_EncodePng)->ArgName("level")->Arg(1)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

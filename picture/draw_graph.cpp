@@ -12,23 +12,27 @@
 #include "picture/round.h"
 
 namespace picture {
+
+// clang-format off
+const console::Box PictureRefused{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" Изображение не может быть показано",
+              " Нажмите любую клавишу"}};
+// clang-format on
+
 namespace {
 
 using console::Cyan;
 using console::Red;
 using console::White;
 
-// The prompt box before the picture, and the box that replaces it when the picture is refused.
+// The prompt box before the picture.
 // clang-format off
 const console::Box DrawPrompt{
     .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
     .lines = {" ┌───────────┐    ┌──────────────────┐",
               " │ESC - Выход│    │ENTER - Изобразить│",
               " └───────────┘    └──────────────────┘"}};
-const console::Box PictureRefused{
-    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
-    .lines = {" Изображение не может быть показано",
-              " Нажмите любую клавишу"}};
 // clang-format on
 
 constexpr int Margin = 20;       // above and below the ellipse

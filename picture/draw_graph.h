@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/box.h"
 #include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/graphics.h"
@@ -18,6 +19,10 @@ inline constexpr std::string_view DriverPath = "c:\\kiv\\drv";
 // The prompt box's window and colours stay in force on both ways out. A picture that cannot be
 // shown is told in the box instead, and a key is awaited.
 void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets);
+
+// The box that takes the prompt box's place when the picture cannot be shown: what failed, then
+// "press any key".
+extern const console::Box PictureRefused;
 
 // The picture itself, from graphics mode on: the vertices on an ellipse, every arc with its
 // arrowhead, then the numbered discs. Graphics mode is left open.

@@ -1,0 +1,43 @@
+#include "app/saved_pictures.h"
+
+#include <string>
+
+#include "console/box.h"
+#include "picture/draw_graph.h"
+
+namespace app {
+
+std::string NotSavedLine(int error) {
+  constexpr size_t Columns = 38;
+  std::string line = " Рисунок не сохранён: " + presentation::WriteErrorText(error);
+  size_t columns = 0;
+  for (size_t at = 0; at < line.size(); ++at) {
+    const bool startsCharacter = (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80;
+    if (startsCharacter && ++columns > Columns) return line.substr(0, at);
+  }
+  return line;
+}
+
+void SavedPictures::Name(int pass, std::string_view picture) {
+  pass_ = pass;
+  picture_ = picture;
+}
+
+bool SavedPictures::Show(const picture::Graphics& graphics) {
+  if (!shown_.Show(graphics)) return false;
+  if (!folder_.path.empty()) error_ = presentation::SavePicture(folder_, pass_, picture_, graphics);
+  return true;
+}
+
+void SavedPictures::Close() {
+  shown_.Close();
+  if (error_ == 0) return;
+  const std::string line = NotSavedLine(error_);
+  console::Box note = picture::PictureRefused;  // its window, colours and "press any key"
+  note.lines.front() = line;
+  console::ShowBox(console_.screen, note);
+  error_ = 0;
+  console::ReadKey(console_);
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "presentation/png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <new>
+#include <span>
+#include <string_view>
+
+namespace presentation {
+namespace {
+
+constexpr std::array<uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint8_t Paletted = 3;  // the colour type: indexes into PLTE
+
+void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  out.insert(out.end(), {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                         static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+}
+
+// Length, type, data and the CRC of type and data.
+void AppendChunk(std::vector<uint8_t>& out, std::string_view type, std::span<const uint8_t> data) {
+  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  AppendBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+// Each row: filter type 0, then two pixels a byte, the left one in the high half.
+std::vector<uint8_t> PackRows(const PixelView& image) {
+  const size_t width = static_cast<size_t>(image.width);
+  const size_t rowBytes = (width + 1) / 2 + 1;
+  std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(image.height));
+  for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+    uint8_t* row = &rows[y * rowBytes + 1];
+    for (size_t x = 0; x < width; ++x) {
+      const int index = image.pixels[y * width + x] & 15;
+      row[x / 2] = static_cast<uint8_t>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
+    }
+  }
+  return rows;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), level) != Z_OK)
+    throw std::bad_alloc();  // with a valid level zlib fails only for want of memory
+  packed.resize(size);
+  return packed;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const PixelView& image, int level) {
+  constexpr uint8_t BitDepth = 4;
+  std::vector<uint8_t> header;
+  AppendBigEndian(header, static_cast<uint32_t>(image.width));
+  AppendBigEndian(header, static_cast<uint32_t>(image.height));
+  // Deflate, adaptive filters, no interlace.
+  header.insert(header.end(), {BitDepth, Paletted, 0, 0, 0});
+
+  std::vector<uint8_t> palette;
+  for (const picture::Rgb& colour : image.palette) {
+    palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+  }
+
+  std::vector<uint8_t> png(Signature.begin(), Signature.end());
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "PLTE", palette);
+  AppendChunk(png, "IDAT", Deflate(PackRows(image), level));
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace presentation
