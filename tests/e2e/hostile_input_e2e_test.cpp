@@ -3,12 +3,9 @@
 // None of it may be typed as keys, end the program, or eat the keys typed after it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
-
-#include "console/key_decoder.h"
 
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
@@ -33,27 +30,10 @@ struct InputCase {
   bool key = false;  // a key for the program: at the start menu it starts a pass
 };
 
-// Sends the pieces with their pauses; false when a loaded machine stretched a pause between two
-// pieces to `pauseMs` (the program's lone-Esc pause) or more: the bytes were then rightly read as
-// other keys, and the case has to be run again.
-bool SendPieces(VtermSession& term, const std::vector<Piece>& pieces,
-                int pauseMs = console::DefaultEscDelayMs) {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last{};
-  bool inTime = true;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0 && Clock::now() - last >= std::chrono::milliseconds(pauseMs)) inTime = false;
-    term.Send(pieces[i].bytes);
-    last = Clock::now();
-    term.Pump(pieces[i].pauseMs);
-  }
-  return inTime;
-}
-
-// Runs `attempt` until its pieces went out in time, three times at most: the last run checks
-// whatever came.
-void InTime(const std::function<bool(bool lastRun)>& attempt) {
-  for (int run = 1; !attempt(run == 3); ++run) {
+void SendPieces(VtermSession& term, const std::vector<Piece>& pieces) {
+  for (const Piece& piece : pieces) {
+    term.Send(piece.bytes);
+    term.Pump(piece.pauseMs);
   }
 }
 
@@ -70,7 +50,7 @@ std::string Typed(const VtermSession& term) {
   return "(no prompt)";
 }
 
-// A split pauses 30 ms: well inside the lone-Esc pause of 100 ms.
+// A split pauses 30 ms, within the lone-Esc pause.
 const std::vector<InputCase> InputCases = {
     {.name = "reply split after its ESC", .pieces = {{"\x1b", 30}, {"[?64;1;2;6;9;15c", 0}}},
     {.name = "arrow split after its ESC", .pieces = {{"\x1b", 30}, {"[A", 0}}, .key = true},
@@ -93,23 +73,25 @@ void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
 
 class HostileInput : public testing::TestWithParam<InputCase> {};
 
+// The program with a lone-Esc pause of a second: on a loaded machine the pseudo-terminal may hand
+// a byte over more than a hundred milliseconds after it was written, and a split of 30 ms would
+// then rightly be two keys at the default pause of 100 ms.
+const std::map<std::string, std::string> LongEscPause = {{"ESCDELAY", "1000"}};
+
 // At the vertex count prompt: a digit, the terminal's bytes, another digit. The line holds the
 // two digits and nothing else (an Esc would have cleared it, stray bytes would show).
 TEST_P(HostileInput, LeavesOnlyTheTypedDigits) {
-  InTime([&](bool lastRun) {
-    VtermSession term;
-    EXPECT_TRUE(term.WaitForText("ENTER - Вход"));
-    term.Send("\r5");
-    EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
-    if (!SendPieces(term, GetParam().pieces) && !lastRun) return false;
-    term.Send("7");
-    EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
-    EXPECT_TRUE(Settle(term));
-    EXPECT_EQ(Typed(term), "57");
-    term.Send("\x03");
-    EXPECT_EQ(term.WaitExit(), 255);
-    return true;
-  });
+  VtermSession term({}, 25, 80, LongEscPause);
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\r5");
+  ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
+  SendPieces(term, GetParam().pieces);
+  term.Send("7");
+  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
+  EXPECT_TRUE(Settle(term));
+  EXPECT_EQ(Typed(term), "57");
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
@@ -123,36 +105,30 @@ INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
 // At the start menu Esc ends the program and any other key starts a pass: the terminal's bytes
 // are neither, and leave the menu standing (an arrow split after its ESC is a key and starts it).
 TEST_P(HostileInput, LeaveTheStartMenuStanding) {
-  InTime([&](bool lastRun) {
-    VtermSession term;
-    EXPECT_TRUE(term.WaitForText("ENTER - Вход"));
-    if (!SendPieces(term, GetParam().pieces) && !lastRun) return false;
-    EXPECT_TRUE(Settle(term));
-    const bool key = GetParam().key;
-    EXPECT_TRUE(term.Running());
-    EXPECT_EQ(Shows(term, "Введите количество вершин"), key);
-    EXPECT_EQ(Shows(term, "ENTER - Вход"), !key);
-    term.Send("\x03");
-    EXPECT_EQ(term.WaitExit(), 255);
-    return true;
-  });
+  VtermSession term({}, 25, 80, LongEscPause);
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  SendPieces(term, GetParam().pieces);
+  EXPECT_TRUE(Settle(term));
+  const bool key = GetParam().key;
+  EXPECT_TRUE(term.Running());
+  EXPECT_EQ(Shows(term, "Введите количество вершин"), key);
+  EXPECT_EQ(Shows(term, "ENTER - Вход"), !key);
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
 }
 
 // ESCDELAY as curses programs read it: a long one keeps an arrow split by more than the default
 // pause an arrow (which does nothing at a prompt; taken as Esc it would clear the line).
 TEST(HostileInput, EscDelayFromTheEnvironment) {
-  InTime([&](bool lastRun) {
-    VtermSession term({}, 25, 80, {{"ESCDELAY", "400"}});
-    EXPECT_TRUE(term.WaitForText("ENTER - Вход"));
-    term.Send("\r5");
-    EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
-    if (!SendPieces(term, {{"\x1b", 200}, {"[A", 0}}, 400) && !lastRun) return false;
-    term.Send("7");
-    EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
-    term.Send("\x03");
-    EXPECT_EQ(term.WaitExit(), 255);
-    return true;
-  });
+  VtermSession term({}, 25, 80, {{"ESCDELAY", "400"}});
+  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  term.Send("\r5");
+  ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
+  SendPieces(term, {{"\x1b", 200}, {"[A", 0}});
+  term.Send("7");
+  EXPECT_TRUE(term.WaitUntil([&] { return Typed(term) == "57"; })) << Typed(term);
+  term.Send("\x03");
+  EXPECT_EQ(term.WaitExit(), 255);
 }
 
 }  // namespace
