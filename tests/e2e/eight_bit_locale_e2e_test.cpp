@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const std::vector<std::string> startScreen = {
       " ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
       " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
-      " ┌───────────┐    ┌────────────┐ ",        " │ESC - Выход│    │ENTER - Вход│ ",
+      " ┌───────────┐    ┌────────────┐ ",       " │ESC - Выход│    │ENTER - Вход│ ",
       " └───────────┘    └────────────┘ "};
   term.ReadUntil([&] { return std::ranges::all_of(startScreen, shows); });
   term.Read();

@@ -132,8 +132,8 @@ class PixelPictures : public testing::TestWithParam<Setup> {
     ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x "
                          << shot_.height << ")";
     ASSERT_TRUE(terminal_->Keys(support::XKeysToTheFirstPicture()));
-    const bool shown = terminal_->WaitFor(PictureShown, 30000, shot_) &&
-                       terminal_->WaitForSteady(10000, shot_);
+    const bool shown =
+        terminal_->WaitFor(PictureShown, 30000, shot_) && terminal_->WaitForSteady(10000, shot_);
     shot_.Save(std::string("pixels-") + GetParam().name);
     ASSERT_TRUE(shown) << "no picture; see the screenshot in the test output";
   }

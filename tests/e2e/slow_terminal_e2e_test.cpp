@@ -83,8 +83,8 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
   term->SetReadRate(960);
   term->Send("\r");
   // Well into the sixel: its start and a few hundred bytes of it read.
-  ASSERT_TRUE(term->WaitUntil([&] { return term->Received().find("\x1bP") != std::string::npos; },
-                              10000));
+  ASSERT_TRUE(
+      term->WaitUntil([&] { return term->Received().find("\x1bP") != std::string::npos; }, 10000));
   term->Pump(300);
   const Clock::time_point start = Clock::now();
   term->Send("\x03");

@@ -99,7 +99,8 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
     const std::string& output = term.Received();
     for (size_t at; (at = output.find(ReportTitle, reportsFrom)) != std::string::npos; ++reports)
       reportsFrom = at + ReportTitle.size();
-    reportsFrom = std::max(reportsFrom, output.size() - std::min(output.size(), ReportTitle.size()));
+    reportsFrom =
+        std::max(reportsFrom, output.size() - std::min(output.size(), ReportTitle.size()));
     if (reports > 0 && afterFirstPass < 0) afterFirstPass = static_cast<long>(rss.size());
     if (group % 25 == 0) rss.push_back(Rss(term));
   }
@@ -113,8 +114,8 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
 
   // Flat: once a whole pass with its pictures has run, the resident size grows by little.
   ASSERT_GE(afterFirstPass, 0) << "no pass got through";
-  ASSERT_TRUE(enoughSamples()) << "the first pass came too late: after " << afterFirstPass
-                               << " of " << rss.size() << " samples";
+  ASSERT_TRUE(enoughSamples()) << "the first pass came too late: after " << afterFirstPass << " of "
+                               << rss.size() << " samples";
   const long warm = rss[afterFirstPass];
   const long most = *std::max_element(rss.begin() + afterFirstPass, rss.end());
   EXPECT_LE(most - warm, MemoryMarginKb)
