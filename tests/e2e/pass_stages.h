@@ -144,9 +144,10 @@ inline const std::vector<Stage>& PassStages() {
 }
 
 // Sends the stage's keys and waits until the program stands there and its output has settled.
+// Under the sanitizers on a loaded machine a pixel picture takes many seconds to make.
 inline bool Reach(VtermSession& term, const Stage& stage) {
   term.Send(stage.keys);
-  return term.WaitUntil([&] { return stage.reached(term); }, 10000) && Settle(term);
+  return term.WaitUntil([&] { return stage.reached(term); }, 30000) && Settle(term);
 }
 
 // Takes the program through the stages `first` to `last`; false, with a failure, where one is not
