@@ -34,7 +34,10 @@ constexpr char Usage[] =
     "\n"
     "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
     "Если терминал определяется неверно, способ задаёт переменная окружения\n"
-    "  MINPATH_PICTURE=kitty|sixel|cells\n";
+    "  MINPATH_PICTURE=kitty|sixel|cells\n"
+    "В терминале с 24-битным цветом (COLORTERM=truecolor или 24bit) экран и рисунок\n"
+    "символами показываются в точных цветах ПК; MINPATH_COLORS=terminal оставляет\n"
+    "палитру терминала.\n";
 
 // Prints `text` on standard output; exit code 0, or 1 when it could not be written.
 int Print(const char* text) {

@@ -30,7 +30,8 @@ void BM_RenderCells(benchmark::State& state) {
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
   const auto columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(presentation::RenderCells(graphics, columns, rows, true));
+    benchmark::DoNotOptimize(
+        presentation::RenderCells(graphics, columns, rows, presentation::CellGlyphs::Braille));
   }
 }
 BENCHMARK(BM_RenderCells)->Args({80, 25})->Args({200, 60});
@@ -39,10 +40,11 @@ void BM_CellFrame(benchmark::State& state) {
   picture::Graphics graphics;
   picture::DrawGraphPicture(graphics, 10, CompleteGraph());
   const presentation::CellPicture cells = presentation::RenderCells(
-      graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+      graphics, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+      presentation::CellGlyphs::Braille);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string frame = presentation::CellFrame(cells, true);
+    const std::string frame = presentation::CellFrame(cells, console::Utf8Charset());
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }

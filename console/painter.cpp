@@ -16,11 +16,17 @@ constexpr int ErasedToEnd = 3;
 
 bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
 
-int ForegroundCode(int colour) {
+// The SGR parameters of a colour: an ANSI index (30..37, 90..97; 10 more for a background), or
+// the exact PC colour in 24 bits (38;2;r;g;b, 48 for a background).
+std::string ColourCode(int colour, bool background, ColourMode colours) {
+  if (colours == ColourMode::Exact) {
+    const Rgb& rgb = PcPalette[colour & 15];
+    return (background ? "48;2;" : "38;2;") + std::to_string(rgb.r) + ';' + std::to_string(rgb.g) +
+           ';' + std::to_string(rgb.b);
+  }
   const int ansi = AnsiOf[colour & 15];
-  return ansi < 8 ? 30 + ansi : 90 + ansi - 8;
+  return std::to_string((ansi < 8 ? 30 + ansi : 90 + ansi - 8) + (background ? 10 : 0));
 }
-int BackgroundCode(int colour) { return ForegroundCode(colour) + 10; }
 
 // The bytes of "ESC [ n <final>", a cursor move by n.
 size_t MoveCost(int n) { return n == 1 ? 3 : 3 + std::to_string(n).size(); }
@@ -33,10 +39,10 @@ void AppendMove(std::string& out, int n, char final) {
 
 }  // namespace
 
-void AppendSgr(std::string& out, int foreground, int background) {
+void AppendSgr(std::string& out, int foreground, int background, ColourMode colours) {
   out += seq::Csi;
-  out += "0;" + std::to_string(ForegroundCode(foreground)) + ';' +
-         std::to_string(BackgroundCode(background)) + 'm';
+  out += "0;" + ColourCode(foreground, false, colours) + ';' +
+         ColourCode(background, true, colours) + 'm';
 }
 
 void AppendCup(std::string& out, int column, int row) {
@@ -164,9 +170,9 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
   const bool newBackground = unknown || background != background_;
   out += seq::Csi;
   if (unknown) out += "0;";
-  if (newForeground) out += std::to_string(ForegroundCode(foreground));
+  if (newForeground) out += ColourCode(foreground, false, colours_);
   if (newForeground && newBackground) out += ';';
-  if (newBackground) out += std::to_string(BackgroundCode(background));
+  if (newBackground) out += ColourCode(background, true, colours_);
   out += 'm';
   foreground_ = foreground;
   background_ = background;

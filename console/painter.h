@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/charset.h"
+#include "console/colours.h"
 #include "console/screen.h"
 
 namespace console {
@@ -14,7 +15,8 @@ namespace console {
 class Painter {
  public:
   // `charset` (the terminal's, for the glyphs) outlives the painter.
-  explicit Painter(const Charset& charset = Utf8Charset()) : charset_(&charset) {}
+  explicit Painter(const Charset& charset = Utf8Charset(), ColourMode colours = ColourMode::Indexed)
+      : charset_(&charset), colours_(colours) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
   // visible, bells rung; empty when nothing changed. Takes the screen's pending bells.
@@ -34,6 +36,7 @@ class Painter {
   Cell& Shown(int column, int row) { return shown_[(row - 1) * Columns + column - 1]; }
 
   const Charset* charset_;
+  ColourMode colours_;
   std::array<Cell, Columns * Rows> shown_{};
   bool valid_ = false;
   // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the
@@ -43,9 +46,10 @@ class Painter {
   int foreground_ = -1, background_ = -1;  // -1: unknown
 };
 
-// The SGR sequence that sets a PC colour pair from any state; colours 8..15 as the bright
-// foregrounds (90..97) and backgrounds (100..107).
-void AppendSgr(std::string& out, int foreground, int background);
+// The SGR sequence that sets a PC colour pair from any state: indexed, colours 8..15 as the
+// bright foregrounds (90..97) and backgrounds (100..107); or exact, as 24-bit colours.
+void AppendSgr(std::string& out, int foreground, int background,
+               ColourMode colours = ColourMode::Indexed);
 void AppendCup(std::string& out, int column, int row);
 
 }  // namespace console

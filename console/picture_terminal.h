@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/key_decoder.h"
 
 namespace console {
@@ -21,6 +22,8 @@ class PictureTerminal {
 
   virtual TerminalSize Size() const = 0;
   virtual bool Utf8() const = 0;
+  // How colours are written: as the terminal's 16, or exactly.
+  virtual ColourMode Colours() const { return ColourMode::Indexed; }
   // Raw bytes to the terminal, all of them, at once; false when the terminal cannot be written.
   virtual bool Write(std::string_view bytes) = 0;
 

@@ -9,6 +9,9 @@ inline constexpr std::string_view St = "\x1b\\";  // ends a control string (APC,
 inline constexpr std::string_view ResetColours = "\x1b[0m";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
+// The cursor's shape: a blinking underline, as on the PC's text screen; the one the user set.
+inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";
+inline constexpr std::string_view TerminalCursor = "\x1b[0 q";
 inline constexpr std::string_view OnBlack = "\x1b[0;40m";         // attributes reset, black paper
 inline constexpr std::string_view GreyOnBlack = "\x1b[0;37;40m";  // the terminal's usual colours
 inline constexpr std::string_view ClearScreen = "\x1b[2J";        // in the current background

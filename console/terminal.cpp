@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "console/halt.h"
 #include "console/keys.h"
@@ -53,6 +55,13 @@ void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point d
   }
 }
 
+// The Linux console knows no cursor shapes (it would show part of the sequence) and has an
+// underline already.
+bool ShapesCursor() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || !std::string_view(term).starts_with("linux");
+}
+
 }  // namespace
 
 // What every way out writes: a control string that may have been cut ended, what pictures add (a
@@ -65,11 +74,22 @@ std::string Terminal::ResetBytes() const {
 Terminal::Terminal()
     : decoder_(LocaleCharset(), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
-      painter_(LocaleCharset()) {
+      colours_(ColourModeOfEnvironment()),
+      painter_(LocaleCharset(), colours_) {
+  // The text screen's cursor is an underline while the program runs, the user's own shape after.
+  if (ShapesCursor()) {
+    cursorShape_ = seq::UnderlineCursor;
+    pictureWayOut_ = seq::TerminalCursor;
+  }
   platform::InstallSignalHandlers();
   platform::SetEmergencyBytes(ResetBytes());
-  platform::EnterRawMode(true);
+  EnterRaw(true);
   UpdateSize();
+}
+
+void Terminal::EnterRaw(bool discardTypedAhead) {
+  platform::EnterRawMode(discardTypedAhead);
+  Write(cursorShape_);
 }
 
 Terminal::~Terminal() { platform::LeaveRawMode(LeaveDrainMs); }
@@ -118,7 +138,7 @@ void Terminal::ActOnSignals() {
   if (came.hungUp) throw Halt{1, GoneMessage};
   if (came.ending != 0) throw Halt{128 + came.ending, {}, came.ending};
   if (came.stopRequested) Stop();
-  if (came.resumed) platform::EnterRawMode(false);
+  if (came.resumed) EnterRaw(false);
   if (came.stopRequested || came.resumed || came.resized) redrawDue_ = true;
 }
 
@@ -131,7 +151,7 @@ void Terminal::Stop() {
               std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
   platform::LeaveRawMode(LeaveDrainMs);
   platform::Suspend();
-  platform::EnterRawMode(false);
+  EnterRaw(false);
 }
 
 void Terminal::UpdateSize() {

@@ -39,6 +39,7 @@ class Terminal : public PictureTerminal {
   bool Write(std::string_view bytes) override;
   TerminalSize Size() const override { return size_; }
   bool Utf8() const override { return utf8_; }
+  ColourMode Colours() const override { return colours_; }
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
   void PushBackKey(Key key) override;
@@ -64,6 +65,7 @@ class Terminal : public PictureTerminal {
 
  private:
   std::string ResetBytes() const;
+  void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
   void Redraw();
   void UpdateSize();
   bool Pump(int timeoutMs);
@@ -73,8 +75,10 @@ class Terminal : public PictureTerminal {
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
-  std::string pictureWayOut_;  // written on every way out, for the pictures' clean-up
-  std::string queue_;          // written by Write, not yet taken by the terminal from `sent_` on
+  // Written on every way out: the cursor's shape, the pictures' clean-up.
+  std::string pictureWayOut_;
+  std::string_view cursorShape_;  // written on entering raw mode
+  std::string queue_;             // written by Write, not yet taken by the terminal from `sent_` on
   size_t sent_ = 0;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
@@ -83,6 +87,7 @@ class Terminal : public PictureTerminal {
   std::function<void(std::string_view)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
+  ColourMode colours_ = ColourMode::Indexed;
   std::function<bool()> overlay_;
   Painter painter_;
   bool tooSmallShown_ = false;

@@ -1,9 +1,9 @@
 #include "picture/graphics.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ostream>
-#include <utility>
+
+#include "picture/raster.h"
 
 namespace picture {
 namespace {
@@ -114,69 +114,9 @@ constexpr std::array<uint8_t, GlyphSize> Dot =
         "..#..");
 constexpr std::array<uint8_t, GlyphSize> Blank{};
 
-// ---- Pixels ----
+// ---- Drawing ----
 
-void Plot(Graphics& graphics, int x, int y, int colour) {
-  if (x < 0 || x >= Width || y < 0 || y >= Height) return;
-  graphics.pixels[static_cast<size_t>(y * Width + x)] = static_cast<uint8_t>(colour & 15);
-}
-
-// Bresenham from the first point to the second, every point plotted (and clipped) on its own.
-void RasterLine(Graphics& graphics, int x1, int y1, int x2, int y2) {
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Plot(graphics, x1, y1, graphics.colour);
-    if (x1 == x2 && y1 == y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += sx;
-    if (twice <= dx) error += dx, y1 += sy;
-  }
-}
-
-// Every pixel within half a pixel beyond the radius: dx² + dy² <= r² + r.
-void FillDisc(Graphics& graphics, int cx, int cy, int r) {
-  for (int dy = -r; dy <= r; ++dy) {
-    for (int dx = -r; dx <= r; ++dx) {
-      if (dx * dx + dy * dy <= r * r + r) Plot(graphics, cx + dx, cy + dy, graphics.fillColour);
-    }
-  }
-}
-
-// The midpoint circle, eight octants at a time.
-void OutlineCircle(Graphics& graphics, int cx, int cy, int r) {
-  int x = r, y = 0, error = 1 - r;
-  while (y <= x) {
-    for (auto [px, py] :
-         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}}) {
-      Plot(graphics, cx + px, cy + py, graphics.colour);
-    }
-    ++y;
-    if (error < 0) {
-      error += 2 * y + 1;
-    } else {
-      --x;
-      error += 2 * (y - x) + 1;
-    }
-  }
-}
-
-int TextLeft(const Graphics& graphics, int x, int width) {
-  switch (graphics.justifyH) {
-    case 1: return x - width / 2;
-    case 2: return x - width + 1;
-    default: return x;
-  }
-}
-
-int TextTop(const Graphics& graphics, int y) {
-  switch (graphics.justifyV) {
-    case 0: return y - GlyphSize + 1;
-    case 1: return y - GlyphSize / 2;
-    default: return y;
-  }
-}
+Canvas CanvasOf(Graphics& graphics) { return {Width, Height, graphics.pixels}; }
 
 void Record(Graphics& graphics, Op op, std::array<int, 5> args = {}, std::string_view text = {},
             Role role = Role::Plain) {
@@ -269,7 +209,8 @@ void SetColor(Graphics& graphics, int colour) {
 
 void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Role role) {
   Record(graphics, Op::Line, {x1, y1, x2, y2}, {}, role);
-  RasterLine(graphics, x1, y1, x2, y2);
+  Canvas canvas = CanvasOf(graphics);
+  RasterLine(canvas, x1, y1, x2, y2, graphics.colour, 1);
 }
 
 void SetFillStyle(Graphics& graphics, int pattern, int colour) {
@@ -279,8 +220,8 @@ void SetFillStyle(Graphics& graphics, int pattern, int colour) {
 
 void PieSlice(Graphics& graphics, int16_t x, int16_t y, int startAngle, int endAngle, int radius) {
   Record(graphics, Op::PieSlice, {x, y, startAngle, endAngle, radius});
-  FillDisc(graphics, x, y, radius);
-  OutlineCircle(graphics, x, y, radius);
+  Canvas canvas = CanvasOf(graphics);
+  RasterDisc(canvas, x, y, radius, graphics.fillColour, graphics.colour, 1);
 }
 
 void SetTextJustify(Graphics& graphics, int horizontal, int vertical) {
@@ -291,19 +232,10 @@ void SetTextJustify(Graphics& graphics, int horizontal, int vertical) {
 
 void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text) {
   Record(graphics, Op::OutTextXY, {x, y}, text);
-  const int left = TextLeft(graphics, x, GlyphSize * static_cast<int>(text.size()));
-  const int top = TextTop(graphics, y);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto& rows = Glyph(text[i]);
-    for (int row = 0; row < GlyphSize; ++row) {
-      for (int column = 0; column < GlyphSize; ++column) {
-        if (rows[static_cast<size_t>(row)] & 0x80 >> column) {
-          Plot(graphics, left + GlyphSize * static_cast<int>(i) + column, top + row,
-               graphics.colour);
-        }
-      }
-    }
-  }
+  const int width = GlyphSize * static_cast<int>(text.size());
+  Canvas canvas = CanvasOf(graphics);
+  RasterText(canvas, TextLeft(graphics.justifyH, x, width),
+             TextTop(graphics.justifyV, y, GlyphSize), text, graphics.colour, 1);
 }
 
 void CloseGraph(Graphics& graphics) { Record(graphics, Op::CloseGraph); }

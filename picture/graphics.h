@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace picture {
 
 inline constexpr int Width = 640;
@@ -88,30 +90,9 @@ void CloseGraph(Graphics& graphics);
 inline constexpr int GlyphSize = 8;
 const std::array<uint8_t, GlyphSize>& Glyph(char c);
 
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
+using console::Rgb;
 // The standard 16 colours.
-inline constexpr std::array<Rgb, 16> Palette{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+inline constexpr const std::array<Rgb, 16>& Palette = console::PcPalette;
 
 // The colours as the picture shows them: entry 0 is the background colour.
 std::array<Rgb, 16> ShownPalette(const Graphics& graphics);

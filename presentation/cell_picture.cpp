@@ -81,19 +81,29 @@ size_t Sector(double angle, int count) {
   return static_cast<size_t>((sector % count + count) % count);
 }
 
-char32_t ArrowGlyph(double angle, bool utf8) {
-  if (!utf8) return U">^<v"[Sector(angle, 4)];
+char32_t ArrowGlyph(double angle, CellGlyphs glyphs) {
+  if (glyphs == CellGlyphs::Blocks) return U"►▲◄▼"[Sector(angle, 4)];
   return U"→↗↑↖←↙↓↘"[Sector(angle, 8)];
 }
-
-char32_t AsciiLineGlyph(double angle) { return U"-/|\\"[Sector(angle, 8) % 4]; }
 
 // Braille dot bits by column (0, 1) and row (0..3) within a cell.
 constexpr uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
+// Half cells: bit 0 the top half, bit 1 the bottom one.
+constexpr char32_t HalfBlock[4] = {U' ', U'▀', U'▄', U'█'};
+
+// Box drawing for a line along a row or a column, and for both crossing.
+constexpr char32_t AlongRow = U'─', AlongColumn = U'│', Crossing = U'┼';
+
+char32_t BoxGlyph(const Stroke& stroke) {
+  if (stroke.y1 == stroke.y2) return AlongRow;
+  if (stroke.x1 == stroke.x2) return AlongColumn;
+  return 0;
+}
+
 // ---- The canvas of the picture's area ----
 
-enum class Kind : uint8_t { Blank, Dots, Disc, HalfDisc, Arrow, Text };
+enum class Kind : uint8_t { Blank, Dots, Box, Disc, HalfDisc, Arrow, Text };
 
 struct WorkCell {
   Kind kind = Kind::Blank;
@@ -103,8 +113,11 @@ struct WorkCell {
 
 class Canvas {
  public:
-  Canvas(int width, int height, bool utf8)
-      : width_(width), height_(height), utf8_(utf8), cells_(static_cast<size_t>(width * height)) {}
+  Canvas(int width, int height, CellGlyphs glyphs)
+      : width_(width),
+        height_(height),
+        glyphs_(glyphs),
+        cells_(static_cast<size_t>(width * height)) {}
 
   void Draw(const Stroke& stroke);
   void Draw(const Disc& disc);
@@ -127,8 +140,11 @@ class Canvas {
   template <class Visit>
   void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
 
+  void Dot(WorkCell& work, int x, int y, uint8_t colour) const;
+  void Box(WorkCell& work, char32_t glyph, uint8_t colour) const;
+
   int width_, height_;
-  bool utf8_;
+  CellGlyphs glyphs_;
   std::vector<WorkCell> cells_;
 };
 
@@ -146,20 +162,43 @@ void Canvas::WalkDots(int x1, int y1, int x2, int y2, Visit visit) const {
   }
 }
 
-// Dots go into blank and dotted cells only: discs, arrows and text are not drawn over.
+// Lines go into blank cells and cells of lines only: discs, arrows and text are not drawn over.
+// Without braille a line along a row or a column is box drawing, any other one half cells.
 void Canvas::Draw(const Stroke& stroke) {
-  const char32_t ascii = AsciiLineGlyph(Direction(stroke.x1, stroke.y1, stroke.x2, stroke.y2));
+  const char32_t box = glyphs_ == CellGlyphs::Blocks ? BoxGlyph(stroke) : 0;
   WalkDots(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
     if (!Inside(column, row)) return false;
     WorkCell& work = Cell(column, row);
-    if (work.kind != Kind::Blank && work.kind != Kind::Dots) return false;
-    work.kind = Kind::Dots;
-    work.dots = static_cast<uint8_t>(work.dots | BrailleBit[x & 1][y & 3]);
-    work.cell.glyph = utf8_ ? U'\u2800' + work.dots : ascii;
-    work.cell.foreground = stroke.colour;
+    if (box != 0) {
+      Box(work, box, stroke.colour);
+    } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
+      Dot(work, x, y, stroke.colour);
+    }
     return false;
   });
+}
+
+// A braille dot, or the half cell the dot lies in.
+void Canvas::Dot(WorkCell& work, int x, int y, uint8_t colour) const {
+  work.kind = Kind::Dots;
+  work.cell.foreground = colour;
+  if (glyphs_ == CellGlyphs::Blocks) {
+    work.dots = static_cast<uint8_t>(work.dots | 1 << (y >> 1 & 1));
+    work.cell.glyph = HalfBlock[work.dots];
+  } else {
+    work.dots = static_cast<uint8_t>(work.dots | BrailleBit[x & 1][y & 3]);
+    work.cell.glyph = U'\u2800' + work.dots;
+  }
+}
+
+// Box drawing takes blank cells; a line of the other direction already there makes a crossing.
+void Canvas::Box(WorkCell& work, char32_t glyph, uint8_t colour) const {
+  if (work.kind == Kind::Box && work.cell.glyph != glyph) {
+    work.cell.glyph = Crossing;
+  } else if (work.kind == Kind::Blank) {
+    work = {Kind::Box, 0, {glyph, colour, work.cell.background}};
+  }
 }
 
 // Half cells whose centres lie within the radius of the centre, the centre moved to the nearest
@@ -180,7 +219,7 @@ void Canvas::Draw(const Disc& disc) {
       WorkCell& work = Cell(column, row);
       if (top && bottom) {
         work = {Kind::Disc, 0, {U' ', disc.colour, disc.colour}};
-      } else if ((top || bottom) && utf8_ && work.kind != Kind::Disc) {
+      } else if ((top || bottom) && work.kind != Kind::Disc) {
         work = {Kind::HalfDisc, 0, {top ? U'▀' : U'▄', disc.colour, work.cell.background}};
       }
     }
@@ -196,7 +235,7 @@ void Canvas::DrawArrow(const Stroke& arc) {
       std::lround(arc.x2 + picture::ArrowTipDistance * (arc.x1 - arc.x2) / length));
   const auto tipY = static_cast<int>(
       std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
-  const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), utf8_);
+  const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), glyphs_);
   WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
     if (!Inside(column, row)) return false;
@@ -229,7 +268,8 @@ void Canvas::Draw(const Label& label) {
 
 }  // namespace
 
-CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8) {
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows,
+                        CellGlyphs glyphs) {
   CellPicture picture;
   picture.columns = std::max(columns, 0);
   picture.rows = std::max(rows, 0);
@@ -243,7 +283,7 @@ CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows
   if (picture.width == 0 || picture.height == 0) return picture;
 
   const Shapes shapes = Collect(graphics);
-  Canvas canvas(picture.width, picture.height, utf8);
+  Canvas canvas(picture.width, picture.height, glyphs);
   for (const Stroke& stroke : shapes.strokes) canvas.Draw(stroke);
   for (const Disc& disc : shapes.discs) canvas.Draw(disc);
   for (const Stroke& stroke : shapes.strokes) {

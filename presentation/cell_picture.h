@@ -29,12 +29,19 @@ struct CellPicture {
   }
 };
 
-// Renders the display list in layers: lines, discs, arrowheads, text. Lines are braille dots in
-// the line's colour; a line the display list names an arc gets a direction arrow in the first
-// cell beyond its head's disc instead of the arrowhead's lines, which are finer than a cell. Discs
-// are cells and half cells of the fill colour, at least large enough for a label of three
-// characters. Without UTF-8 (`utf8` false) only ASCII characters are used: lines as - | / \,
-// arrows as > < ^ v, discs of whole cells.
-CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, bool utf8);
+// The characters a terminal can show the picture with.
+enum class CellGlyphs {
+  Braille,  // lines as braille dots, arrows in eight directions
+  Blocks,   // only glyphs of code page 866, which the Linux console's fonts and the 8-bit sets
+            // have: lines along a row or a column as box drawing, others as half cells; arrows
+            // as the four triangles
+};
+
+// Renders the display list in layers: lines, discs, arrowheads, text. Lines are in the line's
+// colour; a line the display list names an arc gets a direction arrow in the first cell beyond
+// its head's disc instead of the arrowhead's lines, which are finer than a cell. Discs are cells
+// and half cells of the fill colour, at least large enough for a label of three characters.
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows,
+                        CellGlyphs glyphs);
 
 }  // namespace presentation

@@ -1,12 +1,35 @@
 #include "presentation/cell_presenter.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "console/charset.h"
 #include "console/cp866.h"
 #include "console/painter.h"
 #include "console/sequences.h"
 
 namespace presentation {
 
-std::string CellFrame(const CellPicture& picture, bool utf8) {
+namespace {
+
+// A glyph in the terminal's set: as the text screen's glyphs are where code page 866 has it,
+// else its nearest ASCII character where the set is not UTF-8.
+void AppendGlyph(std::string& out, char32_t glyph, const console::Charset& charset) {
+  const std::optional<uint8_t> byte = console::Cp866Of(glyph);
+  if (byte) {
+    out += charset.glyphBytes[*byte];
+  } else if (charset.utf8) {
+    console::AppendUtf8(out, glyph);
+  } else {
+    out += console::NearestAscii(glyph);
+  }
+}
+
+}  // namespace
+
+std::string CellFrame(const CellPicture& picture, const console::Charset& charset,
+                      console::ColourMode colours) {
   std::string frame(console::seq::HideCursor);
   frame.reserve(static_cast<size_t>(picture.columns * picture.rows) * 4 + 1024);
   int foreground = -1, background = -1;
@@ -16,22 +39,26 @@ std::string CellFrame(const CellPicture& picture, bool utf8) {
       const PictureCell& cell = picture.At(column, row);
       if (cell.foreground != foreground || cell.background != background) {
         foreground = cell.foreground, background = cell.background;
-        console::AppendSgr(frame, foreground, background);
+        console::AppendSgr(frame, foreground, background, colours);
       }
-      if (utf8) {
-        console::AppendUtf8(frame, cell.glyph);
-      } else {
-        frame += cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
-      }
+      AppendGlyph(frame, cell.glyph, charset);
     }
   }
   return frame;
 }
 
+CellGlyphs GlyphsFor(bool utf8, const char* term) {
+  const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+  return utf8 && !linuxConsole ? CellGlyphs::Braille : CellGlyphs::Blocks;
+}
+
 bool CellPresenter::Draw() {
   const console::TerminalSize size = terminal_.Size();
   const bool utf8 = terminal_.Utf8();
-  return terminal_.Write(CellFrame(RenderCells(*shown_, size.columns, size.rows, utf8), utf8));
+  const CellPicture picture =
+      RenderCells(*shown_, size.columns, size.rows, GlyphsFor(utf8, std::getenv("TERM")));
+  const console::Charset& charset = utf8 ? console::Utf8Charset() : console::LocaleCharset();
+  return terminal_.Write(CellFrame(picture, charset, terminal_.Colours()));
 }
 
 // A window too small for the text screen shows its message until it grows.

@@ -2,14 +2,22 @@
 #pragma once
 #include <string>
 
+#include "console/charset.h"
 #include "console/picture_terminal.h"
 #include "picture/presenter.h"
 #include "presentation/cell_picture.h"
 
 namespace presentation {
 
-// The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours.
-std::string CellFrame(const CellPicture& picture, bool utf8);
+// The characters a terminal shows the picture with: braille in UTF-8 terminals other than the
+// Linux console (TERM linux), whose fonts have none; half blocks and box drawing there and in
+// 8-bit sets.
+CellGlyphs GlyphsFor(bool utf8, const char* term);
+
+// The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours,
+// the glyphs in the terminal's set (the nearest ASCII for one it lacks).
+std::string CellFrame(const CellPicture& picture, const console::Charset& charset,
+                      console::ColourMode colours = console::ColourMode::Indexed);
 
 class CellPresenter : public picture::Presenter {
  public:

@@ -67,6 +67,17 @@ std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
   return Plausible(Pixels{window->width / size.columns, window->height / size.rows});
 }
 
+// "ESC [ ? 2 ; 0 ; width ; height S": the largest image the terminal shows; 0 x 0 when untold.
+Pixels GraphicSize(const std::vector<std::string>& replies) {
+  for (const std::string& reply : replies) {
+    const std::vector<int> numbers = CsiNumbers(reply, "?", 'S');
+    if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 &&
+        numbers[3] > 0)
+      return {numbers[2], numbers[3]};
+  }
+  return {0, 0};
+}
+
 }  // namespace
 
 Surroundings SurroundingsOf(const console::TerminalSize& size) {
@@ -105,9 +116,10 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
   if (!chosen && surroundings.multiplexed) return {};
   const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
   if (protocol == nullptr) return {};
+  const Pixels graphic = GraphicSize(replies);
   if (const auto cell = CellSize(replies, surroundings.size))
-    return {protocol, cell->width, cell->height};
-  if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight};
+    return {protocol, cell->width, cell->height, graphic.width, graphic.height};
+  if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight, graphic.width, graphic.height};
   return {};
 }
 

@@ -41,8 +41,9 @@ int DetectionBudget(const Surroundings& surroundings);
 bool NeedsQuery(const Surroundings& surroundings);
 
 // The first protocol whose answer is among the replies, the cell
-// size from the cell report, else the window report, else the tty's own pixel size. A pixel
-// protocol with no cell size known falls back to cells unless it was chosen by name.
+// size from the cell report, else the window report, else the tty's own pixel size, and the
+// largest image from the graphics report. A pixel protocol with no cell size known falls back
+// to cells unless it was chosen by name.
 Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
 
 struct Answers {

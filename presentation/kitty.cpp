@@ -3,33 +3,18 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <new>
 #include <vector>
+
+#include "presentation/png.h"
 
 namespace presentation {
 namespace {
 
 constexpr size_t ChunkCharacters = 4096;  // the most a chunk may carry; a multiple of 4
 
-std::vector<uint8_t> Rgb24(const PixelView& image) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(image.pixels.size() * 3);
-  for (uint8_t index : image.pixels) {
-    const picture::Rgb& colour = image.palette[index & 15];
-    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
-  }
-  return rgb;
-}
-
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::vector<uint8_t> packed(size);
-  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::bad_alloc();  // zlib fails only for want of memory
-  packed.resize(size);
-  return packed;
-}
+// The level and strategy that encode a picture of lines on a ground fastest and smallest: runs
+// only, which deflate finds at once.
+constexpr int Level = 1;
 
 std::string Base64(const std::vector<uint8_t>& data) {
   static constexpr char Digits[] =
@@ -53,16 +38,14 @@ std::string IdKey(int id) { return "i=" + std::to_string(id); }
 }  // namespace
 
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement) {
-  const std::string payload = Base64(Deflate(Rgb24(image)));
+  const std::string payload = Base64(EncodePng(image, Level, Z_RLE));
   std::string out;
   for (size_t at = 0; at < payload.size() || at == 0; at += ChunkCharacters) {
     const bool last = at + ChunkCharacters >= payload.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,f=24,o=z,s=" + std::to_string(image.width) +
-             ",v=" + std::to_string(image.height) + ',' + IdKey(placement.id) +
-             ",c=" + std::to_string(placement.columns) + ",r=" + std::to_string(placement.rows) +
-             ",C=1,q=1,";
+      out += "a=T,f=100," + IdKey(placement.id) + ",c=" + std::to_string(placement.columns) +
+             ",r=" + std::to_string(placement.rows) + ",C=1,q=1,";
     }
     out += last ? "m=0;" : "m=1;";
     out.append(payload, at, ChunkCharacters);

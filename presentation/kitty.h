@@ -1,5 +1,5 @@
-// Kitty graphics: the picture sent as 24-bit RGB, zlib-compressed and base64-encoded in chunks,
-// placed at the cursor and scaled by the terminal into a box of cells.
+// Kitty graphics: the picture sent as a 4-bit paletted PNG, base64-encoded in chunks, placed at
+// the cursor into a box of cells (at the box's own pixel size, so that nothing is scaled).
 #pragma once
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty
 
 struct KittyPlacement {
   int id = 1;       // the image's number, for deleting it and for telling its error replies
-  int columns = 0;  // the cell box the terminal scales the picture into
+  int columns = 0;  // the cell box the picture is shown in
   int rows = 0;
 };
 

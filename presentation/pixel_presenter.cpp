@@ -2,6 +2,7 @@
 
 #include "console/painter.h"
 #include "console/sequences.h"
+#include "picture/raster.h"
 
 namespace presentation {
 namespace {
@@ -20,7 +21,11 @@ std::string PixelFrame(const picture::Graphics& graphics, const console::Termina
   frame += protocol.clear();
   frame += ClearBlack();
   console::AppendCup(frame, place.column, place.row);
-  frame += protocol.show(ViewOf(graphics), place);
+  // Drawn at the size shown, so that no one scales it.
+  const std::vector<uint8_t> pixels =
+      picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
+  frame += protocol.show(
+      {place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)}, place);
   return frame;
 }
 
@@ -34,7 +39,8 @@ PixelPresenter::PixelPresenter(console::PictureTerminal& terminal, const Detecte
 PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
 
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
-  if (refused_) return cells_->Show(graphics);
+  onCells_ = refused_ || TooSmall();
+  if (onCells_) return cells_->Show(graphics);
   shown_ = &graphics;
   if (terminal_.ShowOverlay(
           [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); }))
@@ -44,7 +50,8 @@ bool PixelPresenter::Show(const picture::Graphics& graphics) {
 }
 
 void PixelPresenter::Close() {
-  if (refused_) {
+  if (onCells_) {
+    onCells_ = false;
     cells_->Close();
     return;
   }
@@ -57,10 +64,17 @@ void PixelPresenter::Close() {
 // A refusal of our image: the character picture takes its place now and for the rest of the run.
 void PixelPresenter::OnReply(std::string_view reply) {
   if (refused_ || !detected_.protocol->refused(reply)) return;
-  const picture::Graphics* shown = shown_;
-  Close();
   refused_ = true;
-  if (shown != nullptr) cells_->Show(*shown);
+  if (onCells_ || shown_ == nullptr) return;
+  const picture::Graphics& shown = *shown_;
+  Close();
+  onCells_ = true;
+  cells_->Show(shown);
+}
+
+bool PixelPresenter::TooSmall() const {
+  const PicturePlace place = detected_.protocol->place(terminal_.Size(), detected_);
+  return place.pixelWidth < SmallestWidth || place.pixelHeight < SmallestHeight;
 }
 
 }  // namespace presentation

@@ -11,6 +11,11 @@
 
 namespace presentation {
 
+// Below this size in pixels a picture's labels and arrowheads cannot be drawn legibly: the
+// character picture is shown instead.
+inline constexpr int SmallestWidth = 320;
+inline constexpr int SmallestHeight = 240;
+
 // All the bytes that show the picture over a cleared black window, the cursor hidden.
 std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
                        const Detected& terminal);
@@ -29,12 +34,14 @@ class PixelPresenter : public picture::Presenter {
 
  private:
   void OnReply(std::string_view reply);
+  bool TooSmall() const;
 
   console::PictureTerminal& terminal_;
   Detected detected_;
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
   bool refused_ = false;  // the terminal refused a picture: characters from now on
+  bool onCells_ = false;  // the picture now shown is the character one
 };
 
 }  // namespace presentation

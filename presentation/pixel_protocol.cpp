@@ -10,7 +10,10 @@
 namespace presentation {
 namespace {
 
-constexpr int SixelLimit = 1000;  // xterm draws no more of a sixel image than 1000 x 1000 pixels
+constexpr int SixelLimit = 1000;  // xterm's default largest image, 1000 x 1000 pixels
+// The largest picture drawn, a 4K screen's 4:3 area, however large a window claims to be: a
+// kitty terminal scales it into a larger cell box.
+constexpr int LargestWidth = 2880, LargestHeight = 2160;
 constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
@@ -31,10 +34,7 @@ bool SixelAttribute(std::string_view reply) {
   return false;
 }
 
-std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
-  const std::vector<uint8_t> scaled = ScaleNearest(view, place.pixelWidth, place.pixelHeight);
-  return EncodeSixel({place.pixelWidth, place.pixelHeight, scaled, view.palette});
-}
+std::string ShowSixel(const PixelView& view, const PicturePlace&) { return EncodeSixel(view); }
 
 }  // namespace
 
@@ -52,7 +52,9 @@ constexpr PixelProtocol Kitty{
 // Sixels stay as text does, until the window is cleared; a refusal is never told.
 constexpr PixelProtocol Sixel{
     .name = "sixel",
-    .query = "",  // its answer is among the device attributes, which every detection asks for
+    // Its answer is among the device attributes; the largest image it shows, asked here, is told
+    // as "CSI ? 2 ; 0 ; width ; height S".
+    .query = "\x1b[?2;1;0S",
     .answers = SixelAttribute,
     .place = SixelPlace,
     .show = ShowSixel,
@@ -70,18 +72,21 @@ PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& ter
       std::clamp((box.width + cellWidth / 2) / cellWidth, 1, std::max(window.columns, 1));
   const int rows =
       std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
-  return {(window.columns - columns) / 2 + 1,
-          (window.rows - rows) / 2 + 1,
-          columns,
-          rows,
-          box.width,
-          box.height};
+  const int width = columns * cellWidth, height = rows * cellHeight;
+  const double shrink = std::min({1.0, static_cast<double>(LargestWidth) / width,
+                                  static_cast<double>(LargestHeight) / height});
+  return {(window.columns - columns) / 2 + 1, (window.rows - rows) / 2 + 1,     columns, rows,
+          static_cast<int>(width * shrink),   static_cast<int>(height * shrink)};
 }
 
 PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
-  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, SixelLimit),
-                                      std::min((window.rows - 1) * cellHeight, SixelLimit));
+  const int widest =
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
+  const int highest =
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
+  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, widest),
+                                      std::min((window.rows - 1) * cellHeight, highest));
   const int height = std::max(box.height / BandRows * BandRows, BandRows);
   const int width = height * 4 / 3;
   const int columns = CellsFor(width, cellWidth), rows = CellsFor(height, cellHeight);

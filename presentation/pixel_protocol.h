@@ -13,16 +13,19 @@ namespace presentation {
 
 struct PixelProtocol;
 
-// What detection found: a pixel protocol (none: character cells) and the size of a cell.
+// What detection found: a pixel protocol (none: character cells), the size of a cell and the
+// largest image the terminal shows.
 struct Detected {
   const PixelProtocol* protocol = nullptr;
   int cellWidth = 0;  // pixels of one character cell, 0 when unknown
   int cellHeight = 0;
+  int graphicWidth = 0;  // pixels of the largest image, 0 when the terminal does not tell
+  int graphicHeight = 0;
   bool operator==(const Detected&) const = default;
 };
 
 // Where the picture goes: its top left cell (from 1), its size in cells, and the size in pixels
-// it is scaled to in our code where the terminal does not scale.
+// it is drawn at, which the terminal shows as it is.
 struct PicturePlace {
   int column = 1;
   int row = 1;
@@ -49,10 +52,13 @@ extern const std::span<const PixelProtocol* const> PixelProtocols;
 extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
 
-// The terminal scales: the largest 4:3 box of whole cells in the window, centred.
+// The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
+// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
+// screen's 2880 x 2160; beyond that the terminal scales).
 PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal);
-// We scale: the largest 4:3 area above the last row (an image reaching it would scroll the
-// screen), at most 1000 x 1000 pixels, its height a whole number of six-row bands; centred.
+// The largest 4:3 area above the last row (an image reaching it would scroll the screen),
+// within the largest image the terminal tells (else 1000 x 1000 pixels), its height a whole
+// number of six-row bands; centred.
 PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal);
 
 // The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.

@@ -43,18 +43,27 @@ std::vector<uint8_t> PackRows(const PixelView& image) {
   return rows;
 }
 
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::vector<uint8_t> packed(size);
-  if (compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), level) != Z_OK)
-    throw std::bad_alloc();  // with a valid level zlib fails only for want of memory
-  packed.resize(size);
+// The zlib stream of the data, all of it in one call.
+std::vector<uint8_t> Deflate(std::vector<uint8_t>& data, int level, int strategy) {
+  z_stream stream{};
+  // With a valid level and strategy zlib fails only for want of memory.
+  if (deflateInit2(&stream, level, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
+    throw std::bad_alloc();
+  std::vector<uint8_t> packed(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = data.data();
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::bad_alloc();
   return packed;
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const PixelView& image, int level) {
+std::vector<uint8_t> EncodePng(const PixelView& image, int level, int strategy) {
   constexpr uint8_t BitDepth = 4;
   std::vector<uint8_t> header;
   AppendBigEndian(header, static_cast<uint32_t>(image.width));
@@ -70,7 +79,8 @@ std::vector<uint8_t> EncodePng(const PixelView& image, int level) {
   std::vector<uint8_t> png(Signature.begin(), Signature.end());
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "PLTE", palette);
-  AppendChunk(png, "IDAT", Deflate(PackRows(image), level));
+  std::vector<uint8_t> rows = PackRows(image);
+  AppendChunk(png, "IDAT", Deflate(rows, level, strategy));
   AppendChunk(png, "IEND", {});
   return png;
 }

@@ -42,24 +42,28 @@ void AppendPass(std::string& out, const uint8_t* bits, int width) {
   }
 }
 
+// The band's most frequent colour first, as one run over the whole band, then every other colour
+// in it painted over that: a sixel leaves the pixels of its zero bits as they are.
 void AppendBand(std::string& out, const PixelView& image, int top, std::vector<uint8_t>& bits) {
   const auto width = static_cast<size_t>(image.width);
+  const int rows = std::min(BandRows, image.height - top);
   std::fill(bits.begin(), bits.end(), uint8_t{0});
-  std::array<bool, 16> present{};
-  for (int row = 0; row < BandRows && top + row < image.height; ++row) {
+  std::array<int, 16> count{};
+  for (int row = 0; row < rows; ++row) {
     const uint8_t* pixel = image.pixels.data() + static_cast<size_t>(top + row) * width;
     for (size_t x = 0; x < width; ++x) {
       const uint8_t index = pixel[x] & 15;
       bits[index * width + x] |= static_cast<uint8_t>(1 << row);
-      present[index] = true;
+      ++count[index];
     }
   }
-  bool first = true;
-  for (size_t index = 0; index < present.size(); ++index) {
-    if (!present[index]) continue;
-    if (!first) out += '$';
-    first = false;
-    out += '#' + std::to_string(index);
+  const auto ground =
+      static_cast<size_t>(std::max_element(count.begin(), count.end()) - count.begin());
+  out += '#' + std::to_string(ground);
+  AppendRun(out, static_cast<char>(0x3f + (1 << rows) - 1), image.width);
+  for (size_t index = 0; index < count.size(); ++index) {
+    if (index == ground || count[index] == 0) continue;
+    out += "$#" + std::to_string(index);
     AppendPass(out, bits.data() + index * width, image.width);
   }
 }

@@ -29,9 +29,10 @@ using Pixel = Screenshot::Pixel;
 bool Cyan(Pixel p) { return p.r < 70 && p.g > 120 && p.b > 120 && std::abs(p.g - p.b) < 40; }
 bool White(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 bool Reddish(Pixel p) { return p.r > p.g + 30 && p.r > p.b + 30; }
-// The light grey of the text screen's boxes (colour 7), not the emulator's white.
+// The light grey of the text screen's boxes (colour 7) in the terminal's palette or the PC's
+// own (#AAAAAA), not the emulator's white.
 bool LightGrey(Pixel p) {
-  return p.r > 180 && p.r < 246 && std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 15;
+  return p.r > 160 && p.r < 246 && std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 15;
 }
 
 // Where the 640 x 480 picture lies in the screenshot: the box of its cyan ground.

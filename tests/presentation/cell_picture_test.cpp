@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp866.h"
 #include "picture/draw_graph.h"
 #include "support/graph_builder.h"
 
@@ -15,10 +16,10 @@ using support::AdjacencyOf;
 using support::CompleteAdjacency;
 
 CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int rows,
-                   bool utf8 = true) {
+                   CellGlyphs glyphs = CellGlyphs::Braille) {
   picture::Graphics graphics;
   picture::DrawGraphPicture(graphics, n, sets);
-  return RenderCells(graphics, columns, rows, utf8);
+  return RenderCells(graphics, columns, rows, glyphs);
 }
 
 bool IsBraille(char32_t glyph) { return glyph > U'\u2800' && glyph <= U'\u28FF'; }
@@ -121,24 +122,28 @@ TEST(CellPicture, ArcIsRedBrailleOnCyanBetweenItsDiscs) {
 
 struct HeadCase {
   unsigned tail, head;
-  bool utf8;
+  CellGlyphs glyphs;
   char32_t arrow;
   int column, row;  // the cell beyond the head's disc, at 80 x 25
 };
 
 TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
-  // Without half cells the discs of vertices 2 and 4 are a row lower, so their arrows come nearer.
-  for (const HeadCase& c :
-       {HeadCase{.tail = 3, .head = 1, .utf8 = true, .arrow = U'→', .column = 70, .row = 13},
-        HeadCase{.tail = 1, .head = 3, .utf8 = true, .arrow = U'←', .column = 10, .row = 13},
-        HeadCase{.tail = 4, .head = 2, .utf8 = true, .arrow = U'↓', .column = 40, .row = 22},
-        HeadCase{.tail = 2, .head = 4, .utf8 = true, .arrow = U'↑', .column = 40, .row = 4},
-        HeadCase{.tail = 3, .head = 1, .utf8 = false, .arrow = U'>', .column = 70, .row = 13},
-        HeadCase{.tail = 1, .head = 3, .utf8 = false, .arrow = U'<', .column = 10, .row = 13},
-        HeadCase{.tail = 4, .head = 2, .utf8 = false, .arrow = U'v', .column = 40, .row = 23},
-        HeadCase{.tail = 2, .head = 4, .utf8 = false, .arrow = U'^', .column = 40, .row = 3}}) {
-    SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) + (c.utf8 ? "" : " ASCII"));
-    const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.utf8);
+  // clang-format off
+  const HeadCase cases[] = {
+      {.tail = 3, .head = 1, .glyphs = CellGlyphs::Braille, .arrow = U'→', .column = 70, .row = 13},
+      {.tail = 1, .head = 3, .glyphs = CellGlyphs::Braille, .arrow = U'←', .column = 10, .row = 13},
+      {.tail = 4, .head = 2, .glyphs = CellGlyphs::Braille, .arrow = U'↓', .column = 40, .row = 22},
+      {.tail = 2, .head = 4, .glyphs = CellGlyphs::Braille, .arrow = U'↑', .column = 40, .row = 4},
+      {.tail = 3, .head = 1, .glyphs = CellGlyphs::Blocks, .arrow = U'►', .column = 70, .row = 13},
+      {.tail = 1, .head = 3, .glyphs = CellGlyphs::Blocks, .arrow = U'◄', .column = 10, .row = 13},
+      {.tail = 4, .head = 2, .glyphs = CellGlyphs::Blocks, .arrow = U'▼', .column = 40, .row = 22},
+      {.tail = 2, .head = 4, .glyphs = CellGlyphs::Blocks, .arrow = U'▲', .column = 40, .row = 4},
+  };
+  // clang-format on
+  for (const HeadCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) +
+                 (c.glyphs == CellGlyphs::Blocks ? " in blocks" : ""));
+    const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.glyphs);
     EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
     int arrows = 0;
     for (const PictureCell& cell : picture.cells) arrows += cell.glyph == c.arrow;
@@ -170,7 +175,7 @@ TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
   SetColor(graphics, 4);
   Line(graphics, 20, 20, 600, 400);
   Line(graphics, 600, 400, 20, 20);
-  const CellPicture picture = RenderCells(graphics, 80, 25, true);
+  const CellPicture picture = RenderCells(graphics, 80, 25, CellGlyphs::Braille);
   int dotted = 0;
   for (const PictureCell& cell : picture.cells) {
     EXPECT_TRUE(cell.glyph == U' ' || IsBraille(cell.glyph)) << static_cast<uint32_t>(cell.glyph);
@@ -180,24 +185,46 @@ TEST(CellPicture, ALineThatIsNoArcHasNoArrow) {
   EXPECT_EQ(picture.At(40, 13).background, 0);  // no SetBkColor: the ground stays black
 }
 
-TEST(CellPicture, AsciiModeUsesOnlyAscii) {
-  const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, false);
-  for (const PictureCell& cell : picture.cells) ASSERT_LT(cell.glyph, 0x80u);
+// For the Linux console, whose fonts have the glyphs of code page 866 but no braille, and the
+// 8-bit sets: lines along a row or a column in box drawing, other lines in half cells.
+TEST(CellPicture, BlocksUseOnlyTheGlyphsOfTheTextScreen) {
+  const CellPicture picture = Render(10, CompleteAdjacency(10), 80, 25, CellGlyphs::Blocks);
+  int halves = 0;
+  for (const PictureCell& cell : picture.cells) {
+    ASSERT_TRUE(console::Cp866Of(cell.glyph).has_value()) << static_cast<uint32_t>(cell.glyph);
+    halves += cell.glyph == U'▀' || cell.glyph == U'▄' || cell.glyph == U'█';
+  }
+  EXPECT_GT(halves, 300);
   EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', 4, 15}));
   EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', 4, 15}));
+}
 
-  struct Slope {
-    unsigned tail, head;
-    char32_t glyph;
-    int column, row;
-  };
-  for (const Slope& s : {Slope{.tail = 3, .head = 1, .glyph = U'-', .column = 40, .row = 13},
-                         Slope{.tail = 4, .head = 2, .glyph = U'|', .column = 40, .row = 13},
-                         Slope{.tail = 4, .head = 1, .glyph = U'\\', .column = 56, .row = 7},
-                         Slope{.tail = 3, .head = 4, .glyph = U'/', .column = 24, .row = 7}}) {
-    EXPECT_EQ(Render(4, AdjacencyOf({{s.tail, s.head}}), 80, 25, false).At(s.column, s.row),
-              (PictureCell{s.glyph, 4, 3}))
-        << s.tail << "->" << s.head;
+TEST(CellPicture, BlocksDrawRowsAndColumnsAsBoxLinesAndSlopesAsHalfCells) {
+  const CellPicture across = Render(4, AdjacencyOf({{3, 1}}), 80, 25, CellGlyphs::Blocks);
+  for (int column = 11; column <= 69; ++column)
+    EXPECT_EQ(across.At(column, 13), (PictureCell{U'─', 4, 3})) << column;
+  const CellPicture down = Render(4, AdjacencyOf({{4, 2}}), 80, 25, CellGlyphs::Blocks);
+  for (int row = 4; row <= 21; ++row) EXPECT_EQ(down.At(40, row), (PictureCell{U'│', 4, 3})) << row;
+  const CellPicture both = Render(4, AdjacencyOf({{3, 1}, {4, 2}}), 80, 25, CellGlyphs::Blocks);
+  EXPECT_EQ(both.At(40, 13), (PictureCell{U'┼', 4, 3}));
+
+  // From vertex 4 at the top down to vertex 1 at the right: a half cell or two in every column
+  // between the discs, each row reached from the one above.
+  const CellPicture slope = Render(4, AdjacencyOf({{4, 1}}), 80, 25, CellGlyphs::Blocks);
+  int lastRow = 0;
+  for (int column = 44; column <= 68; ++column) {
+    int row = 0;
+    for (int r = 1; r <= 25; ++r) {
+      const char32_t glyph = slope.At(column, r).glyph;
+      if (glyph == U'▀' || glyph == U'▄' || glyph == U'█') row = r;
+    }
+    ASSERT_GT(row, 0) << column;
+    if (lastRow > 0) {
+      EXPECT_LE(row - lastRow, 1) << column;
+    }
+    lastRow = row;
+    EXPECT_EQ(slope.At(column, row).foreground, 4);
+    EXPECT_EQ(slope.At(column, row).background, 3);
   }
 }
 

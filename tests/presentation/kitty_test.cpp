@@ -1,9 +1,8 @@
-// The kitty encoder: chunks that reassemble and inflate to the picture, the keys the terminal
+// The kitty encoder: chunks that reassemble into a PNG of the picture, the keys the terminal
 // needs in the first chunk only, and the placement and error replies around them.
 #include "presentation/kitty.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 #include <random>
@@ -12,6 +11,7 @@
 
 #include "presentation/pixel_presenter.h"
 #include "presentation/pixel_protocol.h"
+#include "support/png.h"
 
 namespace presentation {
 namespace {
@@ -64,15 +64,6 @@ std::vector<uint8_t> FromBase64(const std::string& text) {
   return out;
 }
 
-std::vector<uint8_t> Inflate(const std::vector<uint8_t>& packed, size_t size) {
-  std::vector<uint8_t> out(size + 1);
-  uLongf length = static_cast<uLongf>(out.size());
-  EXPECT_EQ(uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size())),
-            Z_OK);
-  out.resize(length);
-  return out;
-}
-
 std::vector<uint8_t> ExpectedRgb(const PixelView& view) {
   std::vector<uint8_t> rgb;
   for (uint8_t index : view.pixels)
@@ -88,7 +79,7 @@ struct Image {
 
 class KittyChunks : public testing::TestWithParam<Image> {};
 
-TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
+TEST_P(KittyChunks, ReassembleIntoAPngOfTheImage) {
   const Image& c = GetParam();
   std::mt19937 random(7);
   std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height), 3);
@@ -98,17 +89,9 @@ TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
 
   const std::vector<Chunk> chunks = SplitChunks(EncodeKitty(view, {5, 70, 25}));
   ASSERT_FALSE(chunks.empty());
-  const std::map<std::string, std::string> first = {{"a", "T"},
-                                                    {"f", "24"},
-                                                    {"o", "z"},
-                                                    {"s", std::to_string(c.width)},
-                                                    {"v", std::to_string(c.height)},
-                                                    {"i", "5"},
-                                                    {"c", "70"},
-                                                    {"r", "25"},
-                                                    {"C", "1"},
-                                                    {"q", "1"},
-                                                    {"m", chunks.size() > 1 ? "1" : "0"}};
+  const std::map<std::string, std::string> first = {
+      {"a", "T"},  {"f", "100"}, {"i", "5"}, {"c", "70"},
+      {"r", "25"}, {"C", "1"},   {"q", "1"}, {"m", chunks.size() > 1 ? "1" : "0"}};
   EXPECT_EQ(chunks[0].keys, first);
   std::string payload;
   for (size_t i = 0; i < chunks.size(); ++i) {
@@ -125,7 +108,11 @@ TEST_P(KittyChunks, ReassembleAndInflateToTheImage) {
   if (c.noisy) {
     EXPECT_GT(chunks.size(), 2u);
   }
-  EXPECT_EQ(Inflate(FromBase64(payload), pixels.size() * 3), ExpectedRgb(view));
+  const support::DecodedPng png = support::ReadPng(FromBase64(payload));
+  EXPECT_EQ(png.width, c.width);
+  EXPECT_EQ(png.height, c.height);
+  EXPECT_TRUE(png.paletted);
+  EXPECT_EQ(png.rgb, ExpectedRgb(view));
 }
 
 void PrintTo(const Image& c, std::ostream* out) { *out << c.name; }
@@ -154,30 +141,34 @@ TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
   for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.reply, 7), c.refused) << c.reply.substr(1);
 }
 
-TEST(KittyPlacement, LargestFourByThreeCellBoxCentred) {
+// The picture is drawn at the box's own pixel size, so that the terminal does not scale it.
+TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
   struct Case {
     const char* what;
     console::TerminalSize window;
     int cellWidth, cellHeight;
-    int column, row, columns, rows;
+    PicturePlace place;
   };
   // clang-format off
   const std::vector<Case> cases = {
       {.what = "kitty 11 x 23 at 80 x 25", .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
-       .column = 6, .row = 1, .columns = 70, .rows = 25},
+       .place = {.column = 6, .row = 1, .columns = 70, .rows = 25,
+                 .pixelWidth = 770, .pixelHeight = 575}},
       {.what = "10 x 20 cells", .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
-       .column = 7, .row = 1, .columns = 67, .rows = 25},
+       .place = {.column = 7, .row = 1, .columns = 67, .rows = 25,
+                 .pixelWidth = 670, .pixelHeight = 500}},
       {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
-       .column = 1, .row = 16, .columns = 80, .rows = 30},
+       .place = {.column = 1, .row = 16, .columns = 80, .rows = 30,
+                 .pixelWidth = 800, .pixelHeight = 600}},
+      {.what = "beyond a 4K screen: the terminal scales", .window = {512, 256}, .cellWidth = 10,
+       .cellHeight = 20,
+       .place = {.column = 1, .row = 33, .columns = 512, .rows = 192,
+                 .pixelWidth = 2880, .pixelHeight = 2160}},
   };
   // clang-format on
 
-  for (const Case& c : cases) {
-    const PicturePlace place = KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight});
-    EXPECT_EQ((std::array{place.column, place.row, place.columns, place.rows}),
-              (std::array{c.column, c.row, c.columns, c.rows}))
-        << c.what;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(KittyPlace(c.window, {&Kitty, c.cellWidth, c.cellHeight}), c.place) << c.what;
 }
 
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {

@@ -109,6 +109,23 @@ TEST_P(PixelPresenterTest, AFailedFirstDrawIsToldAndLeavesTheTextScreen) {
   EXPECT_TRUE(f.cells->shown.empty());
 }
 
+// A picture under 320 x 240 pixels (in a window of 39 x 11 cells of 10 x 20) is the character
+// picture instead; a larger window has the pixels again.
+TEST_P(PixelPresenterTest, ASmallWindowShowsTheCharacterPictureInstead) {
+  Fixture f(*GetParam().protocol);
+  f.terminal.size = {39, 11, 0, 0};
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.cells->shown.size(), 1u);
+  EXPECT_TRUE(f.terminal.written.empty());
+  f.presenter->Close();
+  EXPECT_EQ(f.cells->closes, 1);
+
+  f.terminal.size = {80, 25, 0, 0};
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, {80, 25, 0, 0}, f.detected));
+  EXPECT_EQ(f.cells->shown.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Protocols, PixelPresenterTest,
     testing::Values(

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Png, PngShapes,
                            return std::string(param.param.name);
                          });
 
-// The graph's picture as the program draws it, at every compression level, in the colours it
-// shows: colour 0 as the cyan background.
+// The graph's picture as the program draws it, at every compression level and with runs only (as
+// kitty images go), in the colours it shows: colour 0 as the cyan background.
 TEST(Png, GraphPictureDecodesToTheFramebufferAtEveryLevel) {
   picture::Graphics graphics;
   const graph::Model model =
@@ -73,6 +73,8 @@ TEST(Png, GraphPictureDecodesToTheFramebufferAtEveryLevel) {
     EXPECT_EQ(decoded.paletteEntries, 16) << "level " << level;
     EXPECT_TRUE(support::SamePicture(decoded, graphics)) << "level " << level;
   }
+  EXPECT_TRUE(
+      support::SamePicture(support::ReadPng(EncodePng(ViewOf(graphics), 1, Z_RLE)), graphics));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The sixel encoder, checked by decoding its stream back to pixels; and the scaling and
-// placement that fit the picture into the window.
+// The sixel encoder, checked by decoding its stream back to pixels; and the placement that fits
+// the picture into the window.
 #include "presentation/sixel.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +85,7 @@ Decoded DecodeSixel(const std::string& stream) {
               << "sixel outside the raster at " << x << "," << y;
           if (x >= out.width || y >= out.height) continue;
           int& pixel = out.pixels[static_cast<size_t>(y * out.width + x)];
-          EXPECT_EQ(pixel, -1) << "pixel " << x << "," << y << " painted twice";
-          pixel = colour;
+          pixel = colour;  // a later pass paints over an earlier one
         }
       }
     }
@@ -170,6 +169,20 @@ TEST(Sixel, WritesRunsAsRepeats) {
   EXPECT_LT(stream.size(), 60u);
 }
 
+// Each band's most frequent colour is one run over the whole band (a partial last band's rows
+// only), before the other colours are painted over it.
+TEST(Sixel, PaintsEachBandsMostFrequentColourFirstAsOneRun) {
+  const std::vector<uint8_t> pixels = LinesOnGround(200, 14);  // bands of 6, 6 and 2 rows
+  const std::string stream = EncodeSixel({200, 14, pixels, Vga()});
+  const std::string colours = "#3;2;0;67;67#4;2;67;0;0#15;2;100;100;100";
+  const std::string bands[] = {colours + "#3!200~$#4", "-#3!200~$#4", "-#3!200B$#4"};
+  size_t at = 0;
+  for (const std::string& band : bands) {
+    at = stream.find(band, at);
+    ASSERT_NE(at, std::string::npos) << band << " in " << stream;
+  }
+}
+
 TEST(Scaling, FourByThreeBoxes) {
   struct Case {
     int width, height;
@@ -183,25 +196,12 @@ TEST(Scaling, FourByThreeBoxes) {
     EXPECT_EQ(FitFourByThree(c.width, c.height), c.box) << c.width << " x " << c.height;
 }
 
-TEST(Scaling, NearestNeighbourKeepsEveryPixelAtAnIntegerFactor) {
-  const std::vector<uint8_t> pixels = RandomColours(4, 3);
-  const PixelView view{4, 3, pixels, Vga()};
-  EXPECT_EQ(ScaleNearest(view, 4, 3), pixels);
-  const std::vector<uint8_t> doubled = ScaleNearest(view, 8, 6);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(doubled[static_cast<size_t>(y * 8 + x)],
-                pixels[static_cast<size_t>(y / 2 * 4 + x / 2)])
-          << x << "," << y;
-  const std::vector<uint8_t> halved = ScaleNearest(ViewOf(picture::Graphics{}), 320, 240);
-  EXPECT_EQ(halved.size(), 320u * 240u);
-}
-
 TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
   struct Case {
     const char* what;
     console::TerminalSize window;
     int cellWidth, cellHeight;
+    std::array<int, 2> graphic{};  // the largest image the terminal tells; 0 x 0: none
     PicturePlace place;
   };
   // clang-format off
@@ -222,6 +222,10 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
        .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 49, .row = 1, .columns = 64, .rows = 24,
                  .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "within the largest image the terminal tells",
+       .window = {200, 60}, .cellWidth = 10, .cellHeight = 20, .graphic = {1200, 900},
+       .place = {.column = 41, .row = 8, .columns = 120, .rows = 45,
+                 .pixelWidth = 1200, .pixelHeight = 900}},
       {.what = "tall window: width decides",
        .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 10, .columns = 80, .rows = 30,
@@ -230,7 +234,9 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
   // clang-format on
 
   for (const Case& c : cases)
-    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight}), c.place) << c.what;
+    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight, c.graphic[0], c.graphic[1]}),
+              c.place)
+        << c.what;
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {

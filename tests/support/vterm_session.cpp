@@ -88,6 +88,9 @@ VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
+    unsetenv(
+        "COLORTERM");  // libvterm is asked for the 16 indexed colours unless a test says otherwise
+    unsetenv("MINPATH_COLORS");
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{program.data()};
     for (auto& a : args) argv.push_back(a.data());
@@ -128,8 +131,10 @@ int VtermSession::OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) 
 }
 
 int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE)
-    static_cast<VtermSession*>(user)->cursorVisible_ = value->boolean != 0;
+  auto* self = static_cast<VtermSession*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+  if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = value->number;
+  if (prop == VTERM_PROP_CURSORBLINK) self->cursorBlinks_ = value->boolean != 0;
   return 1;
 }
 

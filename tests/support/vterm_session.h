@@ -73,6 +73,10 @@ class VtermSession {
   int CursorColumn() const { return cursorColumn_; }
   int CursorRow() const { return cursorRow_; }
   bool CursorVisible() const { return cursorVisible_; }
+  int CursorShape() const {
+    return cursorShape_;
+  }  // VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE, _BAR_LEFT
+  bool CursorBlinks() const { return cursorBlinks_; }
   int Bells() const { return bells_; }
 
   void Resize(int rows, int columns);
@@ -124,6 +128,8 @@ class VtermSession {
   int rows_, columns_;
   int cursorColumn_ = 1, cursorRow_ = 1;
   bool cursorVisible_ = true;
+  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool cursorBlinks_ = true;
   int bells_ = 0;
   int readRate_ = 0;
   SessionOptions options_;

@@ -179,7 +179,15 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
   if (!StartServer()) return false;
   Child child;
   if (emulator == Emulator::Xterm) {
-    child.argv = {"xterm", "-ti", "vt340", "-geometry", "80x25+0+0", "-fn", XtermFont, "-hold"};
+    // The font as a resource, so that a later resource of the test can replace it.
+    child.argv = {"xterm",
+                  "-ti",
+                  "vt340",
+                  "-geometry",
+                  "80x25+0+0",
+                  "-xrm",
+                  std::string("XTerm*vt100.font: ") + XtermFont,
+                  "-hold"};
     for (const std::string& resource : resources)
       child.argv.insert(child.argv.end(), {"-xrm", resource});
     child.argv.push_back("-e");
@@ -204,6 +212,7 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
                   "-o",
                   "cursor_blink_interval=0",
                   "--hold"};
+    for (const std::string& option : resources) child.argv.insert(child.argv.end(), {"-o", option});
   }
   child.argv.insert(child.argv.end(), command.begin(), command.end());
   child.set = environment;

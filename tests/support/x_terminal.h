@@ -34,8 +34,9 @@ class XTerminal {
   static std::string Missing(Emulator emulator);
 
   // Starts Xvfb and the emulator with `command` in an 80 x 25 window. `resources` are X
-  // resources for xterm (e.g. "XTerm*allowWindowOps: true"); `environment` is added to the
-  // command's. TMUX and MINPATH_PICTURE are removed from it, LANG is C.UTF-8.
+  // resources for xterm (e.g. "XTerm*allowWindowOps: true", "XTerm*vt100.font: 6x13") and
+  // options for kitty (e.g. "font_size=8"); `environment` is added to the command's. TMUX and
+  // MINPATH_PICTURE are removed from it, LANG is C.UTF-8.
   XTerminal(Emulator emulator, const std::vector<std::string>& command,
             const std::vector<std::string>& resources = {},
             const std::map<std::string, std::string>& environment = {});

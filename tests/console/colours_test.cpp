@@ -1,0 +1,78 @@
+// Which colours reach the terminal, and how a colour pair is written in each way.
+#include "console/colours.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/painter.h"
+
+namespace console {
+namespace {
+
+TEST(ColourMode, ExactWhereTheTerminalDeclaresTwentyFourBitsUnlessTheUserKeepsItsPalette) {
+  struct Case {
+    const char* colorterm;
+    const char* choice;
+    ColourMode mode;
+  };
+  const Case cases[] = {
+      {.colorterm = "truecolor", .choice = nullptr, .mode = ColourMode::Exact},
+      {.colorterm = "24bit", .choice = nullptr, .mode = ColourMode::Exact},
+      {.colorterm = "truecolor", .choice = "terminal", .mode = ColourMode::Indexed},
+      {.colorterm = "truecolor", .choice = "", .mode = ColourMode::Exact},
+      {.colorterm = nullptr, .choice = nullptr, .mode = ColourMode::Indexed},
+      {.colorterm = "", .choice = nullptr, .mode = ColourMode::Indexed},
+      {.colorterm = "yes", .choice = nullptr, .mode = ColourMode::Indexed},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColourModeOf(c.colorterm, c.choice), c.mode)
+        << (c.colorterm ? c.colorterm : "unset") << ", " << (c.choice ? c.choice : "unset");
+  }
+}
+
+TEST(AppendSgr, WritesThePcColoursExactlyOrAsTheTerminalsIndexes) {
+  struct Case {
+    int foreground;
+    int background;
+    ColourMode mode;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {.foreground = 0,
+       .background = 6,
+       .mode = ColourMode::Exact,
+       .sgr = "\x1b[0;38;2;0;0;0;48;2;170;85;0m"},
+      {.foreground = 7,
+       .background = 1,
+       .mode = ColourMode::Exact,
+       .sgr = "\x1b[0;38;2;170;170;170;48;2;0;0;170m"},
+      {.foreground = 14,
+       .background = 15,
+       .mode = ColourMode::Exact,
+       .sgr = "\x1b[0;38;2;255;255;85;48;2;255;255;255m"},
+      {.foreground = 0, .background = 6, .mode = ColourMode::Indexed, .sgr = "\x1b[0;30;43m"},
+      {.foreground = 12, .background = 15, .mode = ColourMode::Indexed, .sgr = "\x1b[0;91;107m"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendSgr(out, c.foreground, c.background, c.mode);
+    EXPECT_EQ(out, c.sgr) << c.foreground << " on " << c.background;
+  }
+}
+
+// The whole screen black on brown: every colour the frame sets is a 24-bit one.
+TEST(Painter, PaintsTheScreenInTheColourModeItWasGiven) {
+  Screen screen;
+  screen.TextColor(0);
+  screen.TextBackground(6);
+  screen.ClrScr();
+  screen.Write("x");
+  const std::string frame = Painter(Utf8Charset(), ColourMode::Exact).Paint(screen);
+  EXPECT_NE(frame.find("38;2;0;0;0;48;2;170;85;0m"), std::string::npos) << frame;
+  EXPECT_EQ(frame.find(";43m"), std::string::npos) << frame;
+  EXPECT_EQ(frame.find(";30"), std::string::npos) << frame;
+}
+
+}  // namespace
+}  // namespace console

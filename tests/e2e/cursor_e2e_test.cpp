@@ -1,0 +1,60 @@
+// The text screen's cursor behind libvterm: an underline while the program runs, the terminal's
+// own shape again once it has ended; the Linux console is left its own underline.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <map>
+#include <string>
+
+#include "support/vterm_session.h"
+
+namespace {
+
+using support::VtermSession;
+
+struct Way {
+  const char* name;
+  std::map<std::string, std::string> environment;
+  int shapeWhileRunning;
+  void (*leave)(VtermSession&);
+  int exitCode;
+};
+
+TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
+  const Way ways[] = {
+      {.name = "Esc",
+       .environment = {},
+       .shapeWhileRunning = VTERM_PROP_CURSORSHAPE_UNDERLINE,
+       .leave = [](VtermSession& term) { term.Send("\x1b"); },
+       .exitCode = 0},
+      {.name = "Ctrl+C",
+       .environment = {},
+       .shapeWhileRunning = VTERM_PROP_CURSORSHAPE_UNDERLINE,
+       .leave = [](VtermSession& term) { term.Send("\x03"); },
+       .exitCode = 255},
+      {.name = "SIGTERM",
+       .environment = {},
+       .shapeWhileRunning = VTERM_PROP_CURSORSHAPE_UNDERLINE,
+       .leave = [](VtermSession& term) { term.Signal(SIGTERM); },
+       .exitCode = 128 + SIGTERM},
+      {.name = "Linux console",
+       .environment = {{"TERM", "linux"}},
+       .shapeWhileRunning = VTERM_PROP_CURSORSHAPE_BLOCK,
+       .leave = [](VtermSession& term) { term.Send("\x1b"); },
+       .exitCode = 0},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    VtermSession term({}, 25, 80, way.environment);
+    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+    EXPECT_EQ(term.CursorShape(), way.shapeWhileRunning);
+    EXPECT_TRUE(term.CursorBlinks());
+    way.leave(term);
+    EXPECT_EQ(term.WaitExit(), way.exitCode);
+    term.Pump(50);
+    EXPECT_EQ(term.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    EXPECT_TRUE(term.CursorVisible());
+  }
+}
+
+}  // namespace
