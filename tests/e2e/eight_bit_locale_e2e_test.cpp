@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,14 +59,19 @@ class RawSession {
 
   // Reads until nothing came for `quietMs` (or the program ended).
   void Read(int quietMs = 300) {
-    for (;;) {
-      pollfd in{master_, POLLIN, 0};
-      if (poll(&in, 1, quietMs) <= 0) return;
-      char bytes[4096];
-      const ssize_t n = read(master_, bytes, sizeof bytes);
-      if (n <= 0) return;
-      output.append(bytes, static_cast<size_t>(n));
+    while (ReadSome(quietMs)) {
     }
+  }
+
+  // Reads until `done` holds, for up to `timeoutMs`; whether it holds. A loaded machine may take
+  // long to start the program or to answer a key: no pause in the output proves it is done.
+  bool ReadUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      ReadSome(50);
+    }
+    return true;
   }
 
   int WaitExit() {
@@ -82,6 +90,17 @@ class RawSession {
   std::string output;
 
  private:
+  // Reads what comes within `waitMs`; false when nothing did.
+  bool ReadSome(int waitMs) {
+    pollfd in{master_, POLLIN, 0};
+    if (poll(&in, 1, waitMs) <= 0) return false;
+    char bytes[4096];
+    const ssize_t n = read(master_, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    output.append(bytes, static_cast<size_t>(n));
+    return true;
+  }
+
   int master_ = -1;
   pid_t child_ = -1;
   bool exited_ = false;
@@ -116,21 +135,28 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const std::string locpath = BuiltLocale(set.charmap);
   ASSERT_FALSE(locpath.empty()) << "localedef could not build ru_RU." << set.charmap;
   RawSession term(locpath, std::string("ru_RU.") + set.charmap);
+  const auto shows = [&](const std::string& text) {
+    return FromCharset(term.output, set.charmap).find(text) != std::string::npos;
+  };
+  const std::vector<std::string> startScreen = {
+      " ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
+      " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
+      " ┌───────────┐    ┌────────────┐ ",       " │ESC - Выход│    │ENTER - Вход│ ",
+      " └───────────┘    └────────────┘ "};
+  term.ReadUntil([&] { return std::ranges::all_of(startScreen, shows); });
   term.Read();
   const std::string screen = FromCharset(term.output, set.charmap);
-  for (const char* text :
-       {" ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
-        " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
-        " ┌───────────┐    ┌────────────┐ ", " │ESC - Выход│    │ENTER - Вход│ ",
-        " └───────────┘    └────────────┘ "})
+  for (const std::string& text : startScreen)
     EXPECT_NE(screen.find(text), std::string::npos) << text << " missing from\n" << screen;
 
   // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
   term.Send("\r");
+  ASSERT_TRUE(term.ReadUntil([&] { return shows("Введите количество вершин"); }))
+      << FromCharset(term.output, set.charmap);
   term.Read();
   term.output.clear();
   term.Send(set.cyrillic);
-  term.Read();
+  term.ReadUntil([&] { return shows("дом"); });
   EXPECT_NE(FromCharset(term.output, set.charmap).find("дом"), std::string::npos)
       << FromCharset(term.output, set.charmap);
   term.Send("\x03");

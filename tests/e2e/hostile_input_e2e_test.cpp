@@ -3,6 +3,7 @@
 // None of it may be typed as keys, end the program, or eat the keys typed after it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,11 @@ std::string Typed(const VtermSession& term) {
   return "(no prompt)";
 }
 
+// A split pauses 30 ms, within the lone-Esc pause.
 const std::vector<InputCase> InputCases = {
-    {.name = "reply split after its ESC", .pieces = {{"\x1b", 60}, {"[?64;1;2;6;9;15c", 0}}},
-    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 60}, {"[A", 0}}, .key = true},
-    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 60}, {"OK\x1b\\", 0}}},
+    {.name = "reply split after its ESC", .pieces = {{"\x1b", 30}, {"[?64;1;2;6;9;15c", 0}}},
+    {.name = "arrow split after its ESC", .pieces = {{"\x1b", 30}, {"[A", 0}}, .key = true},
+    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 30}, {"OK\x1b\\", 0}}},
     {.name = "6 KB reply", .pieces = {{"\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\", 0}}},
     {.name = "6 KB graphics answer",
      .pieces = {{"\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\", 0}}},
@@ -71,10 +73,15 @@ void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
 
 class HostileInput : public testing::TestWithParam<InputCase> {};
 
+// The program with a lone-Esc pause of a second: on a loaded machine the pseudo-terminal may hand
+// a byte over more than a hundred milliseconds after it was written, and a split of 30 ms would
+// then rightly be two keys at the default pause of 100 ms.
+const std::map<std::string, std::string> LongEscPause = {{"ESCDELAY", "1000"}};
+
 // At the vertex count prompt: a digit, the terminal's bytes, another digit. The line holds the
 // two digits and nothing else (an Esc would have cleared it, stray bytes would show).
 TEST_P(HostileInput, LeavesOnlyTheTypedDigits) {
-  VtermSession term;
+  VtermSession term({}, 25, 80, LongEscPause);
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   term.Send("\r5");
   ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
@@ -98,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
 // At the start menu Esc ends the program and any other key starts a pass: the terminal's bytes
 // are neither, and leave the menu standing (an arrow split after its ESC is a key and starts it).
 TEST_P(HostileInput, LeaveTheStartMenuStanding) {
-  VtermSession term;
+  VtermSession term({}, 25, 80, LongEscPause);
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   SendPieces(term, GetParam().pieces);
-  term.Pump(200);
+  EXPECT_TRUE(Settle(term));
   const bool key = GetParam().key;
   EXPECT_TRUE(term.Running());
   EXPECT_EQ(Shows(term, "Введите количество вершин"), key);

@@ -110,6 +110,11 @@ TEST_P(HugeClaims, PictureInBoundedMemory) {
       std::vector<std::string>{}, 25, 80,
       std::map<std::string, std::string>{{"MINPATH_PICTURE", GetParam().picture}}, MINPATH_BINARY,
       SessionOptions{.captureErrors = true});
+  // The claim answers the program's questions (none with character pictures): sent before the
+  // program has set up the terminal, it would be dropped with the keys typed ahead.
+  ASSERT_TRUE(term->WaitUntil([&] {
+    return term->Received().find("\x1b[c") != std::string::npos || Shows(*term, "ENTER - Вход");
+  }));
   term->Send("\x1b[6;999999;999999t");
   term->ClaimSize(65535, 65535, 65535, 65535);
   ASSERT_TRUE(ReachStages(*term, FirstPicture));

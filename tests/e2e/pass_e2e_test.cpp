@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "e2e/pass_stages.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 
@@ -13,12 +14,28 @@ namespace {
 
 using support::VtermSession;
 
+// The character picture is drawn to its end: its labels are there and the program waits.
+bool PictureDrawn(VtermSession& term, int columns, int rows) {
+  return term.WaitUntil([&] {
+    for (char32_t label : {U'1', U'2', U'3', U'4'})
+      if (support::FindLabel(term, label, columns, rows).first == 0) return false;
+    return true;
+  }) && e2e::Settle(term);
+}
+
 // The scripted graph up to the picture prompt, with a look at the arc-list window on the way.
 void EnterGraph(VtermSession& term) {
   ASSERT_TRUE(support::OpenArcLists(term));
   const std::span<const std::string> lines = support::ScriptedArcLines;
   support::TypeLines(term, lines.first(4));
   // Window columns 13..68: each accepted arc keeps a row of its own, the next row waits empty.
+  const auto rowsShown = [&] {
+    for (int row = 1; row <= 6; ++row)
+      if (term.Row(row, 13, 67) != support::ScriptedFirstListRows[static_cast<size_t>(row - 1)])
+        return false;
+    return term.CursorColumn() == 18 && term.CursorRow() == 6;
+  };
+  term.WaitUntil(rowsShown);
   for (int row = 1; row <= 6; ++row)
     EXPECT_EQ(term.Row(row, 13, 67), support::ScriptedFirstListRows[static_cast<size_t>(row - 1)]);
   EXPECT_EQ(term.Colours(13, 4), support::AnsiColours(console::Black, console::LightGray));
@@ -32,8 +49,7 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   VtermSession term;
   EnterGraph(term);
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return support::FindLabel(term, U'4', 80, 25).first != 0; }));
-  term.Pump(100);
+  ASSERT_TRUE(PictureDrawn(term, 80, 25)) << term.Text();
   EXPECT_EQ(support::FindLabel(term, U'1', 80, 25), std::make_pair(72, 13));
   EXPECT_EQ(support::FindLabel(term, U'2', 80, 25), std::make_pair(40, 24));
   EXPECT_EQ(support::FindLabel(term, U'3', 80, 25), std::make_pair(8, 13));
@@ -71,7 +87,7 @@ TEST(Pass, PictureFillsALargerWindow) {
   VtermSession term({}, 40, 120);
   EnterGraph(term);
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil([&] { return support::FindLabel(term, U'4', 120, 40).first != 0; }));
+  ASSERT_TRUE(PictureDrawn(term, 120, 40)) << term.Text();
   auto [x1, y1] = support::FindLabel(term, U'1', 120, 40);
   auto [x3, y3] = support::FindLabel(term, U'3', 120, 40);
   EXPECT_GT(x1 - x3, 100);  // the ellipse spans the wider window

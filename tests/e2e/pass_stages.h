@@ -66,13 +66,14 @@ inline std::string Differences(const Snapshot& expected, const Snapshot& actual)
   return out.str();
 }
 
-// Pumps until the screen has not changed for `quietMs`; false if it keeps changing for `timeoutMs`.
-inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 5000) {
+// Pumps until the screen has not changed for `quietMs` and the program sleeps with all it wrote
+// read; false if that does not come within `timeoutMs`.
+inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 10000) {
   Snapshot last = Take(term);
   for (int waited = 0; waited < timeoutMs; waited += quietMs) {
     term.Pump(quietMs);
     Snapshot now = Take(term);
-    if (now == last) return true;
+    if (now == last && term.Asleep()) return true;
     last = std::move(now);
   }
   return false;
@@ -143,9 +144,10 @@ inline const std::vector<Stage>& PassStages() {
 }
 
 // Sends the stage's keys and waits until the program stands there and its output has settled.
+// Under the sanitizers on a loaded machine a pixel picture takes many seconds to make.
 inline bool Reach(VtermSession& term, const Stage& stage) {
   term.Send(stage.keys);
-  return term.WaitUntil([&] { return stage.reached(term); }, 10000) && Settle(term);
+  return term.WaitUntil([&] { return stage.reached(term); }, 30000) && Settle(term);
 }
 
 // Takes the program through the stages `first` to `last`; false, with a failure, where one is not

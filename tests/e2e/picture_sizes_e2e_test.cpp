@@ -4,7 +4,6 @@
 // every arc of the eight directions with its arrowhead, as the raster at that size has them.
 // In 24-bit colour the prompt box is the PC's brown; after the key the text screen is back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +169,7 @@ TEST_P(PictureSizes, LabelsAndArcsAtTheWindowsSizeThenTheTextScreen) {
   shot.Save(name);
   ASSERT_TRUE(shown) << "no picture";
   // The last of the picture may still be on its way: once more, when it is all there.
-  usleep(300000);
-  if (std::optional<Screenshot> again = terminal.Shot()) shot = *again;
+  EXPECT_TRUE(terminal.WaitForSteady(10000, shot)) << "the picture keeps changing";
   shot.Save(name);
   ExpectThePicture(shot, ThePicture());
 

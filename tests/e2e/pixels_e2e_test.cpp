@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pass_stages.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 #include "support/x_terminal.h"
@@ -132,7 +133,8 @@ class PixelPictures : public testing::TestWithParam<Setup> {
     ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x "
                          << shot_.height << ")";
     ASSERT_TRUE(terminal_->Keys(support::XKeysToTheFirstPicture()));
-    const bool shown = terminal_->WaitFor(PictureShown, 30000, shot_);
+    const bool shown =
+        terminal_->WaitFor(PictureShown, 30000, shot_) && terminal_->WaitForSteady(10000, shot_);
     shot_.Save(std::string("pixels-") + GetParam().name);
     ASSERT_TRUE(shown) << "no picture; see the screenshot in the test output";
   }
@@ -193,7 +195,7 @@ TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   term.Send("\r");
   ASSERT_TRUE(
       term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
-  term.Pump(200);
+  ASSERT_TRUE(e2e::Settle(term));
   EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
 
   term.Send("\x1b_Gi=7;EINVAL:refused\x1b\\");

@@ -48,7 +48,7 @@ TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
     // dropped), then a burst of resizes while the program draws: it may see every size of the
     // burst, some, or only the last.
     term.Send(PassStages()[i].keys);
-    ASSERT_TRUE(term.WaitUntil([&] { return PassStages()[i].reached(term); }, 10000))
+    ASSERT_TRUE(term.WaitUntil([&] { return PassStages()[i].reached(term); }, 30000))
         << term.Text();
     for (int k = 0; k < 30; ++k, ++resizes) {
       const Size size = StormSizes[random() % StormSizes.size()];

@@ -104,7 +104,9 @@ TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
     ASSERT_NE(term, nullptr);
     const termios raw = term->Modes();
     term->Signal(SIGTSTP);
-    ASSERT_TRUE(term->WaitUntil([&] { return ReadStat(term->Pid()).state == 'T'; }));
+    // A program busy drawing a picture (seconds under the sanitizers on a loaded machine) stops
+    // once it is done; after the resume it draws the picture again, as slowly.
+    ASSERT_TRUE(term->WaitUntil([&] { return ReadStat(term->Pid()).state == 'T'; }, 20000));
     term->Pump(50);  // what it wrote before it stopped
     EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
     EXPECT_TRUE(term->CursorVisible());
@@ -118,7 +120,7 @@ TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
     const Snapshot& before = reference[GetParam().reach];
     const bool either = shellReads && GetParam().thenSend;
     EXPECT_TRUE(term->WaitUntil(
-        [&] { return Take(*term) == expected || (either && Take(*term) == before); }, 5000))
+        [&] { return Take(*term) == expected || (either && Take(*term) == before); }, 20000))
         << Differences(expected, Take(*term)) << term->Text();
     EXPECT_TRUE(SameModes(term->Modes(), raw));
 

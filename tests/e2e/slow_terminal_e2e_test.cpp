@@ -82,7 +82,10 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
   ASSERT_NE(term, nullptr);
   term->SetReadRate(960);
   term->Send("\r");
-  term->Pump(400);
+  // Well into the sixel: its start and a few hundred bytes of it read.
+  ASSERT_TRUE(
+      term->WaitUntil([&] { return term->Received().find("\x1bP") != std::string::npos; }, 10000));
+  term->Pump(300);
   const Clock::time_point start = Clock::now();
   term->Send("\x03");
   EXPECT_EQ(term->WaitExit(3000), 255);

@@ -55,18 +55,28 @@ bool ReadingALine(const VtermSession& term) {
          Shows(term, "вершину пути :");
 }
 
+// The title of the search report, as the program writes it.
+const std::string ReportTitle = "Результат поиска";
+
 long Rss(const VtermSession& term) { return StatusNumber(term.Pid(), "VmRSS"); }
 
 TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
   VtermSession term({}, 25, 80, {}, MINPATH_BINARY, {.captureErrors = true});
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   std::mt19937 random(1965);
-  constexpr int Keys = 4000;
-  int sent = 0, bursts = 0, escapes = 0, reports = 0;  // reports seen: a lower bound of the passes
-  bool atReport = false;
+  // At least this many keys, and more until the resident size was taken often enough after the
+  // first pass: how many keys a pass takes depends on how they fall into the program's reads,
+  // and that depends on the machine's load.
+  constexpr int Keys = 4000, MostKeys = 4 * Keys;
+  constexpr long SamplesAfterThePass = 8;
+  int sent = 0, bursts = 0, escapes = 0, reports = 0;  // reports the program wrote
+  size_t reportsFrom = 0;    // where the next report is looked for in what the program wrote
   std::vector<long> rss;     // VmRSS in kB, now and then
-  long afterFirstPass = -1;  // the first of them taken after a search report was seen
-  for (int group = 0; sent < Keys; ++group) {
+  long afterFirstPass = -1;  // the first of them taken after a search report was written
+  const auto enoughSamples = [&] {
+    return afterFirstPass >= 0 && afterFirstPass + SamplesAfterThePass < long(rss.size());
+  };
+  for (int group = 0; sent < Keys || (!enoughSamples() && sent < MostKeys); ++group) {
     if (group % 40 == 39) {
       // Esc only while a number is typed: at a menu it would end the run.
       Settle(term, 50);
@@ -86,9 +96,11 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
       ++sent;
     }
     term.Pump(1);
-    const bool report = Shows(term, "Результат поиска");
-    reports += report && !atReport;
-    atReport = report;
+    const std::string& output = term.Received();
+    for (size_t at; (at = output.find(ReportTitle, reportsFrom)) != std::string::npos; ++reports)
+      reportsFrom = at + ReportTitle.size();
+    reportsFrom =
+        std::max(reportsFrom, output.size() - std::min(output.size(), ReportTitle.size()));
     if (reports > 0 && afterFirstPass < 0) afterFirstPass = static_cast<long>(rss.size());
     if (group % 25 == 0) rss.push_back(Rss(term));
   }
@@ -102,15 +114,15 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
 
   // Flat: once a whole pass with its pictures has run, the resident size grows by little.
   ASSERT_GE(afterFirstPass, 0) << "no pass got through";
-  ASSERT_LT(afterFirstPass, static_cast<long>(rss.size()) - 8) << "the first pass came too late";
+  ASSERT_TRUE(enoughSamples()) << "the first pass came too late: after " << afterFirstPass << " of "
+                               << rss.size() << " samples";
   const long warm = rss[afterFirstPass];
   const long most = *std::max_element(rss.begin() + afterFirstPass, rss.end());
   EXPECT_LE(most - warm, MemoryMarginKb)
       << "VmRSS " << warm << " kB after the first pass, up to " << most << " kB";
   std::printf(
-      "soak: %d keys (%d bursts, %d Esc while typing), %d search reports seen, VmRSS %ld kB after "
-      "the first "
-      "pass, at most %ld kB\n",
+      "soak: %d keys (%d bursts, %d Esc while typing), %d search reports, VmRSS %ld kB after the "
+      "first pass, at most %ld kB\n",
       sent, bursts, escapes, reports, warm, most);
 }
 

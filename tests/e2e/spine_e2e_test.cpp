@@ -1,6 +1,7 @@
 // The real binary in a pseudo-terminal behind libvterm: the start screen, the ways out, and
 // the terminal given back as it was found.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "e2e/pass_stages.h"
 #include "support/box_matcher.h"
 #include "support/vterm_session.h"
 
@@ -41,7 +43,7 @@ void ExpectStartScreen(const VtermSession& term) {
 TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
   VtermSession term;
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  term.Pump(100);
+  ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);
   EXPECT_TRUE(term.CursorVisible());
   term.Send("\x1b");
@@ -79,7 +81,7 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
   ASSERT_TRUE(term.WaitForText("Увеличьте окно терминала до 80 × 25"));
   term.Resize(30, 100);
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
-  term.Pump(100);
+  ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);  // in a larger window the screen stands at the top left
   EXPECT_EQ(term.Text().find("Увеличьте"), std::string::npos);
   term.Send("\x1b");
@@ -87,7 +89,9 @@ TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
 }
 
 std::string RunCaptured(const std::string& arguments, int& status) {
-  std::string out = std::string(MINPATH_TEST_OUTPUT) + "/captured.txt";
+  // A file of this process's own: other test processes run the program at the same time.
+  std::string out =
+      std::string(MINPATH_TEST_OUTPUT) + "/captured-" + std::to_string(getpid()) + ".txt";
   std::string command =
       "mkdir -p " MINPATH_TEST_OUTPUT "; " MINPATH_BINARY " " + arguments + " >" + out + " 2>&1";
   status = std::system(command.c_str());

@@ -106,7 +106,7 @@ TEST(WaysOut, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   term.Resize(20, 60);
   ASSERT_TRUE(term.WaitForText("Увеличьте окно"));
   term.Send("\r");
-  term.Pump(100);
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Asleep(); }));  // the Enter read and dropped
   term.Resize(25, 80);
   ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
   Settle(term);

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace support {
 namespace {
@@ -286,6 +288,19 @@ bool VtermSession::Running() {
   if (exited_) return false;
   if (waitpid(child_, &status_, WNOHANG) == child_) exited_ = true;
   return !exited_;
+}
+
+bool VtermSession::Asleep() {
+  if (!Running()) return true;
+  pollfd fd{master_, POLLIN, 0};
+  if (readRate_ >= 0 && poll(&fd, 1, 0) > 0) return false;
+  int typed = 0;
+  if (ioctl(slave_, FIONREAD, &typed) == 0 && typed > 0) return false;
+  std::ifstream file("/proc/" + std::to_string(child_) + "/stat");
+  std::string line;
+  std::getline(file, line);
+  const size_t close = line.rfind(')');  // the command name may hold blanks
+  return close != std::string::npos && line.compare(close + 1, 2, " S") == 0;
 }
 
 int VtermSession::WaitExit(int timeoutMs) {

@@ -99,6 +99,10 @@ class VtermSession {
   // Waits for the program to end; its exit code, or 128 + signal, or -1 on a timeout.
   int WaitExit(int timeoutMs = 5000);
   bool Running();
+  // The program sleeps (for a key, an answer or a timer), has read all that was typed and all it
+  // wrote has been read; true once it has ended. A screen that stays the same while the program
+  // runs proves nothing on a loaded machine: it may only be waiting for a processor.
+  bool Asleep();
 
   // The terminal's modes now and as they were before the program started.
   termios Modes() const;

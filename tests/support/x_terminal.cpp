@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@ struct Child {
   std::map<std::string, std::string> set;
   std::vector<std::string> unset;
   int output = -1;  // the child's standard output; -1 for /dev/null
+  int errors = -1;  // its standard error; -1 for /dev/null
   int keep = -1;    // a descriptor the child keeps open
 };
 
@@ -46,7 +48,7 @@ pid_t Spawn(const Child& child) {
   const int null = open("/dev/null", O_RDWR);
   dup2(null, STDIN_FILENO);
   dup2(child.output >= 0 ? child.output : null, STDOUT_FILENO);
-  dup2(null, STDERR_FILENO);
+  dup2(child.errors >= 0 ? child.errors : null, STDERR_FILENO);
   for (int fd = 3; fd < 256; ++fd)
     if (fd != child.keep) close(fd);
   std::vector<char*> argv;
@@ -217,8 +219,19 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
   child.set["DISPLAY"] = display_;
   child.set["LANG"] = "C.UTF-8";
   child.unset = {"TMUX", "MINPATH_PICTURE", "LC_ALL", "KITTY_WINDOW_ID"};
+  // What the emulator says on standard error goes into Error() when it ends before its window
+  // appears.
+  std::FILE* errors = std::tmpfile();
+  child.errors = errors != nullptr ? fileno(errors) : -1;
   emulator_ = Spawn(child);
-  return FindWindow();
+  const bool found = FindWindow();
+  if (!found && errors != nullptr) {
+    std::rewind(errors);
+    char line[512] = "";
+    if (std::fgets(line, sizeof line, errors) != nullptr) error_ += std::string(": ") + line;
+  }
+  if (errors != nullptr) std::fclose(errors);
+  return found;
 }
 
 XTerminal::~XTerminal() {
@@ -254,7 +267,8 @@ bool XTerminal::StartServer() {
 
 bool XTerminal::FindWindow() {
   if (emulator_ <= 0) return false;
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+  // A loaded machine may take long to start an emulator that draws with software OpenGL.
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(45);
   while (Clock::now() < end) {
     const std::optional<std::string> found =
         Client({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(emulator_)}, 5000);
@@ -311,6 +325,17 @@ bool XTerminal::WaitFor(const std::function<bool(const Screenshot&)>& done, int 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   } while (Clock::now() < end);
   return false;
+}
+
+bool XTerminal::WaitForSteady(int timeoutMs, Screenshot& last) {
+  Screenshot before = last;
+  return WaitFor(
+      [&](const Screenshot& shot) {
+        const bool same = shot.width == before.width && shot.rgb == before.rgb;
+        before = shot;
+        return same;
+      },
+      timeoutMs, last);
 }
 
 }  // namespace support

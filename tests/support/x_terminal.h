@@ -53,6 +53,9 @@ class XTerminal {
   // Takes screenshots until `done` holds for one or `timeoutMs` pass; the last one is kept in
   // `last`.
   bool WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last);
+  // Takes screenshots until one is the same as the one before (starting from `last`), within
+  // `timeoutMs`: an emulator draws a picture as it reads it, and a loaded machine slowly.
+  bool WaitForSteady(int timeoutMs, Screenshot& last);
 
  private:
   bool Start(Emulator emulator, const std::vector<std::string>& command,
