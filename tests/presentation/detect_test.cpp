@@ -178,10 +178,11 @@ struct ScriptedTerminal {
     }
   }
 
-  Answers Read() {
+  // The scripted answers all come at once: a budget far above the real one keeps a loaded
+  // machine's pauses from ending the read before the script does.
+  Answers Read(int budgetMs = 60'000) {
     return ReadAnswers(
-        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
-        DetectionBudgetMs);
+        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); }, budgetMs);
   }
 };
 
@@ -208,7 +209,7 @@ TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
 
 TEST(Detection, SilenceEndsTheWaitWithinTheBudget) {
   ScriptedTerminal terminal;
-  const Answers answers = terminal.Read();
+  const Answers answers = terminal.Read(DetectionBudgetMs);
   EXPECT_TRUE(answers.replies.empty());
   ASSERT_EQ(terminal.timeouts.size(), 1u);
   EXPECT_GT(terminal.timeouts[0], 0);

@@ -218,6 +218,10 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
   child.set = environment;
   child.set["DISPLAY"] = display_;
   child.set["LANG"] = "C.UTF-8";
+  // The emulator is closed under a program still ending; a sanitized build's leak check, which
+  // stops the process's threads by tracing them, then never finishes and keeps spinning, orphaned.
+  // These tests look at pixels; leaks are checked in the pseudo-terminal tests.
+  child.set["ASAN_OPTIONS"] = "detect_leaks=0";
   child.unset = {"TMUX", "MINPATH_PICTURE", "LC_ALL", "KITTY_WINDOW_ID"};
   // What the emulator says on standard error goes into Error() when it ends before its window
   // appears.
