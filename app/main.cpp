@@ -48,42 +48,47 @@ int Print(const char* text) {
   return written ? 0 : 1;
 }
 
-// The exit code when the arguments say what to do instead of the dialogue: --help, --version,
-// or 2 for anything else but --save and its folder.
-std::optional<int> AnswerOptions(int argc, char** argv) {
+// What the command line asks for.
+struct Options {
+  std::optional<int> exitCode;       // end at once with this code: --help, --version, a bad option
+  const char* saveFolder = nullptr;  // where the shown pictures go: --save, else MINPATH_SAVE
+};
+
+Options ReadOptions(int argc, char** argv) {
+  Options options{.exitCode = std::nullopt, .saveFolder = std::getenv("MINPATH_SAVE")};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) {
-      ++i;  // its folder is no option; PictureKeeper reads both
+      if (i + 1 == argc) {
+        std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
+        options.exitCode = 2;
+        return options;
+      }
+      options.saveFolder = argv[++i];
       continue;
     }
-    if (std::strcmp(argv[i], "--help") == 0) return Print(Usage);
-    if (std::strcmp(argv[i], "--version") == 0) return Print("minpath " MINPATH_VERSION "\n");
-    std::fprintf(stderr, "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
-                 argv[i]);
-    return 2;
+    if (std::strcmp(argv[i], "--help") == 0) {
+      options.exitCode = Print(Usage);
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      options.exitCode = Print("minpath " MINPATH_VERSION "\n");
+    } else {
+      std::fprintf(stderr,
+                   "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
+                   argv[i]);
+      options.exitCode = 2;
+    }
+    return options;
   }
-  return std::nullopt;
+  return options;
 }
 
 // Where the shown pictures are kept. A web page is handed each one and offers the last one for
-// download; the native program writes them into the folder of --save, else of MINPATH_SAVE, when
-// one is named. Nothing, after a line on standard error, when --save lacks its folder or the
-// folder cannot be written into: the program then ends with exit code 2 before the terminal is
-// touched.
-std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] int argc,
-                                              [[maybe_unused]] char** argv) {
+// download; the native program writes them into the save folder when one is named. Nothing,
+// after a line on standard error, when the folder cannot be written into: the program then ends
+// with exit code 2 before the terminal is touched.
+std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder) {
 #ifdef __EMSCRIPTEN__
   return web::OfferToPage;
 #else
-  const char* folder = std::getenv("MINPATH_SAVE");
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--save") != 0) continue;
-    if (i + 1 == argc) {
-      std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
-      return std::nullopt;
-    }
-    folder = argv[++i];
-  }
   if (folder == nullptr || *folder == '\0') return app::KeepPicture();
   if (const int error = presentation::FolderError(folder)) {
     std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
@@ -120,8 +125,9 @@ int Run(const app::KeepPicture& keep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> code = AnswerOptions(argc, argv)) return *code;
-  const std::optional<app::KeepPicture> keep = PictureKeeper(argc, argv);
+  const Options options = ReadOptions(argc, argv);
+  if (options.exitCode) return *options.exitCode;
+  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   if (!console::platform::IsTerminal()) {
