@@ -19,9 +19,8 @@ void EnterRawMode(bool discardTypedAhead);
 // Gives the saved modes back: waits up to `drainMs` for written output to reach the terminal, then
 // sets them without waiting for more. Safe in a signal handler. Does nothing when not in raw mode.
 void LeaveRawMode(int drainMs);
-// Drops what was written and the terminal has not taken yet (it will never be shown); true when
-// there was some.
-bool DropUnsentOutput();
+// Drops what was written and the terminal has not taken yet (it will never be shown).
+void DropUnsentOutput();
 
 // Handlers that only record what came. A fault (a crash inside the program) cannot wait for the
 // loop: its handler writes `emergencyBytes` and gives the modes back itself, then dies.

@@ -178,11 +178,7 @@ void LeaveRawMode(int drainMs) {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
-bool DropUnsentOutput() {
-  const bool some = Unsent() > 0;
-  tcflush(STDOUT_FILENO, TCOFLUSH);
-  return some;
-}
+void DropUnsentOutput() { tcflush(STDOUT_FILENO, TCOFLUSH); }
 
 void InstallSignalHandlers() {
   OpenWakePipe();

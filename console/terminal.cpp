@@ -102,6 +102,11 @@ bool Terminal::Write(std::string_view bytes) {
   return !failed_;
 }
 
+void Terminal::DropQueue() {
+  queue_.clear();
+  sent_ = 0;
+}
+
 // Writes what the terminal takes now.
 void Terminal::Flush() {
   while (sent_ < queue_.size()) {
@@ -111,8 +116,7 @@ void Terminal::Flush() {
     sent_ += static_cast<size_t>(n);
   }
   if (sent_ == queue_.size() || failed_) {
-    queue_.clear();
-    sent_ = 0;
+    DropQueue();
   } else if (sent_ > QueueLimit / 2) {
     queue_.erase(0, sent_);
     sent_ = 0;
@@ -145,8 +149,7 @@ void Terminal::ActOnSignals() {
 // Stops with the terminal given back (what is queued is drawn again after the resume anyway).
 void Terminal::Stop() {
   platform::DropUnsentOutput();
-  queue_.clear();
-  sent_ = 0;
+  DropQueue();
   WriteBefore(ResetBytes(),
               std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
   platform::LeaveRawMode(LeaveDrainMs);
@@ -215,13 +218,13 @@ void Terminal::Leave(Screen& screen, bool cut) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs);
   std::string out;
   if (cut) {
-    const bool dropped = platform::DropUnsentOutput() || sent_ < queue_.size();
-    queue_.clear();
-    sent_ = 0;
-    if (dropped) {
-      out += seq::St;
-      painter_.Invalidate();
-    }
+    // The kernel's flush can take bytes that no count showed as unsent (a pseudo-terminal's own
+    // buffer): a control string may have been cut whatever was left in the queue, and cells may
+    // be missing. The terminator is harmless outside a string.
+    platform::DropUnsentOutput();
+    DropQueue();
+    out += seq::St;
+    painter_.Invalidate();
   }
   out += pictureWayOut_;
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
@@ -230,8 +233,7 @@ void Terminal::Leave(Screen& screen, bool cut) {
   out += BelowTheScreen(screen);
   out += seq::ShowCursor;
   WriteBefore(queue_.substr(sent_) + out, deadline);
-  queue_.clear();
-  sent_ = 0;
+  DropQueue();
   platform::LeaveRawMode(LeaveDrainMs);
 }
 

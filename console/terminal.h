@@ -71,6 +71,7 @@ class Terminal : public PictureTerminal {
   bool Pump(int timeoutMs);
   void ActOnSignals();
   void Flush();
+  void DropQueue();  // what is queued is not written after all
   void Stop();
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);

@@ -32,7 +32,7 @@ bool TermCanAddress() { return true; }
 
 void EnterRawMode(bool) {}  // the page's terminal gives every key as it comes
 void LeaveRawMode(int) {}
-bool DropUnsentOutput() { return false; }  // every write reaches the terminal at once
+void DropUnsentOutput() {}  // every write reaches the terminal at once
 
 void InstallSignalHandlers() {}
 void SetEmergencyBytes(std::string_view) {}  // a fault ends the run; the page keeps the screen
