@@ -10,11 +10,11 @@
 #include "app/main_loop.h"
 #include "app/saved_pictures.h"
 #include "console/halt.h"
-#include "console/platform.h"
-#include "console/terminal.h"
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
+#include "terminal/platform.h"
+#include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
 #include "web/page_picture.h"
 #endif
@@ -102,8 +102,8 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 int Run(const app::KeepPicture& keep) {
   console::Screen screen;
   graph::Model model;
-  console::Terminal terminal;
-  console::TerminalKeyboard keyboard(terminal, screen);
+  terminal::Terminal terminal;
+  terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
   try {
@@ -117,7 +117,7 @@ int Run(const app::KeepPicture& keep) {
   } catch (const console::Halt& halt) {
     terminal.Leave(screen, true);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
-    if (halt.signal != 0) console::platform::EndBySignal(halt.signal);
+    if (halt.signal != 0) terminal::platform::EndBySignal(halt.signal);
     return halt.exitCode;
   }
 }
@@ -130,11 +130,11 @@ int main(int argc, char** argv) {
   const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
-  if (!console::platform::IsTerminal()) {
+  if (!terminal::platform::IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
     return 1;
   }
-  if (!console::platform::TermCanAddress()) {
+  if (!terminal::platform::TermCanAddress()) {
     std::fputs(
         "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
         "запустите её в терминале, который понимает управляющие последовательности\n",

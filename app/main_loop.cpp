@@ -1,10 +1,10 @@
 #include "app/main_loop.h"
 
 #include "app/dialogue.h"
+#include "app/picture_prompt.h"
 #include "console/box.h"
 #include "console/keys.h"
 #include "graph/report.h"
-#include "picture/draw_graph.h"
 
 namespace app {
 namespace {
@@ -43,12 +43,12 @@ void RunPass(console::Console& console, picture::Presenter& pictures, graph::Mod
   EnterArcLists(console, model);
   console::ResetScreen(console.screen);
   if (name) name(pass, "graph");
-  picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
+  DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   AskPathEnds(console, model);
   EmptyAdjacency(model);
   graph::FindMinPath(console.screen, model);
   if (name) name(pass, "path");
-  picture::DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
+  DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
 }

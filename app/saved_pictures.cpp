@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "app/picture_prompt.h"
 #include "console/box.h"
-#include "picture/draw_graph.h"
 
 namespace app {
 
@@ -42,7 +42,7 @@ void SavedPictures::Close() {
   shown_.Close();
   if (error_ == 0) return;
   const std::string line = NotSavedLine(error_);
-  console::Box note = picture::PictureRefused;  // its window, colours and "press any key"
+  console::Box note = PictureRefused;  // its window, colours and "press any key"
   note.lines.front() = line;
   console::ShowBox(console_.screen, note);
   error_ = 0;

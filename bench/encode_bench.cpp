@@ -73,8 +73,8 @@ void BM_PixelFrame(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   const presentation::PixelProtocol* protocol =
       presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
-  const console::TerminalSize window{static_cast<int>(state.range(1)),
-                                     static_cast<int>(state.range(2)), 0, 0};
+  const terminal::TerminalSize window{static_cast<int>(state.range(1)),
+                                      static_cast<int>(state.range(2)), 0, 0};
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string out = presentation::PixelFrame(graphics, window, {protocol, 8, 20});

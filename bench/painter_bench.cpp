@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/painter.h"
 #include "graph/model.h"
 #include "picture/presenter.h"
+#include "terminal/painter.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void CountBytes(benchmark::State& state, const std::function<std::string()>& fra
 }
 
 std::string FirstFrame(console::Screen& screen) {
-  console::Painter painter;
+  terminal::Painter painter;
   return painter.Paint(screen);
 }
 
@@ -76,7 +76,7 @@ BENCHMARK(FirstScreen);
 
 void FullRedraw(benchmark::State& state) {
   console::Screen screen = ProgramScreens()[0];
-  console::Painter painter;
+  terminal::Painter painter;
   painter.Paint(screen);
   CountBytes(state, [&] {
     painter.Invalidate();
@@ -87,7 +87,7 @@ BENCHMARK(FullRedraw);
 
 void TypedDigit(benchmark::State& state) {
   std::vector<console::Screen> screens = ProgramScreens();
-  console::Painter painter;
+  terminal::Painter painter;
   CountBytes(state, [&] {
     painter.Paint(screens[1]);
     return painter.Paint(screens[2]);

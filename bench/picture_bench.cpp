@@ -44,7 +44,7 @@ void BM_CellFrame(benchmark::State& state) {
       presentation::CellGlyphs::Braille);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string frame = presentation::CellFrame(cells, console::Utf8Charset());
+    const std::string frame = presentation::CellFrame(cells, terminal::Utf8Charset());
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }

@@ -21,14 +21,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/charset.h"
-#include "console/key_decoder.h"
 #include "console/keys.h"
+#include "terminal/charset.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
-using console::KeyDecoder;
-using console::TerminalEvent;
+using terminal::KeyDecoder;
+using terminal::TerminalEvent;
 
 struct Record {
   std::string bytes;
@@ -159,7 +159,7 @@ void Settle(KeyDecoder& decoder, Run& run) {
 
 // Feeds the records, or only the plain ones; before each control string the pause passes, so
 // that the string begins where keys are read in both.
-Run Decode(const std::vector<Record>& records, const console::Charset& charset, bool withStrings,
+Run Decode(const std::vector<Record>& records, const terminal::Charset& charset, bool withStrings,
            size_t& readableReplies) {
   KeyDecoder decoder(charset);
   Run run;
@@ -202,8 +202,8 @@ bool Same(const std::vector<TerminalEvent>& a, const std::vector<TerminalEvent>&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const console::Charset latin1 = console::CharsetNamed("ISO-8859-1");
-  const console::Charset& charset = (data[0] & 1) != 0 ? latin1 : console::Utf8Charset();
+  static const terminal::Charset latin1 = terminal::CharsetNamed("ISO-8859-1");
+  const terminal::Charset& charset = (data[0] & 1) != 0 ? latin1 : terminal::Utf8Charset();
   const std::vector<Record> records = Records(data + 1, size - 1, charset.utf8);
 
   size_t readable = 0, none = 0;

@@ -5,35 +5,17 @@
 #include <numbers>
 #include <string>
 
-#include "console/box.h"
 #include "console/colours.h"
-#include "console/keys.h"
 #include "picture/arrow.h"
 #include "picture/round.h"
 
 namespace picture {
-
-// clang-format off
-const console::Box PictureRefused{
-    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
-    .lines = {" Изображение не может быть показано",
-              " Нажмите любую клавишу"}};
-// clang-format on
 
 namespace {
 
 using console::Cyan;
 using console::Red;
 using console::White;
-
-// The prompt box before the picture.
-// clang-format off
-const console::Box DrawPrompt{
-    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
-    .lines = {" ┌───────────┐    ┌──────────────────┐",
-              " │ESC - Выход│    │ENTER - Изобразить│",
-              " └───────────┘    └──────────────────┘"}};
-// clang-format on
 
 constexpr int Margin = 20;       // above and below the ellipse
 constexpr double Stretch = 1.4;  // the horizontal semi-axis over the vertical one
@@ -92,25 +74,6 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
     SetColor(graphics, Red);
     OutTextXY(graphics, p.x, p.y, std::to_string(i));
   }
-}
-
-void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets) {
-  console::ShowBox(console.screen, DrawPrompt);
-  if (console::ReadKey(console) == console::Esc) return;
-
-  Graphics graphics;
-  DrawGraphPicture(graphics, n, sets);
-  if (!pictures.Show(graphics)) {
-    // The program goes on without the picture: the text screen behind the box was never left.
-    CloseGraph(graphics);
-    console::ShowBox(console.screen, PictureRefused);
-    console::ReadKey(console);
-    return;
-  }
-  console::ReadKey(console);
-  pictures.Close();
-  CloseGraph(graphics);
-  console.screen.Blank();
 }
 
 }  // namespace picture

@@ -1,28 +1,15 @@
-// DrawGraph: the two-key prompt, then the graph's picture until a key is pressed.
+// The graph's picture: the vertices on an ellipse, the arcs with their arrowheads, the discs.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-#include "console/box.h"
-#include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/graphics.h"
-#include "picture/presenter.h"
 
 namespace picture {
 
 // Where the graphics driver is looked for; our graphics layer needs none.
 inline constexpr std::string_view DriverPath = "c:\\kiv\\drv";
-
-// The prompt box; Esc leaves it standing and draws nothing. Any other key draws the picture of
-// n vertices and the arcs in `sets`, shows it and waits for a key, then leaves a blank text screen.
-// The prompt box's window and colours stay in force on both ways out. A picture that cannot be
-// shown is told in the box instead, and a key is awaited.
-void DrawGraph(console::Console& console, Presenter& pictures, uint8_t n, graph::Adjacencies sets);
-
-// The box that takes the prompt box's place when the picture cannot be shown: what failed, then
-// "press any key".
-extern const console::Box PictureRefused;
 
 // The picture itself, from graphics mode on: the vertices on an ellipse, every arc with its
 // arrowhead, then the numbered discs. Graphics mode is left open.

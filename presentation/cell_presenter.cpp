@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "console/charset.h"
 #include "console/cp866.h"
-#include "console/painter.h"
-#include "console/sequences.h"
+#include "terminal/charset.h"
+#include "terminal/painter.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 
@@ -15,31 +15,31 @@ namespace {
 
 // A glyph in the terminal's set: as the text screen's glyphs are where code page 866 has it,
 // else its nearest ASCII character where the set is not UTF-8.
-void AppendGlyph(std::string& out, char32_t glyph, const console::Charset& charset) {
+void AppendGlyph(std::string& out, char32_t glyph, const terminal::Charset& charset) {
   const std::optional<uint8_t> byte = console::Cp866Of(glyph);
   if (byte) {
     out += charset.glyphBytes[*byte];
   } else if (charset.utf8) {
     console::AppendUtf8(out, glyph);
   } else {
-    out += console::NearestAscii(glyph);
+    out += terminal::NearestAscii(glyph);
   }
 }
 
 }  // namespace
 
-std::string CellFrame(const CellPicture& picture, const console::Charset& charset,
+std::string CellFrame(const CellPicture& picture, const terminal::Charset& charset,
                       console::ColourMode colours) {
-  std::string frame(console::seq::HideCursor);
+  std::string frame(terminal::seq::HideCursor);
   frame.reserve(static_cast<size_t>(picture.columns * picture.rows) * 4 + 1024);
   int foreground = -1, background = -1;
   for (int row = 1; row <= picture.rows; ++row) {
-    console::AppendCup(frame, 1, row);
+    terminal::AppendCup(frame, 1, row);
     for (int column = 1; column <= picture.columns; ++column) {
       const PictureCell& cell = picture.At(column, row);
       if (cell.foreground != foreground || cell.background != background) {
         foreground = cell.foreground, background = cell.background;
-        console::AppendSgr(frame, foreground, background, colours);
+        terminal::AppendSgr(frame, foreground, background, colours);
       }
       AppendGlyph(frame, cell.glyph, charset);
     }
@@ -53,11 +53,11 @@ CellGlyphs GlyphsFor(bool utf8, const char* term) {
 }
 
 bool CellPresenter::Draw() {
-  const console::TerminalSize size = terminal_.Size();
+  const terminal::TerminalSize size = terminal_.Size();
   const bool utf8 = terminal_.Utf8();
   const CellPicture picture =
       RenderCells(*shown_, size.columns, size.rows, GlyphsFor(utf8, std::getenv("TERM")));
-  const console::Charset& charset = utf8 ? console::Utf8Charset() : console::LocaleCharset();
+  const terminal::Charset& charset = utf8 ? terminal::Utf8Charset() : terminal::LocaleCharset();
   return terminal_.Write(CellFrame(picture, charset, terminal_.Colours()));
 }
 
@@ -72,7 +72,8 @@ bool CellPresenter::Show(const picture::Graphics& graphics) {
 void CellPresenter::Close() {
   terminal_.HideOverlay();
   shown_ = nullptr;
-  terminal_.Write(std::string(console::seq::GreyOnBlack) + std::string(console::seq::ClearScreen));
+  terminal_.Write(std::string(terminal::seq::GreyOnBlack) +
+                  std::string(terminal::seq::ClearScreen));
 }
 
 }  // namespace presentation

@@ -2,10 +2,10 @@
 #pragma once
 #include <string>
 
-#include "console/charset.h"
-#include "console/picture_terminal.h"
 #include "picture/presenter.h"
 #include "presentation/cell_picture.h"
+#include "terminal/charset.h"
+#include "terminal/picture_terminal.h"
 
 namespace presentation {
 
@@ -16,12 +16,12 @@ CellGlyphs GlyphsFor(bool utf8, const char* term);
 
 // The bytes of one frame: the cursor hidden, every cell from the top left with explicit colours,
 // the glyphs in the terminal's set (the nearest ASCII for one it lacks).
-std::string CellFrame(const CellPicture& picture, const console::Charset& charset,
+std::string CellFrame(const CellPicture& picture, const terminal::Charset& charset,
                       console::ColourMode colours = console::ColourMode::Indexed);
 
 class CellPresenter : public picture::Presenter {
  public:
-  explicit CellPresenter(console::PictureTerminal& terminal) : terminal_(terminal) {}
+  explicit CellPresenter(terminal::PictureTerminal& terminal) : terminal_(terminal) {}
 
   // Draws the picture at the window's size, and again whenever the window changes.
   bool Show(const picture::Graphics& graphics) override;
@@ -31,7 +31,7 @@ class CellPresenter : public picture::Presenter {
  private:
   bool Draw();
 
-  console::PictureTerminal& terminal_;
+  terminal::PictureTerminal& terminal_;
   const picture::Graphics* shown_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 namespace presentation {
 namespace {
 
-std::unique_ptr<picture::Presenter> PresenterFor(console::PictureTerminal& terminal,
+std::unique_ptr<picture::Presenter> PresenterFor(terminal::PictureTerminal& terminal,
                                                  const Detected& detected) {
   auto cells = std::make_unique<CellPresenter>(terminal);
   if (detected.protocol == nullptr) return cells;
@@ -19,7 +19,7 @@ std::unique_ptr<picture::Presenter> PresenterFor(console::PictureTerminal& termi
 // The terminal's answers arrive while the dialogue runs; the first picture decides.
 class ChosenAtTheFirstPicture : public picture::Presenter {
  public:
-  explicit ChosenAtTheFirstPicture(console::PictureTerminal& terminal)
+  explicit ChosenAtTheFirstPicture(terminal::PictureTerminal& terminal)
       : terminal_(terminal), detection_(std::make_unique<Detection>(terminal)) {}
 
   bool Show(const picture::Graphics& graphics) override {
@@ -35,14 +35,14 @@ class ChosenAtTheFirstPicture : public picture::Presenter {
   }
 
  private:
-  console::PictureTerminal& terminal_;
+  terminal::PictureTerminal& terminal_;
   std::unique_ptr<Detection> detection_;
   std::unique_ptr<picture::Presenter> chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal) {
+std::unique_ptr<picture::Presenter> ChoosePresenter(terminal::PictureTerminal& terminal) {
   return std::make_unique<ChosenAtTheFirstPicture>(terminal);
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 #include <memory>
 
-#include "console/picture_terminal.h"
 #include "picture/presenter.h"
+#include "terminal/picture_terminal.h"
 
 namespace presentation {
 
 // Pixels where the terminal speaks a pixel protocol (or MINPATH_PICTURE names one),
 // character cells elsewhere. Call it before the first screen is drawn: it asks, and never waits.
-std::unique_ptr<picture::Presenter> ChoosePresenter(console::PictureTerminal& terminal);
+std::unique_ptr<picture::Presenter> ChoosePresenter(terminal::PictureTerminal& terminal);
 
 }  // namespace presentation

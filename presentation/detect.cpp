@@ -57,7 +57,7 @@ std::optional<Pixels> Plausible(std::optional<Pixels> cell) {
 // The cell report; else the window in pixels (its report, else the tty's size) over the cell
 // counts; none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
-                               const console::TerminalSize& size) {
+                               const terminal::TerminalSize& size) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
   if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
   std::optional<Pixels> window = WindowReport(replies, 4);
@@ -80,7 +80,7 @@ Pixels GraphicSize(const std::vector<std::string>& replies) {
 
 }  // namespace
 
-Surroundings SurroundingsOf(const console::TerminalSize& size) {
+Surroundings SurroundingsOf(const terminal::TerminalSize& size) {
   const char* choice = std::getenv("MINPATH_PICTURE");
   const char* term = std::getenv("TERM");
   const std::string_view termName = term != nullptr ? term : "";
@@ -123,16 +123,16 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
   return {};
 }
 
-Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs) {
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
   Answers answers;
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    console::TerminalEvent event;
+    terminal::TerminalEvent event;
     if (left <= 0 || !next(event, static_cast<int>(left))) return answers;
-    if (event.kind == console::TerminalEvent::Kind::Key) {
+    if (event.kind == terminal::TerminalEvent::Kind::Key) {
       answers.keys.push_back(event.key);
       continue;
     }
@@ -141,7 +141,7 @@ Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& nex
   }
 }
 
-Detection::Detection(console::PictureTerminal& terminal) : terminal_(terminal) {
+Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) {
   if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
   terminal_.ExpectAnswers(true);
@@ -166,7 +166,7 @@ Detected Detection::Decide() {
   const Surroundings surroundings = SurroundingsOf(terminal_.Size());
   if (asked_ && !fenced_) {
     const Answers answers =
-        ReadAnswers([this](console::TerminalEvent& event,
+        ReadAnswers([this](terminal::TerminalEvent& event,
                            int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
                     DetectionBudget(surroundings));
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/picture_terminal.h"
 #include "presentation/pixel_protocol.h"
+#include "terminal/key_decoder.h"
+#include "terminal/picture_terminal.h"
 
 namespace presentation {
 
@@ -18,12 +18,12 @@ struct Surroundings {
   std::string
       choice{};  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
-  console::TerminalSize size{};
+  terminal::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
   bool remote = false;              // a remote session (SSH_CONNECTION or SSH_TTY set)
 };
 
-Surroundings SurroundingsOf(const console::TerminalSize& size);  // reads the environment
+Surroundings SurroundingsOf(const terminal::TerminalSize& size);  // reads the environment
 
 // All questions in one write: each protocol's own, then the cell and window sizes in pixels and
 // the device attributes.
@@ -53,13 +53,13 @@ struct Answers {
 
 // Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
 // attributes reply or until `budgetMs` have passed in all.
-Answers ReadAnswers(const std::function<bool(console::TerminalEvent&, int)>& next, int budgetMs);
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs);
 
 // The questions asked and the answers gathered since.
 class Detection {
  public:
   // Asks the terminal (when the answer matters) and listens for its replies from now on.
-  explicit Detection(console::PictureTerminal& terminal);
+  explicit Detection(terminal::PictureTerminal& terminal);
   ~Detection();
   Detection(const Detection&) = delete;
   Detection& operator=(const Detection&) = delete;
@@ -72,7 +72,7 @@ class Detection {
   void OnReply(std::string_view reply);
   void StopListening();
 
-  console::PictureTerminal& terminal_;
+  terminal::PictureTerminal& terminal_;
   bool asked_ = false;
   bool listening_ = false;
   bool fenced_ = false;  // the attributes reply came

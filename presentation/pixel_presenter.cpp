@@ -1,26 +1,26 @@
 #include "presentation/pixel_presenter.h"
 
-#include "console/painter.h"
-#include "console/sequences.h"
 #include "picture/raster.h"
+#include "terminal/painter.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
 
 std::string ClearBlack() {
-  return std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
+  return std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
 }
 
 }  // namespace
 
-std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
                        const Detected& terminal) {
   const PixelProtocol& protocol = *terminal.protocol;
   const PicturePlace place = protocol.place(window, terminal);
-  std::string frame(console::seq::HideCursor);
+  std::string frame(terminal::seq::HideCursor);
   frame += protocol.clear();
   frame += ClearBlack();
-  console::AppendCup(frame, place.column, place.row);
+  terminal::AppendCup(frame, place.column, place.row);
   // Drawn at the size shown, so that no one scales it.
   const std::vector<uint8_t> pixels =
       picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
@@ -29,7 +29,7 @@ std::string PixelFrame(const picture::Graphics& graphics, const console::Termina
   return frame;
 }
 
-PixelPresenter::PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
+PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
                                std::unique_ptr<picture::Presenter> cells)
     : terminal_(terminal), detected_(detected), cells_(std::move(cells)) {
   if (detected_.protocol->refused != nullptr)

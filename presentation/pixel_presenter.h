@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/picture_terminal.h"
 #include "picture/presenter.h"
 #include "presentation/pixel_protocol.h"
+#include "terminal/picture_terminal.h"
 
 namespace presentation {
 
@@ -17,13 +17,13 @@ inline constexpr int SmallestWidth = 320;
 inline constexpr int SmallestHeight = 240;
 
 // All the bytes that show the picture over a cleared black window, the cursor hidden.
-std::string PixelFrame(const picture::Graphics& graphics, const console::TerminalSize& window,
+std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
                        const Detected& terminal);
 
 class PixelPresenter : public picture::Presenter {
  public:
   // `terminal.protocol` is not null; `cells` shows the pictures once the terminal has refused one.
-  PixelPresenter(console::PictureTerminal& terminal, const Detected& detected,
+  PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
                  std::unique_ptr<picture::Presenter> cells);
   ~PixelPresenter() override;
   PixelPresenter(const PixelPresenter&) = delete;
@@ -36,7 +36,7 @@ class PixelPresenter : public picture::Presenter {
   void OnReply(std::string_view reply);
   bool TooSmall() const;
 
-  console::PictureTerminal& terminal_;
+  terminal::PictureTerminal& terminal_;
   Detected detected_;
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now

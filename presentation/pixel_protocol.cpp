@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "console/sequences.h"
 #include "presentation/kitty.h"
 #include "presentation/sixel.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
@@ -65,7 +65,7 @@ constexpr PixelProtocol Sixel{
 constexpr std::array<const PixelProtocol*, 2> Protocols{&Kitty, &Sixel};
 constexpr std::span<const PixelProtocol* const> PixelProtocols{Protocols};
 
-PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal) {
+PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const PixelBox box = FitFourByThree(window.columns * cellWidth, window.rows * cellHeight);
   const int columns =
@@ -79,7 +79,7 @@ PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& ter
           static_cast<int>(width * shrink),   static_cast<int>(height * shrink)};
 }
 
-PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal) {
+PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const int widest =
       std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
@@ -99,7 +99,7 @@ PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& ter
 }
 
 std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {
-  const std::string prefix = std::string(console::seq::Csi) + std::string(marker);
+  const std::string prefix = std::string(terminal::seq::Csi) + std::string(marker);
   if (!reply.starts_with(prefix) || !reply.ends_with(final)) return {};
   std::vector<int> numbers{0};
   for (char byte : reply.substr(prefix.size(), reply.size() - prefix.size() - 1)) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/picture_terminal.h"
 #include "presentation/pixel_view.h"
+#include "terminal/picture_terminal.h"
 
 namespace presentation {
 
@@ -40,7 +40,7 @@ struct PixelProtocol {
   std::string_view name;   // its MINPATH_PICTURE value
   std::string_view query;  // asked at start-up, before the questions every detection asks
   bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
-  PicturePlace (*place)(const console::TerminalSize& window, const Detected& terminal);
+  PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
   std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
   // Removes the picture shown, before the window is cleared, and on every way out of the program.
   std::string (*clear)();
@@ -55,11 +55,11 @@ extern const PixelProtocol Sixel;
 // The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
 // drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
 // screen's 2880 x 2160; beyond that the terminal scales).
-PicturePlace KittyPlace(const console::TerminalSize& window, const Detected& terminal);
+PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
 // The largest 4:3 area above the last row (an image reaching it would scroll the screen),
 // within the largest image the terminal tells (else 1000 x 1000 pixels), its height a whole
 // number of six-row bands; centred.
-PicturePlace SixelPlace(const console::TerminalSize& window, const Detected& terminal);
+PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal);
 
 // The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.
 std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final);

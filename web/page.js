@@ -101,7 +101,7 @@ terminal.onData((data) => {
   if (inputCame) inputCame();
 });
 
-// What the program's side of the terminal calls (console/web_platform.cpp).
+// What the program's side of the terminal calls (terminal/web_platform.cpp).
 const programTerminal = {
   write(bytes) { terminal.write(bytes); },
   pendingInput() { return input.length; },

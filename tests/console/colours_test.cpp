@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/painter.h"
+#include "terminal/painter.h"
 
 namespace console {
 namespace {
@@ -56,7 +56,7 @@ TEST(AppendSgr, WritesThePcColoursExactlyOrAsTheTerminalsIndexes) {
   };
   for (const Case& c : cases) {
     std::string out;
-    AppendSgr(out, c.foreground, c.background, c.mode);
+    terminal::AppendSgr(out, c.foreground, c.background, c.mode);
     EXPECT_EQ(out, c.sgr) << c.foreground << " on " << c.background;
   }
 }
@@ -68,7 +68,8 @@ TEST(Painter, PaintsTheScreenInTheColourModeItWasGiven) {
   screen.TextBackground(6);
   screen.ClrScr();
   screen.Write("x");
-  const std::string frame = Painter(Utf8Charset(), ColourMode::Exact).Paint(screen);
+  const std::string frame =
+      terminal::Painter(terminal::Utf8Charset(), ColourMode::Exact).Paint(screen);
   EXPECT_NE(frame.find("38;2;0;0;0;48;2;170;85;0m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";43m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";30"), std::string::npos) << frame;

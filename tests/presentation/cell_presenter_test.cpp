@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/charset.h"
+#include "terminal/charset.h"
 
 namespace presentation {
 namespace {
@@ -20,7 +20,7 @@ TEST(CellFrame, EveryRowPlacedWithExplicitColoursInAnsiOrder) {
   const std::vector<PictureCell> cells = {{U'a', 4, 3}, {U'b', 4, 3},  {U'1', 4, 15},
                                           {U'→', 1, 6}, {U' ', 9, 14}, {U' ', 9, 14}};
   const CellPicture picture = Picture(3, 2, cells);
-  EXPECT_EQ(CellFrame(picture, console::Utf8Charset()),
+  EXPECT_EQ(CellFrame(picture, terminal::Utf8Charset()),
             "\x1b[?25l"
             "\x1b[1;1H\x1b[0;31;46mab\x1b[0;31;107m1"
             "\x1b[2;1H\x1b[0;34;43m\u2192\x1b[0;94;103m  ");
@@ -29,7 +29,7 @@ TEST(CellFrame, EveryRowPlacedWithExplicitColoursInAnsiOrder) {
 // In an 8-bit set the glyphs of code page 866 go out as the set has them (KOI8-R's box drawing
 // and half blocks), the others as their nearest ASCII character.
 TEST(CellFrame, InAnEightBitSetTheGlyphsAreTheSetsOrTheirNearestAscii) {
-  const console::Charset koi8 = console::CharsetNamed("KOI8-R");
+  const terminal::Charset koi8 = terminal::CharsetNamed("KOI8-R");
   ASSERT_FALSE(koi8.utf8);
   const CellPicture picture =
       Picture(5, 1, {{U'1', 0, 0}, {U'─', 0, 0}, {U'▀', 0, 0}, {U'►', 0, 0}, {U'⠒', 0, 0}});
@@ -37,9 +37,9 @@ TEST(CellFrame, InAnEightBitSetTheGlyphsAreTheSetsOrTheirNearestAscii) {
 }
 
 TEST(CellFrame, InTwentyFourBitColourThePcColoursExactly) {
-  EXPECT_EQ(
-      CellFrame(Picture(1, 1, {{U'1', 4, 15}}), console::Utf8Charset(), console::ColourMode::Exact),
-      "\x1b[?25l\x1b[1;1H\x1b[0;38;2;170;0;0;48;2;255;255;255m1");
+  EXPECT_EQ(CellFrame(Picture(1, 1, {{U'1', 4, 15}}), terminal::Utf8Charset(),
+                      console::ColourMode::Exact),
+            "\x1b[?25l\x1b[1;1H\x1b[0;38;2;170;0;0;48;2;255;255;255m1");
 }
 
 TEST(CellFrame, GlyphsForTheTerminal) {

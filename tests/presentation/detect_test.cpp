@@ -15,7 +15,7 @@ namespace presentation {
 namespace {
 
 using console::Key;
-using console::TerminalEvent;
+using terminal::TerminalEvent;
 
 const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
@@ -35,7 +35,7 @@ TEST_P(Decision, FromTheReplies) {
   EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
 }
 
-const console::TerminalSize Window80x25{80, 25, 0, 0};
+const terminal::TerminalSize Window80x25{80, 25, 0, 0};
 constexpr Detected Cells{};
 
 void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.what; }
@@ -165,7 +165,7 @@ struct ScriptedTerminal {
   explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
 
   std::deque<std::string> reads;
-  console::KeyDecoder decoder;
+  terminal::KeyDecoder decoder;
   std::vector<int> timeouts;
 
   bool Next(TerminalEvent& event, int timeoutMs) {

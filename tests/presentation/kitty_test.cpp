@@ -145,7 +145,7 @@ TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
 TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
   struct Case {
     const char* what;
-    console::TerminalSize window;
+    terminal::TerminalSize window;
     int cellWidth, cellHeight;
     PicturePlace place;
   };

@@ -8,27 +8,27 @@
 #include <memory>
 #include <string>
 
-#include "console/sequences.h"
 #include "picture/draw_graph.h"
 #include "presentation/chooser.h"
 #include "presentation/detect.h"
 #include "presentation/kitty.h"
 #include "support/fake_pictures.h"
 #include "support/graph_builder.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
 
-class ScriptedTerminal : public console::PictureTerminal {
+class ScriptedTerminal : public terminal::PictureTerminal {
  public:
-  console::TerminalSize size{80, 25, 0, 0};
+  terminal::TerminalSize size{80, 25, 0, 0};
   bool writable = true;
   std::string written;
   std::function<bool()> cover;  // the picture covering the window, if any
   std::function<void(std::string_view)> listener;
   std::string wayOut;
 
-  console::TerminalSize Size() const override { return size; }
+  terminal::TerminalSize Size() const override { return size; }
   bool Utf8() const override { return true; }
   bool Write(std::string_view bytes) override {
     if (writable) written += bytes;
@@ -41,7 +41,7 @@ class ScriptedTerminal : public console::PictureTerminal {
     return false;
   }
   void HideOverlay() override { cover = nullptr; }
-  bool NextEvent(console::TerminalEvent&, int) override { return false; }  // silence
+  bool NextEvent(terminal::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
   void ExpectAnswers(bool) override {}
   void ListenToReplies(std::function<void(std::string_view)> to) override {
@@ -51,7 +51,7 @@ class ScriptedTerminal : public console::PictureTerminal {
 };
 
 const std::string ClearBlack =
-    std::string(console::seq::OnBlack) + std::string(console::seq::ClearScreen);
+    std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
 
 picture::Graphics Picture() {
   picture::Graphics graphics;

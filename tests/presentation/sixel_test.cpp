@@ -199,7 +199,7 @@ TEST(Scaling, FourByThreeBoxes) {
 TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
   struct Case {
     const char* what;
-    console::TerminalSize window;
+    terminal::TerminalSize window;
     int cellWidth, cellHeight;
     std::array<int, 2> graphic{};  // the largest image the terminal tells; 0 x 0: none
     PicturePlace place;

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "console/platform.h"
 #include "console/screen.h"
+#include "terminal/platform.h"
 
 // clang-format off
 EM_ASYNC_JS(void, minpath_wait_for_input, (int timeoutMs), {
@@ -25,7 +25,7 @@ EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().
 EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
 // clang-format on
 
-namespace console::platform {
+namespace terminal::platform {
 
 bool IsTerminal() { return true; }
 bool TermCanAddress() { return true; }
@@ -58,4 +58,4 @@ WindowSize QueryWindowSize() {
   return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
 }
 
-}  // namespace console::platform
+}  // namespace terminal::platform

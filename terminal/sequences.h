@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-namespace console::seq {
+namespace terminal::seq {
 
 inline constexpr std::string_view Csi = "\x1b[";
 inline constexpr std::string_view St = "\x1b\\";  // ends a control string (APC, DCS)
@@ -17,4 +17,4 @@ inline constexpr std::string_view GreyOnBlack = "\x1b[0;37;40m";  // the termina
 inline constexpr std::string_view ClearScreen = "\x1b[2J";        // in the current background
 inline constexpr std::string_view Home = "\x1b[H";
 
-}  // namespace console::seq
+}  // namespace terminal::seq

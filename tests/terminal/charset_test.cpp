@@ -1,9 +1,10 @@
 // The screen's glyphs in the terminal's character set, and which sets read C1 controls.
-#include "console/charset.h"
+#include "terminal/charset.h"
 
 #include <gtest/gtest.h>
 
-namespace console {
+namespace terminal {
+
 namespace {
 
 struct GlyphCase {
@@ -71,4 +72,4 @@ TEST(Charset, WhichSetsAreWhich) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

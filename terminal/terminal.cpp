@@ -1,4 +1,4 @@
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,11 +7,13 @@
 
 #include "console/halt.h"
 #include "console/keys.h"
-#include "console/painter.h"
-#include "console/platform.h"
-#include "console/sequences.h"
+#include "terminal/painter.h"
+#include "terminal/platform.h"
+#include "terminal/sequences.h"
 
-namespace console {
+namespace terminal {
+
+using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
 constexpr char GoneMessage[] = "minpath: терминал закрыт";
@@ -305,4 +307,4 @@ Key TerminalKeyboard::NextKey() {
   }
 }
 
-}  // namespace console
+}  // namespace terminal

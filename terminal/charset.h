@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 struct Charset {
   bool utf8 = true;
@@ -36,4 +36,4 @@ const Charset& Utf8Charset();
 // arrows and triangles as < > ^ v, blocks and shades as #; '?' for the rest.
 char NearestAscii(char32_t glyph);
 
-}  // namespace console
+}  // namespace terminal

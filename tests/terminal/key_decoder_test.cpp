@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 
 #include "console/keys.h"
 
-namespace console {
+namespace terminal {
+
+using namespace console;  // the text screen: its cells, keys and colours
 
 std::ostream& operator<<(std::ostream& out, const Key& key) {
   return out << "{" << int{key.code} << "," << int{key.scan} << "}";
@@ -360,4 +362,4 @@ TEST(KeyDecoder, GarbageNeverStopsTheDecoder) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

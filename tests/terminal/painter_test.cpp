@@ -1,7 +1,7 @@
 // The painter's bytes replayed into a terminal emulator (libvterm, in this process): after every
 // frame the terminal shows exactly the screen model, cursor included; and a frame costs only
 // what changed.
-#include "console/painter.h"
+#include "terminal/painter.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -17,9 +17,9 @@ namespace {
 
 using console::Cell;
 using console::Columns;
-using console::Painter;
 using console::Rows;
 using console::Screen;
+using terminal::Painter;
 
 // An 80 x 25 terminal that takes the painter's bytes.
 class Emulator {

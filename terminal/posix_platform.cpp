@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/platform.h"
+#include "terminal/platform.h"
 
-namespace console::platform {
+namespace terminal::platform {
 namespace {
 
 // ---- State a signal handler reaches ----
@@ -274,4 +274,4 @@ WindowSize QueryWindowSize() {
   return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 
-}  // namespace console::platform
+}  // namespace terminal::platform

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/charset.h"
 #include "console/keyboard.h"
+#include "terminal/charset.h"
 
-namespace console {
+namespace terminal {
 
 struct TerminalEvent {
   enum class Kind { Key, Reply };
   Kind kind = Kind::Key;
-  Key key{};
+  console::Key key{};
   // The reply in its 7-bit form, from its ESC to its final byte or string terminator; a longer
   // one is cut to its first MaxReply bytes (whole parameters) and its end.
   std::string reply;
@@ -83,7 +83,7 @@ class KeyDecoder {
   void Abandon();
   void Keep(uint8_t byte);
   void Finish();  // back to reading keys, nothing kept
-  void EmitKey(Key key);
+  void EmitKey(console::Key key);
   void EmitReply(std::string reply);
 
   const Charset* charset_;
@@ -100,4 +100,4 @@ class KeyDecoder {
   std::deque<TerminalEvent> events_;
 };
 
-}  // namespace console
+}  // namespace terminal

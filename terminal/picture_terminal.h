@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/colours.h"
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
-namespace console {
+namespace terminal {
 
 struct TerminalSize {
   int columns = 0;
@@ -23,7 +23,7 @@ class PictureTerminal {
   virtual TerminalSize Size() const = 0;
   virtual bool Utf8() const = 0;
   // How colours are written: as the terminal's 16, or exactly.
-  virtual ColourMode Colours() const { return ColourMode::Indexed; }
+  virtual console::ColourMode Colours() const { return console::ColourMode::Indexed; }
   // Raw bytes to the terminal, all of them, at once; false when the terminal cannot be written.
   virtual bool Write(std::string_view bytes) = 0;
 
@@ -37,7 +37,7 @@ class PictureTerminal {
   // The next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
   virtual bool NextEvent(TerminalEvent& event, int timeoutMs) = 0;
   // A key read before its time (during the start-up questions): it comes first, in push order.
-  virtual void PushBackKey(Key key) = 0;
+  virtual void PushBackKey(console::Key key) = 0;
   // The terminal has just been asked (`expected`): an ESC starts its answer, not the Esc key,
   // until its device attributes (the last answer) come or the answers are no longer waited for.
   virtual void ExpectAnswers(bool expected) = 0;
@@ -47,4 +47,4 @@ class PictureTerminal {
   virtual void ResetAlsoWith(std::string_view bytes) = 0;
 };
 
-}  // namespace console
+}  // namespace terminal

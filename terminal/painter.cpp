@@ -1,12 +1,14 @@
-#include "console/painter.h"
+#include "terminal/painter.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "console/colours.h"
-#include "console/sequences.h"
+#include "terminal/sequences.h"
 
-namespace console {
+namespace terminal {
+
+using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
 // Blanks wider than this are erased (ECH, then a move past them) rather than written.
@@ -185,4 +187,4 @@ void Painter::Put(std::string& out, const Cell& cell) {
   ++column_;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace console::platform {
+namespace terminal::platform {
 
 // Input and output are a terminal.
 bool IsTerminal();
@@ -64,4 +64,4 @@ struct WindowSize {
 };
 WindowSize QueryWindowSize();
 
-}  // namespace console::platform
+}  // namespace terminal::platform

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.h"
 #include "console/keyboard.h"
-#include "console/painter.h"
-#include "console/picture_terminal.h"
 #include "console/screen.h"
+#include "terminal/key_decoder.h"
+#include "terminal/painter.h"
+#include "terminal/picture_terminal.h"
 
-namespace console {
+namespace terminal {
 
 // What the program believes of a terminal's claims: sizes beyond these are cut to them.
 inline constexpr int MaxColumns = 512;
@@ -31,7 +31,7 @@ class Terminal : public PictureTerminal {
   // Shows the screen: only the cells that changed since the last call, the cursor at its place
   // and visible, the bells rung. While the window is smaller than 80 x 25 it shows a message
   // instead. While an overlay (a picture) covers the window, the text is not drawn.
-  void Present(Screen& screen);
+  void Present(console::Screen& screen);
 
   // What the pictures use; see PictureTerminal. Writes are queued: they go out while the program
   // waits for keys. Write waits (for the terminal, and acting on signals) only while far too much
@@ -39,10 +39,10 @@ class Terminal : public PictureTerminal {
   bool Write(std::string_view bytes) override;
   TerminalSize Size() const override { return size_; }
   bool Utf8() const override { return utf8_; }
-  ColourMode Colours() const override { return colours_; }
+  console::ColourMode Colours() const override { return colours_; }
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
-  void PushBackKey(Key key) override;
+  void PushBackKey(console::Key key) override;
   void ListenToReplies(std::function<void(std::string_view)> listener) override;
   void ExpectAnswers(bool expected) override { decoder_.ExpectReply(expected); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
@@ -61,7 +61,7 @@ class Terminal : public PictureTerminal {
   // cursor shown on a fresh line below the last row used, the modes given back; within about a
   // second, whatever the terminal does. `cut`: what is still queued is dropped first (a picture
   // cut short ends its control string).
-  void Leave(Screen& screen, bool cut);
+  void Leave(console::Screen& screen, bool cut);
 
  private:
   std::string ResetBytes() const;
@@ -84,28 +84,29 @@ class Terminal : public PictureTerminal {
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
   KeyDecoder decoder_;
-  std::deque<Key> pendingKeys_;
+  std::deque<console::Key> pendingKeys_;
   std::function<void(std::string_view)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
-  ColourMode colours_ = ColourMode::Indexed;
+  console::ColourMode colours_ = console::ColourMode::Indexed;
   std::function<bool()> overlay_;
   Painter painter_;
   bool tooSmallShown_ = false;
-  Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
+  console::Screen* last_ = nullptr;  // the screen last presented, for redraws on resize
 };
 
 // The keyboard of the real terminal: takes the keys that have arrived, and shows the screen only
 // before it has to wait for more (one frame per batch, as a paste comes); terminal replies never
 // become keys, and keys typed while the window is too small are dropped (but Ctrl+C).
-class TerminalKeyboard : public Keyboard {
+class TerminalKeyboard : public console::Keyboard {
  public:
-  TerminalKeyboard(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}
-  Key NextKey() override;
+  TerminalKeyboard(Terminal& terminal, console::Screen& screen)
+      : terminal_(terminal), screen_(screen) {}
+  console::Key NextKey() override;
 
  private:
   Terminal& terminal_;
-  Screen& screen_;
+  console::Screen& screen_;
 };
 
-}  // namespace console
+}  // namespace terminal

@@ -6,38 +6,41 @@
 #include <array>
 #include <string>
 
-#include "console/charset.h"
 #include "console/colours.h"
 #include "console/screen.h"
+#include "terminal/charset.h"
 
-namespace console {
+namespace terminal {
 
 class Painter {
  public:
   // `charset` (the terminal's, for the glyphs) outlives the painter.
-  explicit Painter(const Charset& charset = Utf8Charset(), ColourMode colours = ColourMode::Indexed)
+  explicit Painter(const Charset& charset = Utf8Charset(),
+                   console::ColourMode colours = console::ColourMode::Indexed)
       : charset_(&charset), colours_(colours) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
   // visible, bells rung; empty when nothing changed. Takes the screen's pending bells.
-  std::string Paint(Screen& screen);
+  std::string Paint(console::Screen& screen);
 
   // The terminal's content, cursor and colours are unknown (cleared, resized, covered, written
   // by someone else): the next frame clears it and draws every cell.
   void Invalidate();
 
  private:
-  void Clear(const Screen& screen, std::string& out);
-  void PaintRow(const Screen& screen, int row, std::string& out);
+  void Clear(const console::Screen& screen, std::string& out);
+  void PaintRow(const console::Screen& screen, int row, std::string& out);
   void MoveTo(std::string& out, int column, int row);
   void SetColours(std::string& out, int foreground, int background);
-  void Put(std::string& out, const Cell& cell);
-  bool WritesOver(const Screen& screen, int row, int upTo) const;
-  Cell& Shown(int column, int row) { return shown_[(row - 1) * Columns + column - 1]; }
+  void Put(std::string& out, const console::Cell& cell);
+  bool WritesOver(const console::Screen& screen, int row, int upTo) const;
+  console::Cell& Shown(int column, int row) {
+    return shown_[(row - 1) * console::Columns + column - 1];
+  }
 
   const Charset* charset_;
-  ColourMode colours_;
-  std::array<Cell, Columns * Rows> shown_{};
+  console::ColourMode colours_;
+  std::array<console::Cell, console::Columns * console::Rows> shown_{};
   bool valid_ = false;
   // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the
   // last column (the next glyph would go to the next row).
@@ -49,7 +52,7 @@ class Painter {
 // The SGR sequence that sets a PC colour pair from any state: indexed, colours 8..15 as the
 // bright foregrounds (90..97) and backgrounds (100..107); or exact, as 24-bit colours.
 void AppendSgr(std::string& out, int foreground, int background,
-               ColourMode colours = ColourMode::Indexed);
+               console::ColourMode colours = console::ColourMode::Indexed);
 void AppendCup(std::string& out, int column, int row);
 
-}  // namespace console
+}  // namespace terminal

@@ -1,6 +1,6 @@
 // Terminal bytes to PC keys, one byte at a time: a state for each kind of sequence being read,
 // and the bounded start of it where its content matters (a key's parameters, a reply's text).
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -9,7 +9,9 @@
 #include "console/cp866.h"
 #include "console/keys.h"
 
-namespace console {
+namespace terminal {
+
+using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
 constexpr uint8_t EscByte = 0x1b;
@@ -362,4 +364,4 @@ void KeyDecoder::EmitReply(std::string reply) {
   events_.push_back({TerminalEvent::Kind::Reply, {}, std::move(reply)});
 }
 
-}  // namespace console
+}  // namespace terminal

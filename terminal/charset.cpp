@@ -1,6 +1,6 @@
 // The terminal's character set: for an 8-bit set, the character of every byte is asked of iconv
 // once, and the screen's code page 866 glyphs are matched against them.
-#include "console/charset.h"
+#include "terminal/charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -10,7 +10,9 @@
 
 #include "console/cp866.h"
 
-namespace console {
+namespace terminal {
+
+using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
 using Characters = std::array<char32_t, 256>;  // the character of each byte, 0 where none
@@ -141,4 +143,4 @@ char NearestAscii(char32_t glyph) {
   return glyph >= U'─' && glyph <= U'╿' ? '+' : '?';  // the corners and crossings of boxes
 }
 
-}  // namespace console
+}  // namespace terminal
