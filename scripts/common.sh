@@ -4,7 +4,8 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 build_packages=(cmake g++ make pkg-config zlib1g-dev)
 package_packages=(dpkg-dev file)
-test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux locales
+unit_packages=(libgtest-dev libvterm-dev libpng-dev)  # the tests' shared helpers link all three
+test_packages=("${unit_packages[@]}" libbenchmark-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format)
 web_packages=(emscripten chromium fonts-dejavu-core python3 python3-fonttools python3-brotli)
