@@ -22,7 +22,7 @@ std::string PixelFrame(const picture::Graphics& graphics, const terminal::Termin
 
 class PixelPresenter : public picture::Presenter {
  public:
-  // `terminal.protocol` is not null; `cells` shows the pictures once the terminal has refused one.
+  // `detected.protocol` is not null; `cells` shows the pictures once the terminal has refused one.
   PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
                  std::unique_ptr<picture::Presenter> cells);
   ~PixelPresenter() override;

@@ -43,7 +43,8 @@ class PictureTerminal {
   virtual void ExpectAnswers(bool expected) = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
   virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
-  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
+  // Bytes written on every way out before the usual reset of colours and cursor, for a picture
+  // protocol's clean-up.
   virtual void ResetAlsoWith(std::string_view bytes) = 0;
 };
 
