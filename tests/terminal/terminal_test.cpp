@@ -14,9 +14,9 @@
 #include "console/colours.h"
 #include "console/halt.h"
 #include "console/keys.h"
+#include "support/scripted_platform.h"
 #include "terminal/charset.h"
 #include "terminal/sequences.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
@@ -81,6 +81,12 @@ class TerminalTest : public testing::Test {
   void Idle() {
     TerminalEvent event;
     EXPECT_FALSE(terminal->NextEvent(event, 0));
+  }
+
+  // The window becomes `size`, and the terminal acts on it.
+  void ResizeTo(const WindowSize& size) {
+    platform.Resize(size);
+    Idle();
   }
 
   // The next event, which must come.
@@ -159,8 +165,10 @@ TEST_F(TerminalTest, ATerminalThatCannotBeWrittenFailsEveryWriteAndStillLetsGo) 
 TEST_F(TerminalTest, AnOverlayCoversTheTextUntilHiddenAndIsDrawnAgainAfterAResize) {
   terminal->Present(screen);
   int draws = 0;
-  EXPECT_TRUE(terminal->ShowOverlay([&] { ++draws;
-    return terminal->Write("<picture>"); }));
+  EXPECT_TRUE(terminal->ShowOverlay([&] {
+    ++draws;
+    return terminal->Write("<picture>");
+  }));
   EXPECT_EQ(draws, 1);
 
   const size_t covered = platform.written.size();
@@ -168,9 +176,7 @@ TEST_F(TerminalTest, AnOverlayCoversTheTextUntilHiddenAndIsDrawnAgainAfterAResiz
   terminal->Present(screen);
   EXPECT_EQ(WrittenSince(covered), "") << "the text is not drawn over the picture";
 
-  platform.Resize(FullWindow);
-  platform.Type("x");
-  Next();
+  ResizeTo(FullWindow);
   EXPECT_EQ(draws, 2);
   EXPECT_EQ(WrittenSince(covered), "<picture>");
 
@@ -189,16 +195,15 @@ TEST_F(TerminalTest, AnOverlayWhoseFirstDrawFailsIsTakenAway) {
 }
 
 TEST_F(TerminalTest, AnOverlayInATooSmallWindowIsDrawnOnceTheWindowIsLargeEnough) {
-  platform.Resize(SmallWindow);
-  Idle();
+  ResizeTo(SmallWindow);
   int draws = 0;
-  EXPECT_TRUE(terminal->ShowOverlay([&] { ++draws;
-    return true; }));
+  EXPECT_TRUE(terminal->ShowOverlay([&] {
+    ++draws;
+    return true;
+  }));
   EXPECT_EQ(draws, 0);
 
-  platform.Resize(FullWindow);
-  platform.Type("x");
-  Next();
+  ResizeTo(FullWindow);
   EXPECT_EQ(draws, 1);
 }
 
@@ -275,7 +280,8 @@ TEST_F(TerminalTest, TheEmergencyBytesLeaveTheCursorBelowTheScreenShown) {
   EXPECT_TRUE(platform.emergencyBytes.starts_with(seq::St)) << Visible(platform.emergencyBytes);
   EXPECT_TRUE(Has(platform.emergencyBytes, seq::ResetColours)) << Visible(platform.emergencyBytes);
   EXPECT_TRUE(Has(platform.emergencyBytes, seq::ShowCursor)) << Visible(platform.emergencyBytes);
-  EXPECT_TRUE(platform.emergencyBytes.ends_with(CursorAtRow(5))) << Visible(platform.emergencyBytes);
+  EXPECT_TRUE(platform.emergencyBytes.ends_with(CursorAtRow(5)))
+      << Visible(platform.emergencyBytes);
 }
 
 TEST_F(TerminalTest, AStopGivesTheTerminalBackAndTheResumeRedrawsKeepingTypedKeys) {
@@ -288,7 +294,8 @@ TEST_F(TerminalTest, AStopGivesTheTerminalBackAndTheResumeRedrawsKeepingTypedKey
   EXPECT_EQ(platform.unsentDrops, 1);
   EXPECT_EQ(platform.suspensions, 1);
   EXPECT_EQ(platform.modesGivenBack, 1);
-  const std::string reset = WrittenSince(start).substr(0, platform.writtenWhenModesGivenBack - start);
+  const std::string reset =
+      WrittenSince(start).substr(0, platform.writtenWhenModesGivenBack - start);
   EXPECT_TRUE(reset.starts_with(seq::St)) << Visible(reset);
   EXPECT_TRUE(reset.ends_with(seq::ShowCursor)) << Visible(reset);
 
@@ -355,9 +362,7 @@ TEST_F(TerminalTest, AResumeFromOutsideTakesRawModeAgainAndRedraws) {
 TEST_F(TerminalTest, ASmallWindowShowsTheMessageOnceAndTheScreenComesBackWhole) {
   terminal->Present(screen);
   const size_t start = platform.written.size();
-  platform.Resize(SmallWindow);
-  platform.Type("x");
-  Next();
+  ResizeTo(SmallWindow);
   EXPECT_TRUE(terminal->TooSmall());
   EXPECT_EQ(terminal->Size().columns, SmallWindow.columns);
   const std::string shown = WrittenSince(start);
@@ -369,9 +374,7 @@ TEST_F(TerminalTest, ASmallWindowShowsTheMessageOnceAndTheScreenComesBackWhole) 
   terminal->Present(screen);
   EXPECT_EQ(WrittenSince(again), "") << "the message stays as it is";
 
-  platform.Resize(FullWindow);
-  platform.Type("x");
-  Next();
+  ResizeTo(FullWindow);
   EXPECT_FALSE(terminal->TooSmall());
   EXPECT_EQ(WrittenSince(again), WholeFrame(screen));
 }
@@ -388,15 +391,13 @@ TEST_F(TerminalTest, KeysTypedWhileTheWindowIsTooSmallAreDroppedButCtrlC) {
 }
 
 TEST_F(TerminalTest, TheWindowsClaimsAreCutAndNoSizeAtAllIsLargeEnough) {
-  platform.Resize({100000, 100000, 1000000, 1000000});
-  Idle();
+  ResizeTo({100000, 100000, 1000000, 1000000});
   EXPECT_EQ(terminal->Size().columns, terminal::MaxColumns);
   EXPECT_EQ(terminal->Size().rows, terminal::MaxRows);
   EXPECT_EQ(terminal->Size().pixelWidth, terminal::MaxPixels);
   EXPECT_EQ(terminal->Size().pixelHeight, terminal::MaxPixels);
 
-  platform.Resize({});
-  Idle();
+  ResizeTo({});
   EXPECT_FALSE(terminal->TooSmall());
 }
 
