@@ -1,4 +1,6 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
+#include "terminal/charset.h"
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
@@ -139,6 +142,14 @@ int main(int argc, char** argv) {
         "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
         "запустите её в терминале, который понимает управляющие последовательности\n",
         stderr);
+    return 1;
+  }
+  if (!terminal::HasCyrillic(terminal::LocaleCharset())) {
+    // The one line a terminal without Cyrillic can show.
+    std::fprintf(stderr,
+                 "minpath: the locale's character set %s has no Cyrillic letters; set a UTF-8 or "
+                 "Cyrillic locale (LANG=C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
+                 nl_langinfo(CODESET));
     return 1;
   }
   return Run(*keep);
