@@ -255,7 +255,7 @@ void KeyDecoder::BeginString(Str kind) {
   string_ = kind;
 }
 
-// A control string: ended by ST (ESC \\, or 0x9c in an 8-bit set, C2 9C in UTF-8), an OSC also
+// A control string: ended by ST (ESC \, or 0x9c in an 8-bit set, C2 9C in UTF-8), an OSC also
 // by BEL. Only the graphics protocol's answers (APC) are kept; the content of the others is
 // skipped. A control byte ends the string cut short and is read afresh.
 void KeyDecoder::InString(uint8_t byte) {
