@@ -142,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HugeClaims,
                            return claim.param.name;
                          });
 
+// Under GNU screen with TERM naming another terminal, nothing is asked that screen would take
+// for a title string the window keeps after the program: no question at all.
+TEST(InsideScreen, NothingIsAsked) {
+  VtermSession term({}, 25, 80, {{"STY", "4242.pts-0.host"}});
+  ASSERT_TRUE(ReachStages(term, 0));
+  EXPECT_EQ(term.Received().find("\x1b_G"), std::string::npos);
+  EXPECT_EQ(term.Received().find("\x1b[c"), std::string::npos);
+}
+
 // A kitty picture of 2,880 x 2,160 with the address space capped 2 MB above what the program holds
 // at the prompt: the memory runs out while the picture is made. The refusal box tells it, and the
 // pass goes on; the program never aborts.
