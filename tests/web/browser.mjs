@@ -10,8 +10,9 @@ import {createRequire} from "node:module";
 const require = createRequire(new URL("../../web/package.json", import.meta.url));
 const puppeteer = require("puppeteer-core");
 
-const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-               ".wasm": "application/wasm", ".ttf": "font/ttf"};
+const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+               ".css": "text/css", ".wasm": "application/wasm", ".woff2": "font/woff2", ".svg": "image/svg+xml",
+               ".webmanifest": "application/manifest+json"};
 
 // Serves `site` on a free port of 127.0.0.1; resolves to the server and its address.
 function Serve(site) {
