@@ -83,9 +83,19 @@ export function StartLinks(page) {
   if (read.error) page.note(Texts.malformed + read.error);
   const keys = read.graph ? GraphKeys(read.graph) : {entry: [], ends: []};
   let lines = keys.entry;  // still to type
-  let holding = lines.length > 0;  // the student's keys are dropped until the lines are read
+  let holding = lines.length > 0;  // the student's keys are held back until the lines are read
   let firstRun = true, timer = null;
   let shown = null;  // the graph of the pass on screen, once its arcs are entered
+
+  // While typing for the student, the student's own keys never reach the terminal; the terminal's
+  // replies to the program still do.
+  for (const type of ["keydown", "keypress", "input", "paste"]) {
+    window.addEventListener(type, (event) => {
+      if (!holding) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }, true);
+  }
 
   page.button.addEventListener("click", async () => {
     const url = new URL(location.href);
@@ -99,8 +109,6 @@ export function StartLinks(page) {
   });
 
   return {
-    // True while typing for the student: the student's own keys are not mixed in.
-    holdsKeys: () => holding,
     // The program waits for a key with nothing typed ahead.
     programWaits() {
       if (lines.length === 0 || timer !== null) return;

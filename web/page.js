@@ -92,7 +92,7 @@ function Type(data) {
 }
 
 terminal.onData((data) => {
-  if (running && !links.holdsKeys()) Type(data);
+  if (running) Type(data);
 });
 
 // What the program's side of the terminal calls (terminal/web_platform.cpp).
