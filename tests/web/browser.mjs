@@ -44,9 +44,10 @@ function BrowserPath() {
 
 // A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
 // the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in, `served` the
-// paths the server has served, `origin` its address. The page may use the clipboard.
-export async function StartBrowser(site) {
-  const {server, served, origin} = await Serve(site);
+// paths the server has served, `origin` its address. The page may use the clipboard. With `origin`
+// given the site is taken from the server there (and `served` stays empty).
+export async function StartBrowser(site, given = null) {
+  const {server, served, origin} = given ? {server: null, served: [], origin: given} : await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
@@ -75,7 +76,7 @@ export async function StartBrowser(site) {
     },
     async close() {
       await browser.close();
-      server.close();
+      server?.close();
       await rm(profile, {recursive: true, force: true});
     },
   };
