@@ -27,8 +27,8 @@ namespace web {
 
 void TellPage(int pass, std::string_view step, const graph::Model& model) {
   const std::string name(step);
-  minpath_tell_step(pass, name.c_str(), model.VertexCount, model.FirstArc.data(),
-                    model.Arcs.data(), model.StartVertex, model.EndVertex);
+  minpath_tell_step(pass, name.c_str(), model.VertexCount, model.FirstArc.data(), model.Arcs.data(),
+                    model.StartVertex, model.EndVertex);
 }
 
 }  // namespace web

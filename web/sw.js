@@ -19,7 +19,7 @@ async function Keep() {
 
 async function DropOldVersions() {
   for (const name of await caches.keys())
-    if (name !== Version) await caches.delete(name);
+    if (name.startsWith("minpath-") && name !== Version) await caches.delete(name);
 }
 
 // From the kept files (the page at any query from "./"); anything else from the network, kept too.
