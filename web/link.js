@@ -12,10 +12,11 @@ const MaxVertices = 10, MaxArcs = 90, MaxLength = 65535;
 const PaceMs = 50;  // between the lines typed for the student: the lists fill where they can be seen
 
 export const Texts = {
-  copied: "Ссылка на граф скопирована",
-  notCopied: "Ссылку не удалось скопировать: ",  // followed by the link
-  malformed: "Граф из ссылки не введён: ",        // followed by what is wrong
+  copied: "Скопировано",                    // on the button for a while
+  copyByHand: "Ссылка на граф:",             // asked to copy by hand where the page may not
+  malformed: "Граф из ссылки не введён: ",  // followed by what is wrong
 };
+const CopiedMs = 2000;
 
 // ---- The text form ----
 
@@ -35,7 +36,7 @@ export function ReadGraphLink(fragment) {
   const count = Decimal.test(fields[0]) ? +fields[0] : 0;
   if (count < 1 || count > MaxVertices) return {error: `число вершин не от 1 до ${MaxVertices}`};
   if (fields.length !== count + 1 && fields.length !== count + 2)
-    return {error: `нужно ${count} перечней дуг и, если надо, концы пути`};
+    return {error: "не то число перечней дуг"};
   const lists = [];
   for (let tail = 1; tail <= count; ++tail) {
     const list = [];
@@ -76,8 +77,9 @@ export function GraphKeys({lists, ends}) {
 // ---- In the page ----
 
 // Follows the program for the page: `page` gives type(text) (keys for the program), whenShown(done)
-// (once the terminal shows all written), note(text) (the line under the terminal) and the link
-// button. With a graph in the page's fragment, types it into the first run's first pass.
+// (once the terminal shows all written), note(text) (a line under the terminal, for a malformed
+// link) and the link button. With a graph in the page's fragment, types it into the first run's
+// first pass.
 export function StartLinks(page) {
   const read = ReadGraphLink(location.hash);
   if (read.error) page.note(Texts.malformed + read.error);
@@ -97,14 +99,17 @@ export function StartLinks(page) {
     }, true);
   }
 
+  const label = page.button.textContent;
   page.button.addEventListener("click", async () => {
     const url = new URL(location.href);
     url.hash = GraphLink(shown);
     try {
       await CopyText(url.href);
-      page.note(Texts.copied);
+      page.button.style.minWidth = `${page.button.offsetWidth}px`;  // the buttons stay where they are
+      page.button.textContent = Texts.copied;
+      setTimeout(() => { page.button.textContent = label; }, CopiedMs);
     } catch {
-      page.note(Texts.notCopied + url.href);
+      window.prompt(Texts.copyByHand, url.href);
     }
   });
 

@@ -1,6 +1,6 @@
 // minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window, the program
-// run in it (a fresh instance each time), and below it the button that downloads the last picture
-// shown and the line that tells how a run ended.
+// run in it (a fresh instance each time), and below it the buttons that download the last picture
+// shown and copy a link to the graph, and the line that tells how a run ended.
 // Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture). A fragment
 // "#g=..." holds a graph to type for the student (web/link.js).
 import {Terminal} from "./xterm.mjs";

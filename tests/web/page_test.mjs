@@ -272,7 +272,7 @@ const KeepScreens = (page) => page.evaluate(() => {
 // Clicks the link button and gives what it put on the clipboard.
 async function CopyLink(page) {
   await page.click("#link");
-  await page.waitForFunction((copied) => document.getElementById("link-note").textContent === copied, {timeout: 5000},
+  await page.waitForFunction((copied) => document.getElementById("link").textContent === copied, {timeout: 5000},
                              LinkTexts.copied);
   return page.evaluate(() => navigator.clipboard.readText());
 }
