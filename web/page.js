@@ -218,6 +218,8 @@ linkButton.addEventListener("click", () => terminal.focus());
 const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
 const opened = OpenTerminal();
 opened.then(() => Run(firstProgram));
-// Once the page is in, the service worker keeps the site for visits without the network (web/sw.js).
+// Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
+// on a later visit it is asked whether the site has changed (the browser itself asks only daily).
 Promise.all([opened, firstProgram]).then(() => navigator.serviceWorker?.register("sw.js"))
+    .then((registration) => registration?.active && registration.update())
     .catch((error) => console.warn("minpath: the page will not open offline", error));

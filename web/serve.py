@@ -83,7 +83,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", coding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", tag)
-        self.send_header("Cache-Control", "no-cache")  # always asked again: a rebuilt site shows at once
+        self.send_header("Cache-Control", "no-cache")  # checked again on every use: a rebuilt site shows
         if not fresh:
             self.send_header("Content-Length", str(status.st_size))
         self.end_headers()

@@ -4,8 +4,8 @@
 // takes over once no tab of the old one is open.
 const Version = "minpath-@MINPATH_SITE_VERSION@";
 const Files = "@MINPATH_SITE_FILES@".split(" ");
-// The addons load only where the page uses them: they are kept where the page has loaded them.
-const WhereUsed = /^addon-/;
+// The WebGL renderer loads only where the browser has WebGL2: it is kept where the page loaded it.
+const WhereUsed = /^addon-webgl\./;
 
 // Each file checked with the server (a "not modified" costs no body: the visit has just loaded it).
 async function Keep() {

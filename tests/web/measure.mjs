@@ -40,7 +40,7 @@ async function Load(path) {
 
 const KB = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 const sum = (values) => values.reduce((a, b) => a + b, 0);
-const settle = () => new Promise((done) => setTimeout(done, 1000));  // the worker's last answers
+const settle = () => new Promise((done) => setTimeout(done, 5000));  // the worker's install, the check for a new site
 
 function Report(visit) {
   console.log(`${visit}: ${sent.length} requests, ${KB(sum(sent.map(({bytes}) => bytes)))} of bodies sent`);
