@@ -217,6 +217,7 @@ linkButton.addEventListener("click", () => terminal.focus());
 
 const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
 const opened = OpenTerminal();
+window.minpath.opened = opened;  // the page's scripts load on after its load event
 opened.then(() => Run(firstProgram));
 // Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
 // on a later visit it is asked whether the site has changed (the browser itself asks only daily).

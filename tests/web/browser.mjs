@@ -66,7 +66,11 @@ export async function StartBrowser(site, given = null) {
       await page.setViewport(viewport);
       page.on("pageerror", (error) => console.error("page error:", error));
       const goto = page.goto.bind(page);
-      page.goto = (path) => goto(origin + path, {waitUntil: "load"});
+      page.goto = async (path) => {  // loaded, and the terminal open
+        const response = await goto(origin + path, {waitUntil: "load"});
+        await page.evaluate(() => window.minpath.opened);
+        return response;
+      };
       return page;
     },
     async open(path, viewport) {

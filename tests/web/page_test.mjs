@@ -293,13 +293,15 @@ test("the link button copies the graph typed, which a link types back: the lists
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
   // Keys the student presses while the link types, an Esc among them, would change the graph; they
-  // stop with vertex 3's list, well before the link's last line.
+  // stop with vertex 1's list, a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
-  for (let i = 0; !(await shown("3-ой вершины")); ++i) {
-    assert.equal(i < 200, true, `vertex 3's list never came; the screen:\n${await Screen(page)}`);
-    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][i % 4]);
+  let pressed = 0;
+  for (; !(await shown("1-ой вершины")); ++pressed) {
+    assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
+    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
     await new Promise((done) => setTimeout(done, 20));
   }
+  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
   await WaitForText(page, "ENTER - Изобразить");
   const screens = await page.evaluate(() => window.screens);
   // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
