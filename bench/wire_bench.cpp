@@ -2,7 +2,8 @@
 // what it costs to answer. Each figure is timed by the benchmark itself (manual time):
 // - Enter at the picture prompt, two seconds after the start, to the first byte of the picture;
 // - Esc at the start menu, two seconds after the start, to the program's end;
-// - a resize under a 1920 x 1440 kitty picture of the complete graph that leaves its size in pixels as it was, and a
+// - a resize under a 1920 x 1440 kitty picture of the complete graph that leaves its size in pixels
+// as it was, and a
 //   stop and continue: the bytes written and the time to the last of them;
 // - a megabyte of "2 7" lines pasted at the arc lists: the program's CPU time (getrusage).
 // MINPATH_BINARY=path measures another build of the program with the same cases.
@@ -151,7 +152,9 @@ void ArcPaste(benchmark::State& state) {
     if (!Reached(state, program.WaitIdle(), "the paste was not taken")) return;
     program.Send("\x03");
     const rusage usage = program.WaitExit();
-    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](timeval t) {
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
   }
   state.counters["pasted_bytes"] = static_cast<double>(paste.size());

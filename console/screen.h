@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace console {
@@ -15,6 +16,12 @@ struct Cell {
   uint8_t foreground = 7;
   uint8_t background = 0;
   bool operator==(const Cell&) const = default;
+};
+
+// Text converted to screen bytes once, for a constant written again and again.
+struct ScreenText {
+  explicit ScreenText(std::string_view utf8);
+  std::string bytes;  // code page 866
 };
 
 // Window-confined writing with wrap, scroll and the four acting control bytes
@@ -37,6 +44,8 @@ class Screen {
   void Write(std::string_view utf8, int width = 0);
   void Write(long long number, int width = 0);
   void WriteLn(std::string_view utf8 = {});
+  void Write(const ScreenText& text);
+  void WriteLn(const ScreenText& text);
   void WriteByte(uint8_t byte);
   void WriteBytes(std::string_view cp866);
 
@@ -63,6 +72,8 @@ class Screen {
 
  private:
   void LineFeed();
+  size_t IndexOf(int column, int row) const;
+  void Straighten();
   Cell& CellAt(int column, int row);
 
   std::array<Cell, Columns * Rows> cells_{};
@@ -71,6 +82,9 @@ class Screen {
   uint8_t foreground_ = 7, background_ = 0;
   int bells_ = 0;
   int scrolls_ = 0;
+  // A scroll moves no cells: the window's rows turn round it, each kept this many rows further
+  // down than it shows (counted round the window), until the window changes.
+  int turned_ = 0;
 };
 
 }  // namespace console
