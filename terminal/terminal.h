@@ -12,6 +12,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/painter.h"
 #include "terminal/picture_terminal.h"
+#include "terminal/platform.h"
 
 namespace terminal {
 
@@ -22,8 +23,9 @@ inline constexpr int MaxPixels = 16384;  // a side of the window
 
 class Terminal : public PictureTerminal {
  public:
-  // Saves the terminal's state, enters raw mode and installs the signal handlers.
-  Terminal();
+  // Saves the terminal's state, enters raw mode and installs the signal handlers, all through
+  // `platform`, which outlives the terminal.
+  explicit Terminal(Platform& platform);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -76,6 +78,7 @@ class Terminal : public PictureTerminal {
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
+  Platform& platform_;
   // Written on every way out: the cursor's shape, the pictures' clean-up.
   std::string pictureWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode
