@@ -126,12 +126,16 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+  // Once the budget is spent, only what has arrived already is taken, and no more than this: a
+  // terminal that never stops sending holds nothing up.
+  constexpr int LateEvents = 64;
   Answers answers;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  for (int late = 0; late < LateEvents;) {
+    const auto left = std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    if (left == 0) ++late;
     terminal::TerminalEvent event;
-    if (left <= 0 || !next(event, static_cast<int>(left))) return answers;
+    if (!next(event, static_cast<int>(left))) return answers;
     if (event.kind == terminal::TerminalEvent::Kind::Key) {
       answers.keys.push_back(event.key);
       continue;
@@ -139,12 +143,14 @@ Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& ne
     answers.replies.push_back(event.reply);
     if (IsDeviceAttributes(event.reply)) return answers;
   }
+  return answers;
 }
 
 Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) {
-  if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery())) return;
+  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  if (!NeedsQuery(surroundings) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
-  terminal_.ExpectAnswers(true);
+  terminal_.ExpectAnswers(DetectionBudget(surroundings));
   terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
@@ -163,18 +169,18 @@ void Detection::OnReply(std::string_view reply) {
 
 Detected Detection::Decide() {
   StopListening();
-  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
   if (asked_ && !fenced_) {
+    // The budget ran from the questions: a picture after it waits for nothing.
     const Answers answers =
         ReadAnswers([this](terminal::TerminalEvent& event,
                            int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    DetectionBudget(surroundings));
+                    terminal_.AnswersDueMs());
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
     replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
     fenced_ = true;
-    terminal_.ExpectAnswers(false);  // the rest, if any, comes too late to count
+    terminal_.ExpectAnswers(0);  // the rest, if any, comes too late to count
   }
-  return presentation::Decide(replies_, surroundings);
+  return presentation::Decide(replies_, SurroundingsOf(terminal_.Size()));
 }
 
 }  // namespace presentation

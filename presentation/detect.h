@@ -1,6 +1,7 @@
 // Which pictures the terminal can show: each pixel protocol's query, the cell and window sizes in
 // pixels, and the primary device attributes, whose reply comes last. Asked at start-up without
-// waiting; the answers are gathered while the dialogue runs and decided at the first picture.
+// waiting; the answers are gathered while the dialogue runs and decided at the first picture,
+// which waits only for what the budget, counted from the questions, has left.
 #pragma once
 #include <functional>
 #include <string>
@@ -52,7 +53,7 @@ struct Answers {
 };
 
 // Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
-// attributes reply or until `budgetMs` have passed in all.
+// attributes reply or until `budgetMs` have passed in all; then what has arrived already.
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs);
 
 // The questions asked and the answers gathered since.
@@ -64,7 +65,8 @@ class Detection {
   Detection(const Detection&) = delete;
   Detection& operator=(const Detection&) = delete;
 
-  // Waits only for what is still missing (the replies up to the attributes, within the budget),
+  // Waits only for what is still missing (the replies up to the attributes, within what is left
+  // of the budget counted from the questions),
   // keeps the keys typed meanwhile for the dialogue, and decides. Listens no more.
   Detected Decide();
 

@@ -53,11 +53,13 @@ class KeyDecoder {
   bool Incomplete() const { return state_ != State::Ground; }
 
   // How long to wait for the rest of an incomplete sequence before calling Next with `timedOut`:
-  // the lone-Esc pause where it may be a key, longer for a report or while a reply is expected.
-  int PauseMs() const;
+  // the lone-Esc pause where it may be a key, longer for a report; while a reply is expected, a
+  // sequence that may be a key waits as long as the answers are still due (`answersDueMs`) if
+  // that is longer.
+  int PauseMs(int answersDueMs = 0) const;
 
-  // The terminal has been asked and its answers are due: an ESC starts a reply, so the lone-Esc
-  // pause does not apply. The device attributes reply, the last answer, ends the expectation.
+  // The terminal has been asked and its answers are due: an ESC may start a reply. The device
+  // attributes reply, the last answer, ends the expectation.
   void ExpectReply(bool expected) { replyExpected_ = expected; }
   bool ReplyExpected() const { return replyExpected_; }
 

@@ -38,9 +38,13 @@ class PictureTerminal {
   virtual bool NextEvent(TerminalEvent& event, int timeoutMs) = 0;
   // A key read before its time (during the start-up questions): it comes first, in push order.
   virtual void PushBackKey(console::Key key) = 0;
-  // The terminal has just been asked (`expected`): an ESC starts its answer, not the Esc key,
-  // until its device attributes (the last answer) come or the answers are no longer waited for.
-  virtual void ExpectAnswers(bool expected) = 0;
+  // The terminal has just been asked: its answers are due within `ms` from now (0: they are no
+  // longer waited for). Meanwhile a lone ESC may begin one: it is taken for the Esc key only once
+  // nothing followed it until they were due (ESCDELAY at least).
+  virtual void ExpectAnswers(int ms) = 0;
+  // How long the answers are still due: 0 once that time has passed or the last of them (the
+  // device attributes) has come.
+  virtual int AnswersDueMs() = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
   virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
   // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.

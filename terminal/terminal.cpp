@@ -270,7 +270,7 @@ bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
     if (decoder_.Next(event)) return true;
     // A sequence begun and not ended within its pause is given up (a lone ESC is the Esc key).
     if (decoder_.Incomplete()) {
-      if (ReadInput(decoder_.PauseMs())) continue;
+      if (ReadInput(decoder_.PauseMs(AnswersDueMs()))) continue;
       if (decoder_.Next(event, true)) return true;
     }
     if (!ReadInput(timeoutMs)) return false;
@@ -278,6 +278,19 @@ bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
 }
 
 void Terminal::PushBackKey(Key key) { pendingKeys_.push_back(key); }
+
+void Terminal::ExpectAnswers(int ms) {
+  answersDueMs_ = platform_.NowMs() + ms;
+  decoder_.ExpectReply(ms > 0);
+}
+
+int Terminal::AnswersDueMs() {
+  if (!decoder_.ReplyExpected()) return 0;
+  const int64_t left = answersDueMs_ - platform_.NowMs();
+  if (left > 0) return static_cast<int>(left);
+  decoder_.ExpectReply(false);  // too late: an ESC from now on is the Esc key after ESCDELAY
+  return 0;
+}
 
 void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
   replyListener_ = std::move(listener);

@@ -46,7 +46,8 @@ class Terminal : public PictureTerminal {
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
   void ListenToReplies(std::function<void(std::string_view)> listener) override;
-  void ExpectAnswers(bool expected) override { decoder_.ExpectReply(expected); }
+  void ExpectAnswers(int ms) override;
+  int AnswersDueMs() override;
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes) override;
 
@@ -79,6 +80,7 @@ class Terminal : public PictureTerminal {
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
   Platform& platform_;
+  int64_t answersDueMs_ = 0;  // on the platform's clock, while the decoder expects a reply
   // Written on every way out: the cursor's shape, the pictures' clean-up.
   std::string pictureWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode

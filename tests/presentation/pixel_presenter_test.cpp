@@ -43,7 +43,8 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   void HideOverlay() override { cover = nullptr; }
   bool NextEvent(terminal::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
-  void ExpectAnswers(bool) override {}
+  void ExpectAnswers(int) override {}
+  int AnswersDueMs() override { return 0; }
   void ListenToReplies(std::function<void(std::string_view)> to) override {
     listener = std::move(to);
   }
