@@ -54,17 +54,21 @@ std::optional<Pixels> Plausible(std::optional<Pixels> cell) {
   return std::nullopt;
 }
 
+// The window in pixels over the cell counts, if that is plausible.
+std::optional<Pixels> CellOf(Pixels window, const terminal::TerminalSize& size) {
+  if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
+  return Plausible(Pixels{window.width / size.columns, window.height / size.rows});
+}
+
 // The cell report; else the window in pixels (its report, else the tty's size) over the cell
 // counts; none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
                                const terminal::TerminalSize& size) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
-  if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
-  std::optional<Pixels> window = WindowReport(replies, 4);
-  if (!window && size.pixelWidth > 0 && size.pixelHeight > 0)
-    window = Pixels{size.pixelWidth, size.pixelHeight};
-  if (!window) return std::nullopt;
-  return Plausible(Pixels{window->width / size.columns, window->height / size.rows});
+  if (const std::optional<Pixels> window = WindowReport(replies, 4)) return CellOf(*window, size);
+  if (size.pixelWidth > 0 && size.pixelHeight > 0)
+    return CellOf({size.pixelWidth, size.pixelHeight}, size);
+  return std::nullopt;
 }
 
 // "ESC [ ? 2 ; 0 ; width ; height S": the largest image the terminal shows; 0 x 0 when untold.
@@ -121,6 +125,13 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
     return {protocol, cell->width, cell->height, graphic.width, graphic.height};
   if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight, graphic.width, graphic.height};
   return {};
+}
+
+std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
+  if (size.pixelWidth <= 0 || size.pixelHeight <= 0) return std::nullopt;
+  const std::optional<Pixels> cell = CellOf({size.pixelWidth, size.pixelHeight}, size);
+  if (!cell) return std::nullopt;
+  return PixelBox{cell->width, cell->height};
 }
 
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {

@@ -4,6 +4,7 @@
 // which waits only for what the budget, counted from the questions, has left.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ bool NeedsQuery(const Surroundings& surroundings);
 // largest image from the graphics report. A pixel protocol with no cell size known falls back
 // to cells unless it was chosen by name.
 Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+
+// The cell size that the tty's window in pixels gives over its cells; none when it tells no
+// pixel size or the cell is not plausible.
+std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
 
 struct Answers {
   std::vector<std::string> replies;

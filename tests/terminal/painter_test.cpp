@@ -12,6 +12,7 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "terminal/sequences.h"
 
 namespace {
 
@@ -237,7 +238,8 @@ TEST(Painter, AnEchoIsTheCharacterAlone) {
 TEST(Painter, BlanksAreErasedNotWritten) {
   Screen screen;
   Painter painter;
-  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[1;1H\x1b[?25h");
+  EXPECT_EQ(painter.Paint(screen), "\x1b[0;37;40m" + std::string(terminal::seq::ClearScreen) +
+                                       std::string(terminal::seq::ShowCursor));
   Box(screen, 11, 5, 70, 20, 0, 3);
   const std::string box = painter.Paint(screen);
   EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
