@@ -15,13 +15,6 @@ namespace terminal {
 using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
-constexpr char GoneMessage[] = "minpath: терминал закрыт";
-constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
-
-// More than this queued and Write waits for the terminal: a few whole pictures.
-constexpr size_t QueueLimit = size_t{8} << 20;
-// A way out writes for at most this long, then gives the modes back without waiting for more.
-constexpr int LeaveWriteMs = 500;
 constexpr int LeaveDrainMs = 200;
 
 // The lowest row with anything on it: a glyph or a colour other than black.
@@ -99,7 +92,7 @@ bool Terminal::Write(std::string_view bytes) {
   if (failed_) return false;
   queue_ += bytes;
   Flush();
-  while (!failed_ && queue_.size() - sent_ > QueueLimit) Pump(-1);
+  while (!failed_ && queue_.size() - sent_ > OutputQueueLimit) Pump(-1);
   return !failed_;
 }
 
@@ -121,7 +114,7 @@ void Terminal::Flush() {
   }
   if (sent_ == queue_.size() || failed_) {
     DropQueue();
-  } else if (sent_ > QueueLimit / 2) {
+  } else if (sent_ > OutputQueueLimit / 2) {
     queue_.erase(0, sent_);
     base_ += sent_;
     sent_ = 0;
@@ -137,14 +130,14 @@ bool Terminal::Pump(int timeoutMs) {
   if (!ready.input) return false;
   char bytes[4096];
   const long n = platform_.Read(bytes, sizeof bytes);
-  if (n < 0) throw Halt{1, GoneMessage};
+  if (n < 0) throw Halt{1, std::string(GoneMessage)};
   decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return n > 0;
 }
 
 void Terminal::ActOnSignals() {
   const Signals came = platform_.TakeSignals();
-  if (came.hungUp) throw Halt{1, GoneMessage};
+  if (came.hungUp) throw Halt{1, std::string(GoneMessage)};
   if (came.ending != 0) throw Halt{128 + came.ending, {}, came.ending};
   if (came.stopRequested) Stop();
   if (came.resumed) EnterRaw(false);
@@ -180,7 +173,7 @@ void Terminal::Present(Screen& screen) {
     if (!tooSmallShown_) {
       std::string message(seq::ResetColours);
       message += seq::ClearScreen;
-      message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
+      message += utf8_ ? TooSmallMessage : TooSmallAsciiMessage;
       Write(message);
       tooSmallShown_ = true;
       painter_.Invalidate();
