@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -71,8 +72,11 @@ bool PtyProgram::ReadSome(int timeoutMs) {
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, timeoutMs) <= 0) return false;
   char buffer[65536];
-  const ssize_t n = read(master_, buffer, sizeof buffer);
+  const size_t wanted =
+      readRate_ > 0 ? std::min(sizeof buffer, static_cast<size_t>(readRate_ / 100)) : sizeof buffer;
+  const ssize_t n = read(master_, buffer, wanted);
   if (n <= 0) return false;
+  if (readRate_ > 0) poll(nullptr, 0, 10);
   lastRead_ = Clock::now();
   reads_.emplace(output_.size(), lastRead_);
   output_.append(buffer, static_cast<size_t>(n));

@@ -47,6 +47,9 @@ class PtyProgram {
   bool WaitIdle(int timeoutMs = 30000);
 
   void Resize(WindowSize size);
+  // How fast the terminal reads what the program writes, in bytes a second (0: as fast as it
+  // comes): 10 ms worth of bytes, then a pause of 10 ms.
+  void SetReadRate(int bytesPerSecond) { readRate_ = bytesPerSecond; }
   void Signal(int sig);
   // Waits for the program to end (killing it after `timeoutMs`): its CPU time and when it ended.
   rusage WaitExit(int timeoutMs = 5000);
@@ -64,6 +67,7 @@ class PtyProgram {
   int master_ = -1;
   pid_t child_ = -1;
   bool exited_ = false;
+  int readRate_ = 0;
   std::string output_;
   std::map<size_t, Clock::time_point> reads_;  // where each read began in the output, and when
   Clock::time_point lastRead_{};

@@ -5,6 +5,8 @@
 // - a resize under a 1920 x 1440 kitty picture of the complete graph that leaves its size in pixels
 // as it was, and a
 //   stop and continue: the bytes written and the time to the last of them;
+// - a window dragged over a sixel picture while the terminal reads 1 MB a second: how late the
+//   final picture comes;
 // - a megabyte of "2 7" lines pasted at the arc lists: the program's CPU time (getrusage).
 // MINPATH_BINARY=path measures another build of the program with the same cases.
 #include <benchmark/benchmark.h>
@@ -138,6 +140,33 @@ BENCHMARK(KittyRedraw)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// A window dragged for a second (a resize every 10 ms) under a sixel picture of the complete
+// graph, the terminal reading 1 MB a second: the time from the drag's end to the last byte of the
+// final picture.
+void SixelDrag(benchmark::State& state) {
+  for (auto _ : state) {
+    PtyProgram program({25, 80, 800, 500}, {{"MINPATH_PICTURE", "sixel"}});
+    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
+    program.Send(CompleteGraph());
+    if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
+      return;
+    const size_t mark = program.Output().size();
+    program.Send("\r");
+    if (!Reached(state, program.WaitFor("\x1bP", mark), "no sixel picture")) return;
+    program.WaitQuiet(QuietMs);
+    program.SetReadRate(1 << 20);
+    for (int step = 0; step < 100; ++step) {
+      const int columns = 80 + step % 40;
+      program.Resize({25 + step % 15, columns, columns * 10, (25 + step % 15) * 20});
+      program.Pump(10);
+    }
+    const Clock::time_point dragEnd = Clock::now();
+    program.WaitQuiet(QuietMs, 60000);
+    state.SetIterationTime(Seconds(dragEnd, program.LastRead()));
+  }
+}
+BENCHMARK(SixelDrag)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The CPU time of the whole run, start and the way to the arc lists included (a few ms).
 void ArcPaste(benchmark::State& state) {

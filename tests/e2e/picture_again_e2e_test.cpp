@@ -49,8 +49,8 @@ TEST(PictureAgain, KittyPlacesTheImageItHoldsAfterAResizeAndAStop) {
   ASSERT_TRUE(Settle(term));
   const size_t mark = term.Received().size();
   term.Send("\r");
-  ASSERT_TRUE(term.WaitUntil(
-      [&] { return term.Received().find("a=T", mark) != std::string::npos; }, 20000));
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Received().find("a=T", mark) != std::string::npos; },
+                             20000));
   ASSERT_TRUE(Settle(term));
 
   const struct {
@@ -70,8 +70,7 @@ TEST(PictureAgain, KittyPlacesTheImageItHoldsAfterAResizeAndAStop) {
     const std::string written = WrittenAfter(term, disturbance.disturb);
     EXPECT_LE(written.size(), MostBytes) << disturbance.what;
     EXPECT_EQ(written.find("a=T"), std::string::npos) << disturbance.what;
-    std::printf("kitty picture at 1920 x 1440, %s: %zu bytes\n", disturbance.what,
-                written.size());
+    std::printf("kitty picture at 1920 x 1440, %s: %zu bytes\n", disturbance.what, written.size());
   }
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
