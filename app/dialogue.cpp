@@ -78,8 +78,8 @@ constexpr int HeadColumn = 6;
 constexpr int LengthColumn = 15;
 constexpr int LengthCellEnd = 54;
 // Written for every row, as often as a paste brings rows: converted to screen bytes once.
-const console::ScreenText EmptyRow(" │        │                                           │");
-const console::ScreenText TableFull("Не более 90 дуг: дуга не принята");
+const console::ConstantText EmptyRow(" │        │                                           │");
+const console::ConstantText TableFull("Не более 90 дуг: дуга не принята");
 
 void WriteListHeader(Screen& screen, uint16_t tail) {
   screen.WriteLn(" ┌────────────────────────────────────────────────────┐");

@@ -23,7 +23,10 @@ bool Acts(uint8_t byte) {
 
 }  // namespace
 
-ScreenText::ScreenText(std::string_view utf8) : bytes(ToCp866(utf8)) {}
+ConstantText::ConstantText(std::string_view utf8) : bytes_(ToCp866(utf8)) {
+  shows_ = std::none_of(bytes_.begin(), bytes_.end(),
+                        [](char byte) { return Acts(static_cast<uint8_t>(byte)); });
+}
 
 Screen::Screen() = default;
 
@@ -78,9 +81,25 @@ void Screen::Write(std::string_view utf8, int width) {
   }
 }
 
-void Screen::Write(const ScreenText& text) { WriteBytes(text.bytes); }
+void Screen::Write(const ConstantText& text) {
+  if (!text.shows_) return WriteBytes(text.bytes_);
+  const Cell ink{' ', foreground_, background_};
+  if (text.inked_.empty() || text.inked_[0].foreground != ink.foreground ||
+      text.inked_[0].background != ink.background) {
+    text.inked_.assign(text.bytes_.size(), ink);
+    for (size_t i = 0; i < text.bytes_.size(); ++i)
+      text.inked_[i].glyph = static_cast<uint8_t>(text.bytes_[i]);
+  }
+  for (size_t at = 0; at < text.inked_.size();) {
+    const size_t run = std::min(text.inked_.size() - at, static_cast<size_t>(x2_ - cursorX_ + 1));
+    std::copy_n(text.inked_.begin() + static_cast<std::ptrdiff_t>(at), run,
+                &CellAt(cursorX_, cursorY_));
+    at += run;
+    Advance(run);
+  }
+}
 
-void Screen::WriteLn(const ScreenText& text) {
+void Screen::WriteLn(const ConstantText& text) {
   Write(text);
   WriteByte(13);
   WriteByte(10);
@@ -126,11 +145,17 @@ void Screen::WriteBytes(std::string_view cp866) {
       *cell = ink;
       cell->glyph = static_cast<uint8_t>(cp866[at]);
     }
-    cursorX_ += static_cast<int>(at - start);
-    if (cursorX_ > x2_) {  // wrap at once, as a single byte does
-      cursorX_ = x1_;
-      LineFeed();
-    }
+    Advance(at - start);
+  }
+}
+
+// The cursor past cells just written on its row; past the window's edge it wraps at once, as
+// after a single byte.
+void Screen::Advance(size_t cells) {
+  cursorX_ += static_cast<int>(cells);
+  if (cursorX_ > x2_) {
+    cursorX_ = x1_;
+    LineFeed();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -18,10 +19,18 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// Text converted to screen bytes once, for a constant written again and again.
-struct ScreenText {
-  explicit ScreenText(std::string_view utf8);
-  std::string bytes;  // code page 866
+// A text written again and again (a row of a list as often as a paste brings rows): converted to
+// screen bytes once, and kept as cells in the colours it was last written in, so that writing it
+// again in them is a copy.
+class ConstantText {
+ public:
+  explicit ConstantText(std::string_view utf8);
+
+ private:
+  friend class Screen;
+  std::string bytes_;  // code page 866
+  bool shows_ = true;  // no byte of it acts (moves the cursor, rings)
+  mutable std::vector<Cell> inked_;
 };
 
 // Window-confined writing with wrap, scroll and the four acting control bytes
@@ -44,8 +53,8 @@ class Screen {
   void Write(std::string_view utf8, int width = 0);
   void Write(long long number, int width = 0);
   void WriteLn(std::string_view utf8 = {});
-  void Write(const ScreenText& text);
-  void WriteLn(const ScreenText& text);
+  void Write(const ConstantText& text);
+  void WriteLn(const ConstantText& text);
   void WriteByte(uint8_t byte);
   void WriteBytes(std::string_view cp866);
 
@@ -72,6 +81,7 @@ class Screen {
 
  private:
   void LineFeed();
+  void Advance(size_t cells);
   size_t IndexOf(int column, int row) const;
   void Straighten();
   Cell& CellAt(int column, int row);
