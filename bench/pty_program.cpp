@@ -41,7 +41,7 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-PtyProgram::PtyProgram(WindowSize size, std::map<std::string, std::string> environment) {
+PtyProgram::PtyProgram(WindowSize size, const std::map<std::string, std::string>& environment) {
   winsize ws = WinsizeOf(size);
   const std::string program = Binary();
   child_ = forkpty(&master_, nullptr, nullptr, &ws);

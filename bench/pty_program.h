@@ -27,7 +27,8 @@ class PtyProgram {
  public:
   // Starts the program (MINPATH_BINARY, or the binary the environment variable of that name
   // gives, to measure another build) with TERM=xterm-256color and LANG=C.UTF-8.
-  explicit PtyProgram(WindowSize size = {}, std::map<std::string, std::string> environment = {});
+  explicit PtyProgram(WindowSize size = {},
+                      const std::map<std::string, std::string>& environment = {});
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
