@@ -223,6 +223,25 @@ TEST(PixelPresenter, ARefusalAfterThePictureIsGoneTellsOnTheNextShowing) {
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
+// After a resize the cell size comes from the tty's window in pixels when that changed (a zoom
+// changes the cells) and gives a plausible cell; otherwise the detected one stands.
+TEST(PixelPresenter, TheCellSizeAfterAResize) {
+  const Detected detected{&Kitty, 10, 20};
+  const terminal::TerminalSize atDetection{80, 25, 800, 500};
+  const struct {
+    terminal::TerminalSize now;
+    int cellWidth, cellHeight;
+  } cases[] = {{{80, 25, 800, 500}, 10, 20},   {{100, 30, 1100, 690}, 11, 23},
+               {{100, 30, 0, 0}, 10, 20},      {{100, 30, 100, 30}, 10, 20},
+               {{120, 40, 1204, 804}, 10, 20}, {{80, 25, 880, 575}, 11, 23}};
+  for (const auto& c : cases) {
+    const Detected now = CellsNow(detected, atDetection, c.now);
+    EXPECT_EQ(now, (Detected{&Kitty, c.cellWidth, c.cellHeight}))
+        << c.now.columns << "x" << c.now.rows << " " << c.now.pixelWidth << "x"
+        << c.now.pixelHeight;
+  }
+}
+
 TEST(PixelPresenter, SixelListensToNoReplies) {
   Fixture f(Sixel);
   EXPECT_FALSE(f.terminal.listener);
