@@ -27,8 +27,8 @@ struct TerminalEvent {
 // How long a lone Esc is told from the start of a sequence by default: long enough for the rest
 // of a key's sequence to come over a remote link.
 inline constexpr int DefaultEscDelayMs = 100;
-// How long the rest of a terminal's report is waited for once it has begun, or an ESC while a
-// reply is expected: a reply may come in pieces over a slow link.
+// How long the rest of a terminal's report is waited for once it has begun: a reply may come in
+// pieces over a slow link.
 inline constexpr int ReplyPauseMs = 500;
 
 // The lone-Esc pause: ESCDELAY in milliseconds as curses programs read it, else the default.
