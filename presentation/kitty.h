@@ -18,6 +18,7 @@ struct KittyPlacement {
 };
 
 // Transmits and shows the image in one go. The cursor stays where it is; only errors are answered.
+// Nothing when the image cannot be encoded.
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement);
 
 // Shows the image the terminal holds again, at the cursor, as EncodeKitty showed it.

@@ -27,6 +27,7 @@ DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& 
 std::string PixelFrame(const DrawnPicture& drawn, const PixelProtocol& protocol,
                        const PicturePlace& place, bool held) {
   const bool again = held && protocol.showAgain != nullptr;
+  if (!again && drawn.image.empty()) return {};
   std::string frame(terminal::seq::HideCursor);
   frame += again ? protocol.hide() : protocol.clear();
   frame += ClearBlack();
@@ -74,23 +75,31 @@ PicturePlace PixelPresenter::Place() const {
 // Drawn anew only where the size changed; a picture of the same size is sent again as it was
 // encoded, or shown from what the terminal holds of it.
 bool PixelPresenter::Draw() {
-  const PicturePlace place = Place();
-  const bool same = !drawn_.image.empty() && drawn_.width == place.pixelWidth &&
-                    drawn_.height == place.pixelHeight;
-  if (!same) drawn_ = DrawPixels(*shown_, *detected_.protocol, place);
-  shownAgain_ = same && terminal_.OverlayTaken() && detected_.protocol->showAgain != nullptr;
-  return terminal_.Write(PixelFrame(drawn_, *detected_.protocol, place, shownAgain_));
+  return picture::UnlessOutOfMemory([this] {
+    const PicturePlace place = Place();
+    const bool same = !drawn_.image.empty() && drawn_.width == place.pixelWidth &&
+                      drawn_.height == place.pixelHeight;
+    if (!same) drawn_ = DrawPixels(*shown_, *detected_.protocol, place);
+    shownAgain_ = same && terminal_.OverlayTaken() && detected_.protocol->showAgain != nullptr;
+    const std::string frame = PixelFrame(drawn_, *detected_.protocol, place, shownAgain_);
+    unencoded_ = frame.empty();
+    return !unencoded_ && terminal_.Write(frame);
+  });
 }
 
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
   onCells_ = refused_ || TooSmall();
-  if (onCells_) return cells_->Show(graphics);
-  shown_ = &graphics;
-  drawn_ = {};
-  shownAgain_ = false;
-  if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
-  shown_ = nullptr;
-  return false;
+  if (!onCells_) {
+    shown_ = &graphics;
+    drawn_ = {};
+    shownAgain_ = false;
+    unencoded_ = false;
+    if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
+    shown_ = nullptr;
+    if (!unencoded_) return false;
+    onCells_ = true;  // a picture that cannot be encoded in pixels is shown in characters
+  }
+  return cells_->Show(graphics);
 }
 
 void PixelPresenter::Close() {

@@ -16,7 +16,8 @@ namespace presentation {
 inline constexpr int SmallestWidth = 320;
 inline constexpr int SmallestHeight = 240;
 
-// A picture drawn for the terminal: the size in pixels it was drawn at and the bytes that show it.
+// A picture drawn for the terminal: the size in pixels it was drawn at and the bytes that show it
+// (none when the protocol cannot encode it).
 struct DrawnPicture {
   int width = 0;
   int height = 0;
@@ -28,8 +29,9 @@ DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& 
                         const PicturePlace& place);
 
 // All the bytes that show the picture at its place over a cleared black window, the cursor
-// hidden. `held`: the terminal holds the picture already, from the last frame, and shows it
-// again (where the protocol can) rather than be sent it.
+// hidden; none when the protocol could not encode it. `held`: the terminal holds the picture
+// already, from the last frame, and shows it again (where the protocol can) rather than be sent
+// it.
 std::string PixelFrame(const DrawnPicture& drawn, const PixelProtocol& protocol,
                        const PicturePlace& place, bool held);
 // The frame of a picture drawn anew for the window.
@@ -54,6 +56,7 @@ class PixelPresenter : public picture::Presenter {
   void Close() override;
 
  private:
+  // The picture in pixels at the window's size now; false when it cannot be shown.
   bool Draw();
   void OnReply(std::string_view reply);
   bool TooSmall() const;
@@ -70,6 +73,7 @@ class PixelPresenter : public picture::Presenter {
   bool shownAgain_ = false;  // the last draw showed what the terminal held
   bool refused_ = false;     // the terminal refused a picture: characters from now on
   bool onCells_ = false;     // the picture now shown is the character one
+  bool unencoded_ = false;   // the last draw could not encode the picture
 };
 
 }  // namespace presentation

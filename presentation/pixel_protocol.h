@@ -41,7 +41,8 @@ struct PixelProtocol {
   std::string_view query;  // asked at start-up, before the questions every detection asks
   bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
-  std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
+  // Drawn at the cursor; none when the picture cannot be encoded.
+  std::string (*show)(const PixelView& view, const PicturePlace& place);
   // Shows the picture last sent again at the cursor, from what the terminal holds of it; null
   // where it holds nothing (the picture's bytes are sent again).
   std::string (*showAgain)(const PicturePlace& place);
