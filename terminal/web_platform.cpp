@@ -55,6 +55,7 @@ long Write(std::string_view bytes) {
 
 // Always the whole screen: the page scales the font to the window, never the cell count.
 WindowSize QueryWindowSize() {
+  using console::Columns, console::Rows;
   return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
 }
 
