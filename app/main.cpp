@@ -85,9 +85,10 @@ Options ReadOptions(int argc, char** argv) {
 // download; the native program writes them into the save folder when one is named. Nothing,
 // after a line on standard error, when the folder cannot be written into: the program then ends
 // with exit code 2 before the terminal is touched.
-std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder) {
+std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder,
+                                              [[maybe_unused]] const graph::Model& model) {
 #ifdef __EMSCRIPTEN__
-  return web::OfferToPage;
+  return web::KeepOnPage(model);
 #else
   if (folder == nullptr || *folder == '\0') return app::KeepPicture();
   if (const int error = presentation::FolderError(folder)) {
@@ -99,9 +100,8 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(const app::KeepPicture& keep) {
+int Run(const app::KeepPicture& keep, graph::Model& model) {
   console::Screen screen;
-  graph::Model model;
   terminal::Terminal terminal;
   terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
@@ -110,8 +110,12 @@ int Run(const app::KeepPicture& keep) {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, keep);
-    app::RunProgram(console, saved, model,
-                    [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+    app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
+      if (step == "graph" || step == "path") saved.Name(pass, step);
+#ifdef __EMSCRIPTEN__
+      web::TellPageOfPass(step);  // the page asks before a pass in progress is left
+#endif
+    });
     terminal.Leave(screen, false);
     return 0;
   } catch (const console::Halt& halt) {
@@ -127,7 +131,8 @@ int Run(const app::KeepPicture& keep) {
 int main(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (options.exitCode) return *options.exitCode;
-  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
+  graph::Model model;
+  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder, model);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   if (!terminal::platform::IsTerminal()) {
@@ -141,5 +146,5 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  return Run(*keep);
+  return Run(*keep, model);
 }

@@ -28,7 +28,8 @@ const console::Box DrawPrompt{
 
 }  // namespace
 
-void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n, graph::Adjacencies sets) {
+void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n,
+               graph::Adjacencies sets) {
   console::ShowBox(console.screen, DrawPrompt);
   if (console::ReadKey(console) == console::Esc) return;
 

@@ -11,6 +11,15 @@ std::string ClearBlack() {
   return std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
 }
 
+// A cell's pixels along one side as the window tells them, 0 when it does not.
+int ToldCell(int pixels, int cells) { return cells > 0 ? pixels / cells : 0; }
+
+// The detected cell side grown or shrunk as the window's told cell has since (a resize, a zoom).
+int Followed(int detected, int toldThen, int toldNow) {
+  if (toldThen <= 0 || toldNow <= 0) return detected;
+  return static_cast<int>(static_cast<long long>(detected) * toldNow / toldThen);
+}
+
 }  // namespace
 
 std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
@@ -31,7 +40,10 @@ std::string PixelFrame(const picture::Graphics& graphics, const terminal::Termin
 
 PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
                                std::unique_ptr<picture::Presenter> cells)
-    : terminal_(terminal), detected_(detected), cells_(std::move(cells)) {
+    : terminal_(terminal),
+      detected_(detected),
+      detectedIn_(terminal.Size()),
+      cells_(std::move(cells)) {
   if (detected_.protocol->refused != nullptr)
     terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
@@ -43,7 +55,7 @@ bool PixelPresenter::Show(const picture::Graphics& graphics) {
   if (onCells_) return cells_->Show(graphics);
   shown_ = &graphics;
   if (terminal_.ShowOverlay(
-          [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); }))
+          [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), Now())); }))
     return true;
   shown_ = nullptr;
   return false;
@@ -72,8 +84,20 @@ void PixelPresenter::OnReply(std::string_view reply) {
   cells_->Show(shown);
 }
 
+Detected PixelPresenter::Now() const {
+  const terminal::TerminalSize now = terminal_.Size();
+  Detected detected = detected_;
+  detected.cellWidth =
+      Followed(detected_.cellWidth, ToldCell(detectedIn_.pixelWidth, detectedIn_.columns),
+               ToldCell(now.pixelWidth, now.columns));
+  detected.cellHeight =
+      Followed(detected_.cellHeight, ToldCell(detectedIn_.pixelHeight, detectedIn_.rows),
+               ToldCell(now.pixelHeight, now.rows));
+  return detected;
+}
+
 bool PixelPresenter::TooSmall() const {
-  const PicturePlace place = detected_.protocol->place(terminal_.Size(), detected_);
+  const PicturePlace place = detected_.protocol->place(terminal_.Size(), Now());
   return place.pixelWidth < SmallestWidth || place.pixelHeight < SmallestHeight;
 }
 

@@ -35,9 +35,13 @@ class PixelPresenter : public picture::Presenter {
  private:
   void OnReply(std::string_view reply);
   bool TooSmall() const;
+  // The detected terminal with its cell size now: what the window tells of its cells (its
+  // pixels over its cells) has changed since the detection, the cell has as much.
+  Detected Now() const;
 
   terminal::PictureTerminal& terminal_;
   Detected detected_;
+  terminal::TerminalSize detectedIn_;  // the window when the terminal was detected
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
   bool refused_ = false;  // the terminal refused a picture: characters from now on

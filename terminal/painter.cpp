@@ -1,6 +1,7 @@
 #include "terminal/painter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "console/colours.h"
@@ -57,6 +58,7 @@ void Painter::Invalidate() {
   column_ = row_ = 0;
   cursorShown_ = false;
   foreground_ = background_ = -1;
+  cursorColour_ = -1;
 }
 
 std::string Painter::Paint(Screen& screen) {
@@ -66,7 +68,8 @@ std::string Painter::Paint(Screen& screen) {
   for (int bells = screen.TakeBells(); bells > 0; --bells) body += '\a';
   const size_t drawn = body.size();
   MoveTo(body, screen.CursorColumn(), screen.CursorRow());
-  if (body.empty() && cursorShown_) return body;
+  const std::string colour = CursorColourChange(screen);
+  if (body.empty() && colour.empty() && cursorShown_) return body;
   // Drawing and then jumping away: the cursor is hidden meanwhile, not seen running about. A
   // frame that ends where the cursor belongs (an echo) needs neither.
   const bool hide = drawn > 0 && body.size() > drawn;
@@ -74,6 +77,7 @@ std::string Painter::Paint(Screen& screen) {
   if (drawn > 0) SetColours(body, screen.Foreground(), screen.Background());
   std::string frame(hide ? seq::HideCursor : std::string_view());
   frame += body;
+  frame += colour;
   if (hide || !cursorShown_) frame += seq::ShowCursor;
   cursorShown_ = true;
   return frame;
@@ -178,6 +182,19 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
   out += 'm';
   foreground_ = foreground;
   background_ = background;
+}
+
+// OSC 12 with the text colour of the cell under the cursor, when the cursor has another colour.
+std::string Painter::CursorColourChange(const Screen& screen) {
+  const int column = screen.CursorColumn(), row = screen.CursorRow();
+  if (!colourCursor_ || column < 1 || column > Columns || row < 1 || row > Rows) return {};
+  const int colour = screen.At(column, row).foreground & 15;
+  if (colour == cursorColour_) return {};
+  cursorColour_ = colour;
+  const Rgb& rgb = PcPalette[colour];
+  char spec[16];
+  std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
+  return std::string(seq::CursorColour) + spec + std::string(seq::St);
 }
 
 // A glyph at the cursor, which moves on (past the last column it waits to wrap).
