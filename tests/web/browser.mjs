@@ -40,25 +40,33 @@ function BrowserPath() {
 
 // A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
 // the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in.
-export async function StartBrowser(site) {
+// `deviceScale`: the screen's device pixels per CSS pixel, a real one (an emulated one leaves the
+// WebGL canvas at its CSS size); its tabs are windows of 1024 x 768 whose size cannot be set.
+export async function StartBrowser(site, deviceScale = 0) {
   const {server, origin} = await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
+  if (deviceScale) args.push(`--force-device-scale-factor=${deviceScale}`, "--window-size=1024,768");
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const downloads = join(profile, "downloads");
   const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile,
+                                          defaultViewport: deviceScale ? null : undefined,
                                           downloadBehavior: {policy: "allow", downloadPath: downloads}});
   return {
     downloads,
     // A blank tab whose `goto` takes paths of the site.
     async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();
-      await page.setViewport(viewport);
+      if (!deviceScale) await page.setViewport(viewport);
       page.on("pageerror", (error) => console.error("page error:", error));
       const goto = page.goto.bind(page);
       page.goto = (path) => goto(origin + path, {waitUntil: "load"});
       return page;
+    },
+    // The site's pages may read and write the clipboard without asking.
+    allowClipboard() {
+      return browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
     },
     async open(path, viewport) {
       const page = await this.newTab(viewport);
