@@ -227,8 +227,10 @@ function KeepFocus() {
     event.preventDefault();
     terminal.focus();
   });
+  // A tap on the terminal opens the phone's keyboard; the key row leaves it as it is, for those who
+  // answer by the row alone.
   document.addEventListener("click", (event) => {
-    if (event.target.closest("button, #terminal")) terminal.focus();  // a tap opens the phone's keyboard
+    if (event.target.closest("button, #terminal") && !event.target.closest("#keys")) terminal.focus();
   });
   document.addEventListener("keydown", (event) => {
     if (document.activeElement === terminal.textarea) return;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "picture/draw_graph.h"
 #include "presentation/chooser.h"
@@ -60,7 +61,10 @@ picture::Graphics Picture() {
 }
 
 struct Fixture {
-  explicit Fixture(const PixelProtocol& protocol) : detected{&protocol, 10, 20} {
+  // `window`: the terminal's window as the terminal is detected.
+  explicit Fixture(const PixelProtocol& protocol, terminal::TerminalSize window = {80, 25, 0, 0})
+      : detected{&protocol, 10, 20} {
+    terminal.size = window;
     auto fake = std::make_unique<support::FakePictures>();
     cells = fake.get();
     presenter = std::make_unique<PixelPresenter>(terminal, detected, std::move(fake));
@@ -99,6 +103,26 @@ TEST_P(PixelPresenterTest, CoversTheWindowRedrawsAtItsNewSizeAndClearsOnClose) {
   EXPECT_EQ(f.terminal.written, c.clear + ClearBlack);
   EXPECT_FALSE(f.terminal.cover);
   EXPECT_TRUE(f.cells->shown.empty());
+}
+
+// The cells' pixels the window tells (its pixels over its cells) grow by half in a zoom: the
+// picture is drawn again for cells grown as much; a window that tells no pixels keeps the
+// detected cell.
+TEST_P(PixelPresenterTest, ARedrawFollowsTheCellSizeTheWindowTells) {
+  Fixture f(*GetParam().protocol, {80, 25, 640, 400});
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, f.terminal.size, f.detected));
+
+  const std::pair<terminal::TerminalSize, Detected> resizes[] = {
+      {{80, 25, 960, 600}, {f.detected.protocol, 15, 30}},
+      {{100, 30, 0, 0}, f.detected},
+  };
+  for (const auto& [window, cell] : resizes) {
+    f.terminal.written.clear();
+    f.terminal.size = window;
+    EXPECT_TRUE(f.terminal.cover());
+    EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, window, cell)) << window.pixelWidth;
+  }
 }
 
 TEST_P(PixelPresenterTest, AFailedFirstDrawIsToldAndLeavesTheTextScreen) {

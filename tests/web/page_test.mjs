@@ -523,3 +523,19 @@ test("leaving a pass in progress asks first; saved pictures count on across runs
   await DownloadPicture(page, "minpath-03-path.png");
   await page.close();
 });
+
+test("the screen reader's mode: on with ?reader=1, and by its button", async () => {
+  const mode = (page) => page.evaluate(() => [window.minpath.terminal.options.screenReaderMode,
+                                              document.getElementById("reader").getAttribute("aria-pressed"),
+                                              document.querySelector(".xterm-accessibility") !== null]);
+  const page = await browser.open("/?reader=1&renderer=dom");
+  await WaitForText(page, "ENTER - Вход");
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [false, "false", false]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.keyboard.press("Enter");  // the keys still go to the program
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await page.close();
+});
