@@ -100,9 +100,9 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(const app::KeepPicture& keep, graph::Model& model) {
+int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model& model) {
   console::Screen screen;
-  terminal::Terminal terminal;
+  terminal::Terminal terminal(platform);
   terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
@@ -121,7 +121,7 @@ int Run(const app::KeepPicture& keep, graph::Model& model) {
   } catch (const console::Halt& halt) {
     terminal.Leave(screen, true);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
-    if (halt.signal != 0) terminal::platform::EndBySignal(halt.signal);
+    if (halt.signal != 0) platform.EndBySignal(halt.signal);
     return halt.exitCode;
   }
 }
@@ -135,16 +135,17 @@ int main(int argc, char** argv) {
   const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder, model);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
-  if (!terminal::platform::IsTerminal()) {
+  terminal::Platform& platform = terminal::SystemPlatform();
+  if (!platform.IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
     return 1;
   }
-  if (!terminal::platform::TermCanAddress()) {
+  if (!platform.TermCanAddress()) {
     std::fputs(
         "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
         "запустите её в терминале, который понимает управляющие последовательности\n",
         stderr);
     return 1;
   }
-  return Run(*keep, model);
+  return Run(platform, *keep, model);
 }
