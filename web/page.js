@@ -98,7 +98,7 @@ function OpenImages() {
   });
   terminal.parser.registerCsiHandler({prefix: "?", final: "S"}, (params) => {
     if (params[0] !== 2 || params[1] !== 1) return false;  // the sixel geometry's read
-    Reply(`\x1b[?2;0;${LargestImage};${LargestImage}S`);
+    ToProgram(`\x1b[?2;0;${LargestImage};${LargestImage}S`);
     return true;
   });
   return addon;
@@ -168,13 +168,14 @@ function WakeProgram() {
   if (inputCame) inputCame();
 }
 
-function Reply(text) {
+// Into the program's input: what is typed and pasted, and the page's own answers to its questions.
+function ToProgram(text) {
   if (!running) return;
   for (const byte of encoder.encode(text)) input.push(byte);  // a long paste too
   WakeProgram();
 }
 
-terminal.onData(Reply);
+terminal.onData(ToProgram);
 
 // What the program's side of the terminal calls (terminal/web_platform.cpp, web/page_picture.cpp).
 const programTerminal = {
@@ -208,8 +209,9 @@ const programTerminal = {
 
 // ---- The focus stays with the terminal ----
 
-// Keys typed while the focus is elsewhere on the page (after a click on its margin, say) that
-// the terminal did not see: what they type, for the few the dialogue takes.
+// What the keys the dialogue takes beyond the printable ones type: for a key pressed while the
+// focus is elsewhere on the page (after a click on its margin, say), which the terminal did not
+// see, and for the key row.
 const KeyBytes = {Enter: "\r", Backspace: "\x7f", Escape: "\x1b", Tab: "\t"};
 
 function TypedBy(event) {
@@ -244,9 +246,9 @@ function KeepFocus() {
 
 // ---- Copy and paste ----
 
-// With a selection, Ctrl+C, Ctrl+Shift+C and Ctrl+Insert copy it (the widget puts the selection
-// on the clipboard) and are not sent; without one, Ctrl+C is Ctrl+C. Ctrl+V, Ctrl+Shift+V and
-// Shift+Insert are left to the browser, whose paste the widget types as keys.
+// With a selection, Ctrl+C, Ctrl+Shift+C and Ctrl+Insert copy it to the clipboard and are not
+// sent; without one, Ctrl+C is Ctrl+C. Ctrl+V, Ctrl+Shift+V and Shift+Insert are not sent either
+// but left to the browser, whose paste the widget types as keys.
 function CopyAndPaste() {
   terminal.attachCustomKeyEventHandler((event) => {
     const key = event.key.toLowerCase();
@@ -262,14 +264,12 @@ function CopyAndPaste() {
 
 // ---- The keys phone keyboards lack ----
 
-const KeyRowBytes = {Escape: "\x1b", Enter: "\r", Backspace: "\x7f"};
-
 function KeyRow() {
   for (const button of document.querySelectorAll("#keys button")) {
     button.addEventListener("click", () => {
       const key = button.dataset.key;
       if (key === "Enter" && endedAt >= 0) StartAgain();
-      else terminal.input(KeyRowBytes[key] ?? key, true);
+      else terminal.input(KeyBytes[key] ?? key, true);
     });
   }
 }
