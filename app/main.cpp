@@ -19,6 +19,7 @@
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
+#include "web/page_graph.h"
 #include "web/page_picture.h"
 #endif
 
@@ -116,7 +117,9 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model
     app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
       if (step == "graph" || step == "path") saved.Name(pass, step);
 #ifdef __EMSCRIPTEN__
-      web::TellPageOfPass(step);  // the page asks before a pass in progress is left
+      // The page's link to the graph follows the pass, and it asks before a pass in progress is
+      // left.
+      web::TellPage(pass, step, model);
 #endif
     });
     terminal.Leave(screen, false);

@@ -31,6 +31,8 @@ class Painter {
   void Invalidate();
 
  private:
+  std::string Cells(const console::Screen& screen);
+  int ChangedCells(const console::Screen& screen) const;
   void Clear(const console::Screen& screen, std::string& out);
   void PaintRow(const console::Screen& screen, int row, std::string& out);
   void MoveTo(std::string& out, int column, int row);
@@ -39,6 +41,9 @@ class Painter {
   std::string CursorColourChange(const console::Screen& screen);
   bool WritesOver(const console::Screen& screen, int row, int upTo) const;
   console::Cell& Shown(int column, int row) {
+    return shown_[(row - 1) * console::Columns + column - 1];
+  }
+  const console::Cell& Shown(int column, int row) const {
     return shown_[(row - 1) * console::Columns + column - 1];
   }
 

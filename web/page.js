@@ -1,14 +1,16 @@
 // minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window, the program
 // run in it (a fresh instance each time), and below it the buttons (the last picture's download,
-// the screen reader's mode), the line that tells how a run ended and, on touch screens, the keys
-// phone keyboards lack.
+// a link to the graph, the screen reader's mode), the line that tells how a run ended and, on touch
+// screens, the keys phone keyboards lack.
 // Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture), reader=1 (the
-// screen reader's mode from the start).
-"use strict";
+// screen reader's mode from the start). A fragment "#g=..." holds a graph to type for the student
+// (web/link.js).
+import {Terminal} from "./xterm.mjs";
+import {StartLinks} from "./link.js";
 
 const Columns = 80, Rows = 25;
 const query = new URLSearchParams(location.search);
-const useWebgl = query.get("renderer") !== "dom";
+const useWebgl = query.get("renderer") !== "dom" && "WebGL2RenderingContext" in window;
 const usePixels = query.get("pictures") !== "cells";
 
 // The 16 PC colours in PC order, and the ANSI index each one shows as (the program writes PC
@@ -27,16 +29,6 @@ function PcTheme() {
   return theme;
 }
 
-function LoadScript(source) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement("script");
-    script.src = source;
-    script.onload = resolve;
-    script.onerror = reject;
-    document.head.appendChild(script);
-  });
-}
-
 // ---- The terminal ----
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
@@ -48,17 +40,16 @@ const terminal = new Terminal({
 let images = null;  // the sixel addon, unless pictures=cells
 let renderer = "dom";
 
-// The addons' scripts and the font load at once; without WebGL2 the addon refuses and the DOM
-// renderer stays.
+// The addons' scripts and the font load at once, each addon only where it is used; where WebGL2
+// does not work the addon refuses and the DOM renderer stays.
 async function OpenTerminal() {
-  const webglScript = useWebgl ? LoadScript("addon-webgl.js") : null;
-  const imageScript = usePixels ? LoadScript("addon-image.js") : null;
+  const webglScript = useWebgl ? import("./addon-webgl.mjs") : null;
+  const imageScript = usePixels ? import("./addon-image.mjs") : null;
   await document.fonts.load(`16px ${FontFamily}`);
   terminal.open(document.getElementById("terminal"));
   if (webglScript) {
     try {
-      await webglScript;
-      const webgl = new WebglAddon.WebglAddon();
+      const webgl = new (await webglScript).WebglAddon();
       webgl.onContextLoss(() => {  // back to the DOM renderer
         webgl.dispose();
         renderer = "dom";
@@ -70,8 +61,7 @@ async function OpenTerminal() {
     }
   }
   if (imageScript) {
-    await imageScript;
-    images = OpenImages();
+    images = OpenImages((await imageScript).ImageAddon);
   }
   FitWindow();
   WatchSize();
@@ -89,8 +79,8 @@ const LargestImage = 4096;
 // cell size from the page (programTerminal.cellPixels), not from the widget's size reports,
 // which are in CSS pixels; and the largest image from the page too, since the addon would tell
 // the window's size at the start, which a resize changes.
-function OpenImages() {
-  const addon = new ImageAddon.ImageAddon({enableSizeReports: false});
+function OpenImages(ImageAddon) {
+  const addon = new ImageAddon({enableSizeReports: false});
   terminal.loadAddon(addon);
   const service = terminal._core._renderService;
   Object.defineProperty(addon._renderer, "dimensions", {
@@ -168,7 +158,8 @@ function WakeProgram() {
   if (inputCame) inputCame();
 }
 
-// Into the program's input: what is typed and pasted, and the page's own answers to its questions.
+// Into the program's input: what is typed and pasted, what a link types, and the page's own answers
+// to its questions.
 function ToProgram(text) {
   if (!running) return;
   for (const byte of encoder.encode(text)) input.push(byte);  // a long paste too
@@ -193,6 +184,7 @@ const programTerminal = {
         resolve();
       }
       inputCame = wake;
+      if (timeoutMs < 0) links.programWaits();
     });
   },
   resizePending() { return resized; },
@@ -204,7 +196,11 @@ const programTerminal = {
   cellPixels: CellPixels,
   offerPicture: OfferPicture,
   passesBefore() { return passesBefore; },
-  tellPass: TellPass,
+  // The pass `pass` came to `step` (app::TellStep), with its graph as it stands (web/page_graph.cpp).
+  passStep(pass, step, graph) {
+    TellPass(step !== "menu");
+    links.passStep(pass, step, graph);
+  },
 };
 
 // ---- The focus stays with the terminal ----
@@ -355,6 +351,7 @@ async function Run(pending) {
   }
   running = false;
   inPass = false;
+  links.runEnded();
   ShowEnding(code);
 }
 
@@ -396,9 +393,25 @@ window.minpath = {
   runs: 0,
 };
 
+// ---- Links to a graph (web/link.js) ----
+
+const links = StartLinks({
+  type: ToProgram,
+  whenShown: (done) => terminal.write("", done),
+  note: (text) => { document.getElementById("link-note").textContent = text; },
+  button: document.getElementById("link"),
+});
+
 KeepFocus();
 CopyAndPaste();
 KeyRow();
 ScreenReader();
 const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
-OpenTerminal().then(() => Run(firstProgram));
+const opened = OpenTerminal();
+window.minpath.opened = opened;  // the page's scripts load on after its load event
+opened.then(() => Run(firstProgram));
+// Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
+// on a later visit it is asked whether the site has changed (the browser itself asks only daily).
+Promise.all([opened, firstProgram]).then(() => navigator.serviceWorker?.register("sw.js"))
+    .then((registration) => registration?.active && registration.update())
+    .catch((error) => console.warn("minpath: the page will not open offline", error));

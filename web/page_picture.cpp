@@ -15,7 +15,6 @@ EM_JS(void, minpath_offer_picture, (const char* name, const uint8_t* png, size_t
                                       UTF8ToString(words));
 });
 EM_JS(int, minpath_passes_before, (), { return Module.programTerminal.passesBefore(); });
-EM_JS(void, minpath_tell_pass, (int inPass), { Module.programTerminal.tellPass(inPass !== 0); });
 // clang-format on
 
 namespace web {
@@ -65,7 +64,5 @@ app::KeepPicture KeepOnPage(const graph::Model& model) {
     return 0;
   };
 }
-
-void TellPageOfPass(std::string_view step) { minpath_tell_pass(step == "menu" ? 0 : 1); }
 
 }  // namespace web

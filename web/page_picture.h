@@ -1,7 +1,6 @@
 // What the program tells the web page around it: each shown picture's PNG (the same file the
 // program writes into a folder) with its name and its content in words, which the page offers for
-// download and reads out to screen readers; and when a pass begins and ends, so that the page
-// asks before a pass in progress is left.
+// download and reads out to screen readers.
 #pragma once
 #include <string>
 #include <string_view>
@@ -19,9 +18,5 @@ app::KeepPicture KeepOnPage(const graph::Model& model);
 // What picture `name` ("graph" or "path") shows of `model`, in words: "Граф: 4 вершины; дуги 1→2,
 // 1→3", "Путь: 1→3→2→4, длина 6".
 std::string PictureWords(std::string_view name, const graph::Model& model);
-
-// Tells the page whether a pass is in progress as the pass comes to `step` (app::TellStep): from
-// its first step until the continue menu.
-void TellPageOfPass(std::string_view step);
 
 }  // namespace web
