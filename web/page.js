@@ -263,6 +263,7 @@ function CopyAndPaste() {
 function KeyRow() {
   for (const button of document.querySelectorAll("#keys button")) {
     button.addEventListener("click", () => {
+      if (links.holdsKeys()) return;  // a link types the graph
       const key = button.dataset.key;
       if (key === "Enter" && endedAt >= 0) StartAgain();
       else terminal.input(KeyBytes[key] ?? key, true);

@@ -571,16 +571,22 @@ test("the link button copies the graph typed, which a link types back: the lists
 
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
-  // Keys the student presses while the link types, an Esc among them, would change the graph; they
-  // stop with vertex 1's list, a dozen lines before the link's last.
+  // Keys the student presses or taps on the key row while the link types, an Esc among them, would
+  // change the graph; they stop with vertex 1's list, a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
+  const keys = ["9", "Escape", "Backspace", "Enter"];
+  await page.evaluate((keys) => {  // taps on the key row, every 10 ms
+    window.taps = 0;
+    window.tapping = setInterval(() => document.querySelector(`#keys button[data-key="${keys[window.taps++ % 4]}"]`).click(), 10);
+  }, keys);
   let pressed = 0;
   for (; !(await shown("1-ой вершины")); ++pressed) {
     assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
-    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
+    await page.keyboard.press(keys[pressed % 4]);
     await new Promise((done) => setTimeout(done, 20));
   }
-  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
+  const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);
+  assert.equal(pressed >= 2 && taps >= 2, true, `only ${pressed} keys pressed and ${taps} tapped while the link typed`);
   await WaitForText(page, "ENTER - Изобразить");
   const screens = await page.evaluate(() => window.screens);
   // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
