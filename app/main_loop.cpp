@@ -53,6 +53,7 @@ void RunPass(console::Console& console, picture::Presenter& pictures, graph::Mod
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
+  if (tell) tell(pass, "menu");
 }
 
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,

@@ -11,8 +11,9 @@ namespace app {
 
 // Told as a pass comes to each of its steps, with the pass's number from 1: "count" as the pass
 // begins, "graph" once its arcs are entered (the first picture's prompt comes next), "ends" before
-// the path ends are asked for, and "path" once the path is found (the second picture's prompt
-// comes next). The pictures are named after the steps before them.
+// the path ends are asked for, "path" once the path is found (the second picture's prompt
+// comes next), and "menu" as the pass has ended at the continue menu. The pictures are named after
+// the steps before them.
 using TellStep = std::function<void(int pass, std::string_view step)>;
 
 // Shows the title and the start menu, then runs passes until Esc at a menu, and returns.

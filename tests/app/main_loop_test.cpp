@@ -211,8 +211,8 @@ TEST_F(MainLoop, APassEmptiesTheSetsOfItsVerticesBeforeTheSearchAndShowsThePromp
 }
 
 // What the page around the program learns at each step: the arcs by "graph", the path ends by
-// "path", and at "ends" no key of the path query read yet. Each step: pass, step, next free arc
-// slot, start vertex, keys still to come.
+// "path", at "ends" no key of the path query read yet, at "menu" the pass's keys all read. Each
+// step: pass, step, next free arc slot, start vertex, keys still to come.
 TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
   const std::string entry = "\r2\nh2\n7\n0\n0\n";         // 2 vertices: 1->2 (7)
   const std::string rest = "\r" + OneVertexPass() + Esc;  // after the first pass
@@ -232,9 +232,10 @@ TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
                       "1 count 0 0" + left(entry.substr(1) + Esc + "1\n2\n" + Esc + rest),
                       "1 graph 2 0" + left(Esc + "1\n2\n" + Esc + rest),
                       "1 ends 2 0" + left("1\n2\n" + Esc + rest), "1 path 2 1" + left(Esc + rest),
-                      "2 count 2 1" + left(OneVertexPass() + Esc),
+                      "1 menu 2 1" + left(rest), "2 count 2 1" + left(OneVertexPass() + Esc),
                       "2 graph 1 1" + left(Esc + "1\n1\n" + Esc + Esc),
-                      "2 ends 1 1" + left("1\n1\n" + Esc + Esc), "2 path 1 1" + left(Esc + Esc)}));
+                      "2 ends 1 1" + left("1\n1\n" + Esc + Esc), "2 path 1 1" + left(Esc + Esc),
+                      "2 menu 1 1" + left(Esc)}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The text screen's cursor behind libvterm: an underline while the program runs, the terminal's
-// own shape again once it has ended; the Linux console is left its own underline.
+// The text screen's cursor behind libvterm: an underline in its cell's text colour while the
+// program runs, the terminal's own shape and colour again once it has ended; the Linux console is
+// left its own underline and colour.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "support/vterm_session.h"
+#include "terminal/sequences.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ struct Way {
   int exitCode;
 };
 
-TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
+TEST(Cursor, AnUnderlineInItsCellsColourWhileTheProgramRunsAndTheTerminalsOwnAfter) {
   const Way ways[] = {
       {.name = "Esc",
        .environment = {},
@@ -54,6 +56,17 @@ TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
     term.Pump(50);
     EXPECT_EQ(term.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_TRUE(term.CursorVisible());
+    // Colours are not told by libvterm: the bytes show them, the terminal's own given back last.
+    const std::string& bytes = term.Received();
+    const size_t set = bytes.rfind(terminal::seq::CursorColour);
+    const size_t givenBack = bytes.rfind(terminal::seq::TerminalCursorColour);
+    if (way.shapeWhileRunning == VTERM_PROP_CURSORSHAPE_UNDERLINE) {
+      EXPECT_NE(set, std::string::npos);
+      EXPECT_TRUE(givenBack != std::string::npos && givenBack > set);
+    } else {
+      EXPECT_EQ(set, std::string::npos);
+      EXPECT_EQ(givenBack, std::string::npos);
+    }
   }
 }
 

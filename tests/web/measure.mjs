@@ -12,7 +12,7 @@ import {StartBrowser} from "./browser.mjs";
 const site = process.argv[2];
 const server = spawn("python3", [new URL("../../web/serve.py", import.meta.url).pathname, "--port", "0", site]);
 const [line] = await once(server.stdout, "data");
-const browser = await StartBrowser(site, String(line).match(/http:\/\/127\.0\.0\.1:\d+/)[0]);
+const browser = await StartBrowser(site, {origin: String(line).match(/http:\/\/127\.0\.0\.1:\d+/)[0]});
 
 // What the server sent, from its log: path, coding and the bytes of each body.
 let sent = [];

@@ -29,11 +29,17 @@ async function WaitForText(page, text, timeout = 10000) {
   }
 }
 
-// Waits until the ending line is visible and gives its text.
+// The page's line at a run's end.
+const EndingLine = "Программа завершена. Enter — начать заново";
+
+// Waits until the ending line is visible and gives its text and the exit code it keeps.
 async function WaitForEnding(page) {
   await page.waitForSelector("#ending-text", {visible: true, timeout: 10000});
-  return page.evaluate(() => window.minpath.ending());
+  return page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]);
 }
+
+// Where the buttons under the terminal are (CSS pixels).
+const ButtonPlaces = (page) => page.$$eval("#below > button", (buttons) => buttons.map((button) => button.getBoundingClientRect().toJSON()));
 
 // A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
 const PictureShown = (page) => page.waitForFunction(
@@ -129,6 +135,8 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
 
   // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
   // PC colours: the cyan ground, vertex 1's white disc at the ellipse's right end (626, 239).
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2, 1→3, 2→3, 3→1",
+               "the picture in words for screen readers");
   const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
   assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
   assert.deepEqual([png.colour(5, 5), png.colour(626, 231), png.colour(632, 239)],
@@ -150,15 +158,20 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);
   assert.equal(DecodePng(await DownloadPicture(page, "minpath-01-path.png")).header.width, 640);
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Путь: 1→2→3, длина 6");
   await page.keyboard.press("Space");
   await WaitForText(page, "ENTER - Продолжить");
+  const buttons = await ButtonPlaces(page);
   await page.keyboard.press("Escape");
-  assert.equal(await WaitForEnding(page), "Программа завершена, код 0");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
   assert.match(await Screen(page), /ENTER - Продолжить/, "the last screen stays");
+  assert.deepEqual(await ButtonPlaces(page), buttons, "the buttons stay where they were");
+  assert.equal(await page.evaluate(() => window.minpath.terminal._core.coreService.isCursorHidden), true,
+               "the program's cursor is gone");
 
   await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
   assert.equal(await page.evaluate(() => window.minpath.runs), 1);
-  assert.equal(await page.evaluate(() => window.minpath.ending()), "Программа завершена, код 0");
+  assert.deepEqual(await page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]), [EndingLine, 0]);
   await page.keyboard.press("Enter");
   await WaitForText(page, "ENTER - Вход");
   assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the ending line is gone in the new run");
@@ -192,7 +205,7 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
   await page.keyboard.down("Control");
   await page.keyboard.press("c");
   await page.keyboard.up("Control");
-  assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 255]);
   assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
   await page.click("#again");
   await ToVertexCount(page);  // the keys go to the new run
@@ -261,6 +274,272 @@ test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scal
   await page.close();
 });
 
+// ---- The page around the program: sizes, cursor, focus, clipboard, touch, density, the end ----
+
+// The picture the sixel addon shows: its size in pixels, the cells it covers (first and last
+// column of the middle row, first and last row of the middle column, from 0; -1 when none) and a
+// cell's size in CSS and device pixels.
+const ShownPicture = (page) => page.evaluate(() => {
+  const {images, terminal} = window.minpath;
+  const image = images.getImageAtBufferCell(40, 12);
+  const covered = (cells) => cells.filter((cell) => images.getImageAtBufferCell(...cell) !== undefined);
+  const columns = covered(Array.from({length: 80}, (_, column) => [column, 12])).map(([column]) => column);
+  const rows = covered(Array.from({length: 25}, (_, row) => [40, row])).map(([, row]) => row);
+  const dimensions = terminal._core._renderService.dimensions;
+  return {width: image?.width, height: image?.height, columns: [columns[0] ?? -1, columns.at(-1) ?? -1],
+          rows: [rows[0] ?? -1, rows.at(-1) ?? -1], css: dimensions.css.cell, device: dimensions.device.cell};
+});
+
+// The whole picture is on the screen, on as many cells as its pixels need.
+function AssertWhollyShown(picture) {
+  const [first, last] = picture.columns, [top, bottom] = picture.rows;
+  assert.equal(first >= 0 && last <= 79 && top >= 0 && bottom <= 24, true, JSON.stringify(picture));
+  assert.equal(last - first + 1, Math.ceil(picture.width / picture.device.width), JSON.stringify(picture));
+  assert.equal(bottom - top + 1, Math.ceil(picture.height / picture.device.height), JSON.stringify(picture));
+}
+
+// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row.
+async function ScreenPixels(page, clip) {
+  const shot = await page.screenshot({clip, encoding: "base64"});
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = Object.assign(document.createElement("canvas"), {width: image.width, height: image.height});
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const hex = (at) => "#" + [0, 1, 2].map((i) => data[at + i].toString(16).padStart(2, "0")).join("").toUpperCase();
+    return Array.from({length: data.length / 4}, (_, pixel) => hex(4 * pixel));
+  }, shot);
+}
+
+// The cursor's cell: its place in CSS pixels, whether it is blank, and its background's PC colour.
+const CursorCell = (page) => page.evaluate(() => {
+  const {terminal} = window.minpath;
+  const buffer = terminal.buffer.active;
+  const cell = buffer.getLine(buffer.cursorY).getCell(buffer.cursorX);
+  const size = terminal._core._renderService.dimensions.css.cell;
+  const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+  const ansiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+  return {clip: {x: screen.left + buffer.cursorX * size.width, y: screen.top + buffer.cursorY * size.height,
+                 width: size.width, height: size.height},
+          blank: cell.getChars().trim() === "", background: ansiOf.indexOf(cell.getBgColor())};
+});
+
+test("a window shrunk before a graph, and one resized under a picture: the picture fits, drawn for the new size", async () => {
+  const page = await browser.open("/", {width: 1366, height: 768});
+  await WaitForText(page, "ENTER - Вход");
+  await page.setViewport({width: 800, height: 600});
+  await EnterGraph(page);
+  await page.keyboard.press("Enter");
+  await PictureShown(page);
+  const small = await ShownPicture(page);
+  AssertWhollyShown(small);
+
+  await page.setViewport({width: 1366, height: 768});
+  await page.waitForFunction((before) => window.minpath.images.getImageAtBufferCell(40, 12)?.height > before,
+                             {timeout: 10000, polling: 50}, small.height);
+  const large = await ShownPicture(page);
+  assert.equal(large.device.height > small.device.height, true, JSON.stringify([small, large]));
+  AssertWhollyShown(large);
+  await page.close();
+});
+
+test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background", async () => {
+  const page = await browser.open("/");
+  await ToVertexCount(page);
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await page.keyboard.press("Space");
+  await WaitForText(page, "достижимы из   1-ой вершины :");
+  const cell = await CursorCell(page);
+  assert.equal(cell.blank, true, "the cursor waits on a blank cell");
+  const background = PcColours[cell.background];
+  let seen = [];
+  for (const started = Date.now(); Date.now() - started < 3000 && seen.length === 0;)  // the cursor blinks
+    seen = (await ScreenPixels(page, cell.clip)).filter((pixel) => pixel !== background);
+  assert.notEqual(seen.length, 0, `no pixel of the cursor's cell differs from the background ${background}`);
+  await page.close();
+});
+
+test("keys after a click on the page's margin, or with the focus elsewhere, reach the program", async () => {
+  const page = await browser.open("/");
+  await ToVertexCount(page);
+  await page.mouse.click(3, 3);
+  await page.keyboard.type("1");
+  await WaitForText(page, "Введите количество вершин в ор.графе : 1");
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("4");
+  await WaitForText(page, "Введите количество вершин в ор.графе : 4");
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true);
+  await page.close();
+});
+
+test("a selection and Ctrl+C copy the text, the program goes on; Ctrl+V types the clipboard", async () => {
+  const page = await browser.open("/?renderer=dom");
+  await WaitForText(page, "ENTER - Вход");
+  const [column, row] = await page.evaluate(() => {
+    const rows = window.minpath.rows();
+    const row = rows.findIndex((text) => text.includes("Поиск минимального пути"));
+    return [rows[row].indexOf("Поиск"), row];
+  });
+  const cell = await page.evaluate(() => window.minpath.terminal._core._renderService.dimensions.css.cell);
+  const screen = await page.$eval(".xterm-screen", (element) => element.getBoundingClientRect().toJSON());
+  const at = (c) => [screen.left + (c + 0.5) * cell.width, screen.top + (row + 0.5) * cell.height];
+  await page.mouse.move(...at(column));
+  await page.mouse.down();
+  await page.mouse.move(...at(column + 5), {steps: 5});
+  await page.mouse.up();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  await page.waitForFunction(async () => await navigator.clipboard.readText() === "Поиск", {timeout: 5000})
+      .catch(async () => assert.fail(`the clipboard holds "${await page.evaluate(() => navigator.clipboard.readText())}"`));
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the program goes on");
+
+  await ToVertexCount(page);
+  await page.evaluate(() => navigator.clipboard.writeText("4"));
+  await page.keyboard.down("Control");
+  await page.keyboard.press("v", {commands: ["paste"]});
+  await page.keyboard.up("Control");
+  await WaitForText(page, "Введите количество вершин в ор.графе : 4");
+  await page.close();
+});
+
+// A tap on a key of the row under the terminal.
+const TapKey = (page, key) => page.tap(`#keys button[data-key="${key}"]`);
+
+// Each phrase of the ending line stands on one line.
+const PhrasesWhole = (page) => page.$$eval("#ending .phrase", (phrases) => phrases.every((phrase) => phrase.getClientRects().length === 1));
+
+test("a phone in landscape: the key row, text of 10 px at least, a pixel picture; its Esc skips a picture and ends the program", async () => {
+  const page = await browser.open("/", {width: 844, height: 390, hasTouch: true, isMobile: true});
+  await WaitForText(page, "ENTER - Вход");
+  const layout = await page.evaluate(() => {
+    const inView = (rect) => rect.left >= 0 && rect.top >= 0 && rect.right <= innerWidth && rect.bottom <= innerHeight;
+    const keys = document.getElementById("keys");
+    return {font: window.minpath.terminal.options.fontSize, keys: keys.offsetHeight > 0 && inView(keys.getBoundingClientRect()),
+            terminal: inView(document.querySelector(".xterm-screen").getBoundingClientRect())};
+  });
+  assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
+  await page.tap("#terminal");
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
+               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+
+  await EnterGraph(page);
+  await TapKey(page, "Escape");  // no first picture
+  await WaitForText(page, "Введите начальную вершину пути :");
+  await TypeLines(page, ["1", "3"]);
+  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  await TapKey(page, "Enter");
+  await PictureShown(page);
+  await TapKey(page, "1");
+  await WaitForText(page, "ENTER - Продолжить");
+  await TapKey(page, "Escape");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
+  assert.equal(await PhrasesWhole(page), true, "the ending line breaks between its phrases only");
+  await TapKey(page, "Enter");
+  await WaitForText(page, "ENTER - Вход");
+  await page.close();
+});
+
+test("a phone upright: one line says that turning it gives larger text; the page still works", async () => {
+  const page = await browser.open("/", {width: 390, height: 844, hasTouch: true, isMobile: true});
+  await WaitForText(page, "ENTER - Вход");
+  assert.equal(await page.$eval("#turn", (line) => line.offsetHeight > 0 && line.getClientRects().length === 1 &&
+                                                    line.scrollWidth <= innerWidth), true);
+  await TapKey(page, "Escape");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
+  assert.equal(await PhrasesWhole(page), true, "the ending line breaks between its phrases only");
+  await page.close();
+});
+
+test("a screen of twice the pixels: the picture is drawn for the device's pixels and shown at the terminal's size", async () => {
+  const dense = await StartBrowser(site, {deviceScale: 2});
+  try {
+    const page = await dense.open("/");
+    await EnterGraph(page);
+    await page.keyboard.press("Enter");
+    await PictureShown(page);
+    const picture = await ShownPicture(page);
+    assert.equal(await page.evaluate(() => window.devicePixelRatio), 2);
+    assert.equal(picture.height > 24 * picture.css.height, true, `more pixels than CSS pixels: ${JSON.stringify(picture)}`);
+    AssertWhollyShown(picture);
+    const layer = await page.$eval(".xterm-image-layer", (canvas) => {
+      const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+      const shown = canvas.getBoundingClientRect();
+      return [canvas.width / shown.width, shown.width === screen.width && shown.height === screen.height];
+    });
+    assert.deepEqual(layer, [2, true], "the pictures' layer has the device's pixels over the terminal's size");
+  } finally {
+    await dense.close();
+  }
+});
+
+// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
+async function OneVertexPass(page) {
+  await TypeLines(page, ["1"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await page.keyboard.press("Space");
+  await WaitForText(page, "достижимы из   1-ой вершины :");
+  await TypeLines(page, ["0"]);
+  for (const ends of [[], ["1", "1"]]) {
+    await TypeLines(page, ends);
+    await WaitForText(page, "ENTER - Изобразить");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !window.minpath.rows().join("\n").includes("ENTER - Изобразить"), {timeout: 10000});
+    await page.keyboard.press("x");
+  }
+  await WaitForText(page, "ENTER - Продолжить");
+}
+
+test("leaving a pass in progress asks first; saved pictures count on across runs and reloads", async () => {
+  const page = await browser.open("/?pictures=cells&renderer=dom");
+  const leavingAsks = () => page.evaluate(() => {
+    const leaving = new Event("beforeunload", {cancelable: true});
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+  await WaitForText(page, "ENTER - Вход");
+  assert.equal(await leavingAsks(), false, "at the start menu");
+  await ToVertexCount(page);
+  assert.equal(await leavingAsks(), true, "in a pass");
+  await OneVertexPass(page);
+  assert.equal(await leavingAsks(), false, "at the continue menu");
+
+  await page.keyboard.press("Escape");
+  await WaitForEnding(page);
+  await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
+  await page.keyboard.press("Enter");
+  await ToVertexCount(page);
+  await OneVertexPass(page);
+  await DownloadPicture(page, "minpath-02-path.png");  // the second pass of the tab's session
+  await page.reload({waitUntil: "load"});
+  await ToVertexCount(page);
+  await OneVertexPass(page);
+  await DownloadPicture(page, "minpath-03-path.png");
+  await page.close();
+});
+
+test("the screen reader's mode: on with ?reader=1, and by its button", async () => {
+  const mode = (page) => page.evaluate(() => [window.minpath.terminal.options.screenReaderMode,
+                                              document.getElementById("reader").getAttribute("aria-pressed"),
+                                              document.querySelector(".xterm-accessibility") !== null]);
+  const page = await browser.open("/?reader=1&renderer=dom");
+  await WaitForText(page, "ENTER - Вход");
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [false, "false", false]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.keyboard.press("Enter");  // the keys still go to the program
+  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await page.close();
+});
+
 // ---- Links to a graph ----
 
 // Keeps every screen the terminal shows from now on, as text, in window.screens.
@@ -292,16 +571,22 @@ test("the link button copies the graph typed, which a link types back: the lists
 
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
-  // Keys the student presses while the link types, an Esc among them, would change the graph; they
-  // stop with vertex 1's list, a dozen lines before the link's last.
+  // Keys the student presses or taps on the key row while the link types, an Esc among them, would
+  // change the graph; they stop with vertex 1's list, a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
+  const keys = ["9", "Escape", "Backspace", "Enter"];
+  await page.evaluate((keys) => {  // taps on the key row, every 10 ms
+    window.taps = 0;
+    window.tapping = setInterval(() => document.querySelector(`#keys button[data-key="${keys[window.taps++ % 4]}"]`).click(), 10);
+  }, keys);
   let pressed = 0;
   for (; !(await shown("1-ой вершины")); ++pressed) {
     assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
-    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
+    await page.keyboard.press(keys[pressed % 4]);
     await new Promise((done) => setTimeout(done, 20));
   }
-  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
+  const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);
+  assert.equal(pressed >= 2 && taps >= 2, true, `only ${pressed} keys pressed and ${taps} tapped while the link typed`);
   await WaitForText(page, "ENTER - Изобразить");
   const screens = await page.evaluate(() => window.screens);
   // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
