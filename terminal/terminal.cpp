@@ -17,7 +17,6 @@ using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
 constexpr char GoneMessage[] = "minpath: терминал закрыт";
-constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
 
 // More than this queued and Write waits for the terminal: a few whole pictures.
 constexpr size_t QueueLimit = size_t{8} << 20;

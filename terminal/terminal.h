@@ -15,6 +15,9 @@
 
 namespace terminal {
 
+// The line a window too small for the screen shows in its middle, in a UTF-8 terminal.
+inline constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
+
 // What the program believes of a terminal's claims: sizes beyond these are cut to them.
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "support/dialogue_text.h"
+#include "support/process.h"
+
 namespace {
 
 // Builds the locale of `charmap` for ru_RU under the test output directory; the directory, or
@@ -63,13 +68,21 @@ class RawSession {
     }
   }
 
-  // Reads until `done` holds, for up to `timeoutMs`; whether it holds. A loaded machine may take
-  // long to start the program or to answer a key: no pause in the output proves it is done.
-  bool ReadUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Reads until `done` holds; false once nothing has come for support::StillMs while the program
+  // sleeps (it waits for a key), or after `timeoutMs`. A loaded machine may take long to start the
+  // program or to answer a key: a pause in the output alone proves nothing.
+  bool ReadUntil(const std::function<bool()>& done, int timeoutMs = support::WaitMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Clock::time_point stillSince = Clock::now();
     while (!done()) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      ReadSome(50);
+      const Clock::time_point now = Clock::now();
+      if (now >= end) return false;
+      if (ReadSome(50) || support::ReadStat(child_).state != 'S') {
+        stillSince = now;
+      } else if (now - stillSince >= std::chrono::milliseconds(support::StillMs)) {
+        return false;
+      }
     }
     return true;
   }
@@ -138,11 +151,10 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const auto shows = [&](const std::string& text) {
     return FromCharset(term.output, set.charmap).find(text) != std::string::npos;
   };
-  const std::vector<std::string> startScreen = {
-      " ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
-      " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
-      " ┌───────────┐    ┌────────────┐ ",       " │ESC - Выход│    │ENTER - Вход│ ",
-      " └───────────┘    └────────────┘ "};
+  // The lines of the start screen's boxes, each with the blank of its window's last column.
+  std::vector<std::string> startScreen;
+  for (const console::Box* box : {&app::Title, &app::StartMenu})
+    for (std::string_view line : box->lines) startScreen.push_back(std::string(line) + " ");
   term.ReadUntil([&] { return std::ranges::all_of(startScreen, shows); });
   term.Read();
   const std::string screen = FromCharset(term.output, set.charmap);
@@ -151,8 +163,9 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
 
   // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
   term.Send("\r");
-  ASSERT_TRUE(term.ReadUntil([&] { return shows("Введите количество вершин"); }))
-      << FromCharset(term.output, set.charmap);
+  ASSERT_TRUE(term.ReadUntil([&] {
+    return shows(support::QuestionText(app::VertexCountQuestion));
+  })) << FromCharset(term.output, set.charmap);
   term.Read();
   term.output.clear();
   term.Send(set.cyrillic);
