@@ -1,7 +1,8 @@
 // The page's weight and speed in headless chromium: the bytes it loads (and gzipped), the wasm,
 // the time from navigation start to the start menu on the screen, and from a digit's keydown to
 // its echo in the terminal's rows (median and worst of 20).
-// Usage: node measure.mjs <site folder>
+// Usage: node measure.mjs <site folder> <texts program (tests/web/texts.cpp)>
+import {execFileSync} from "node:child_process";
 import {gzipSync} from "node:zlib";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
@@ -9,6 +10,10 @@ import {join} from "node:path";
 import {StartBrowser} from "./browser.mjs";
 
 const site = process.argv[2];
+// The screens' texts as the program has them; the vertex count's question up to its answer.
+const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
+const menu = Texts.startMenu[1];
+const asked = [...Texts.vertexCount.lines[1]].slice(0, Texts.vertexCount.answerColumn - 1).join("");
 const browser = await StartBrowser(site);
 
 // Loads `path` and gives the bytes of every response and the time the start menu first showed.
@@ -18,13 +23,13 @@ async function Load(path) {
   page.on("response", async (response) => {
     if (response.status() === 200) bodies.push({url: response.url(), body: await response.buffer()});
   });
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((wanted) => {
     const look = () => {
-      if (window.minpath?.rows().join("\n").includes("ENTER - Вход")) window.menuShownAt = performance.now();
+      if (window.minpath?.rows().join("\n").includes(wanted)) window.menuShownAt = performance.now();
       else requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
-  });
+  }, menu);
   await page.goto(path);
   await page.waitForFunction(() => window.menuShownAt !== undefined, {timeout: 10000});
   return {page, bodies, menuMs: await page.evaluate(() => window.menuShownAt)};
@@ -58,8 +63,8 @@ for (const path of ["/", "/?renderer=dom"]) {
 
 // Echo: each digit typed at the vertex count and taken back with Backspace.
 await page.keyboard.press("Enter");
-await page.waitForFunction(() => window.minpath.rows().join("\n").includes("Введите количество вершин"), {timeout: 10000});
-await page.evaluate(() => {
+await page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted), {timeout: 10000}, asked);
+await page.evaluate((prompt) => {
   window.echoes = [];
   let downAt = 0, digit = "";
   window.addEventListener("keydown", (event) => {
@@ -67,12 +72,12 @@ await page.evaluate(() => {
   }, true);
   const rows = document.querySelector(".xterm-rows");
   new MutationObserver(() => {
-    if (digit && rows.textContent.replaceAll("\u00a0", " ").includes(`вершин в ор.графе : ${digit}`)) {
+    if (digit && rows.textContent.replaceAll("\u00a0", " ").includes(prompt + digit)) {
       window.echoes.push(performance.now() - downAt);
       digit = "";
     }
   }).observe(rows, {subtree: true, childList: true, characterData: true});
-});
+}, asked);
 for (let i = 0; i < 20; ++i) {
   await page.keyboard.press(String((i % 9) + 1));
   await page.waitForFunction((n) => window.echoes.length === n, {timeout: 5000}, i + 1);

@@ -1,8 +1,9 @@
 // The page end to end in headless chromium: keys typed into the page as a person types them, the
 // terminal's rows read back from its buffer (or from the DOM renderer's rows), the ending line.
-// Usage: node page_test.mjs <site folder>
+// Usage: node page_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
 import {readFileSync, existsSync, readdirSync} from "node:fs";
 import {join} from "node:path";
 import {inflateSync} from "node:zlib";
@@ -10,6 +11,13 @@ import {inflateSync} from "node:zlib";
 import {StartBrowser} from "./browser.mjs";
 
 const site = process.argv[2];
+// The screens' texts and the picture's colours, as the program has them.
+const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
+// A question's middle line up to where its answer is typed.
+const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
+// The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h).
+const AnsiOf = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8")
+  .match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
 let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
@@ -18,26 +26,48 @@ after(async () => { await browser.close(); });
 
 const Rows = (page) => page.evaluate(() => window.minpath.rows());
 const Screen = async (page) => (await Rows(page)).join("\n");
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Waits until the terminal shows `text`; fails with the screen as it is.
-async function WaitForText(page, text, timeout = 10000) {
-  try {
-    await page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted), {timeout, polling: 20}, text);
-  } catch {
-    assert.fail(`"${text}" never shown; the screen:\n${await Screen(page)}`);
+// A wait fails as soon as the screen has stood still for StillMs while the page answered at once:
+// the program waits for a key, and what the wait looks for is not coming. On a screen that keeps
+// changing, or while the page is busy running the program, it gives up after WaitMs.
+const StillMs = 2000, WaitMs = 30000;
+
+// Waits until `test(arg)` holds in the page; fails saying `what` did not come, with the screen.
+async function Await(page, what, test, arg) {
+  const started = Date.now();
+  let last, stillSince = started;
+  for (;;) {
+    const asked = Date.now();
+    if (await page.evaluate(test, arg)) return;
+    const screen = await Screen(page);
+    const now = Date.now();
+    if (screen !== last || now - asked > 100) [last, stillSince] = [screen, now];
+    const still = now - stillSince >= StillMs;
+    if (still || now - started >= WaitMs)
+      assert.fail(`${what}: ${still ? `the screen stood still for ${StillMs} ms` : `not within ${WaitMs} ms`}; ` +
+                  `the screen:\n${screen}`);
+    await Sleep(20);
   }
 }
 
+// Waits until the terminal shows `text`.
+const WaitForText = (page, text) =>
+  Await(page, `"${text}" never shown`, (wanted) => window.minpath.rows().join("\n").includes(wanted), text);
+
 // Waits until the ending line is visible and gives its text.
 async function WaitForEnding(page) {
-  await page.waitForSelector("#ending-text", {visible: true, timeout: 10000});
+  await Await(page, "no ending line", () => {
+    const ending = document.querySelector("#ending-text");
+    return ending !== null && ending.getClientRects().length > 0 && getComputedStyle(ending).visibility !== "hidden";
+  });
   return page.evaluate(() => window.minpath.ending());
 }
 
 // A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
-const PictureShown = (page) => page.waitForFunction(
+const PictureShown = (page) => Await(page, "no picture shown",
     () => window.minpath.images?.getImageAtBufferCell(40, 12) !== undefined &&
-          window.minpath.rows().every((row) => row.trim() === ""), {timeout: 10000, polling: 20});
+          window.minpath.rows().every((row) => row.trim() === ""));
 
 async function TypeLines(page, lines) {
   for (const line of lines) {
@@ -46,35 +76,35 @@ async function TypeLines(page, lines) {
   }
 }
 
-// Where the label `digit` stands, red on a white disc, in the terminal's buffer: [column, row] from 1.
-const FindLabel = (page, digit) => page.evaluate((wanted) => {
+// Where the label `digit` stands on its disc in the terminal's buffer: [column, row] from 1.
+const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
   const buffer = window.minpath.terminal.buffer.active;
   for (let row = 0; row < 25; ++row) {
     const line = buffer.getLine(row);
     for (let column = 0; column < 80; ++column) {
       const cell = line.getCell(column);
-      if (cell.getChars() === wanted && cell.getFgColor() === 1 && cell.getBgColor() === 15) return [column + 1, row + 1];
+      if (cell.getChars() === wanted && cell.getFgColor() === label && cell.getBgColor() === disc) return [column + 1, row + 1];
     }
   }
   return [0, 0];
-}, digit);
+}, digit, AnsiOf[Texts.pictureColours.label], AnsiOf[Texts.pictureColours.disc]);
 
 // From the start menu to the vertex count's line read.
 async function ToVertexCount(page) {
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await WaitForText(page, Asked(Texts.vertexCount));
 }
 
 // The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
 async function EnterGraph(page) {
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.keyboard.press("Space");
-  await WaitForText(page, "достижимы из   1-ой вершины :");
+  await WaitForText(page, Texts.arcListTitles[0]);
   await TypeLines(page, ["2", "5", "3", "7", "0", "3", "1", "0", "1", "3", "0", "0"]);
-  await WaitForText(page, "ENTER - Изобразить");
+  await WaitForText(page, Texts.drawPrompt[1]);
 }
 
 // The 16 PC colours in PC order.
@@ -127,39 +157,41 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await PictureShown(page);
 
   // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
-  // PC colours: the cyan ground, vertex 1's white disc at the ellipse's right end (626, 239).
+  // PC colours: the ground, vertex 1's disc at the ellipse's right end (626, 239).
   const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
   assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
+  const {background, disc} = Texts.pictureColours;
   assert.deepEqual([png.colour(5, 5), png.colour(626, 231), png.colour(632, 239)],
-                   [PcColours[3], PcColours[15], PcColours[15]]);
+                   [PcColours[background], PcColours[disc], PcColours[disc]]);
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
                "the terminal has the focus back after the click");
 
   await page.keyboard.type("x");  // any key closes the picture
-  await WaitForText(page, "Введите начальную вершину пути :");
+  await WaitForText(page, Asked(Texts.startVertex));
   await TypeLines(page, ["1"]);
-  await WaitForText(page, "Введите конечную вершину пути :");
+  await WaitForText(page, Asked(Texts.endVertex));
   await TypeLines(page, ["3"]);
-  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  await WaitForText(page, Texts.pathHeadline136);
   const rows = await Rows(page);
-  assert.equal(rows[2].slice(15, 65), "╒═══════════════ Результат поиска : ═════════════╕");
-  assert.equal(rows[3].slice(18, 56), "Найден путь из вершины 1 в 3 длины 6 :");
-  assert.equal(rows[4].slice(18, 29), "1 ■► 2 ■► 3");
+  const path = ["1", "2", "3"].join(Texts.separator);
+  assert.equal(rows[2].slice(0, Texts.pathBox[0].length), Texts.pathBox[0]);
+  assert.equal(rows[3].slice(18, 18 + Texts.pathHeadline136.length), Texts.pathHeadline136);
+  assert.equal(rows[4].slice(18, 18 + path.length), path);
 
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);
   assert.equal(DecodePng(await DownloadPicture(page, "minpath-01-path.png")).header.width, 640);
   await page.keyboard.press("Space");
-  await WaitForText(page, "ENTER - Продолжить");
+  await WaitForText(page, Texts.continueMenu[1]);
   await page.keyboard.press("Escape");
   assert.equal(await WaitForEnding(page), "Программа завершена, код 0");
-  assert.match(await Screen(page), /ENTER - Продолжить/, "the last screen stays");
+  assert.ok((await Screen(page)).includes(Texts.continueMenu[1]), "the last screen stays");
 
   await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
   assert.equal(await page.evaluate(() => window.minpath.runs), 1);
   assert.equal(await page.evaluate(() => window.minpath.ending()), "Программа завершена, код 0");
   await page.keyboard.press("Enter");
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the ending line is gone in the new run");
   assert.deepEqual(readdirSync(browser.downloads).sort(), ["minpath-01-graph.png", "minpath-01-path.png"],
                    "the keys typed never saved a picture");
@@ -171,10 +203,10 @@ test("the character picture with ?pictures=cells in the DOM renderer: no image a
   assert.deepEqual(await page.evaluate(() => [window.minpath.images, window.minpath.renderer]), [null, "dom"]);
   await EnterGraph(page);
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => {
+  await Await(page, "no character picture in the DOM rows", () => {
     const rows = document.querySelectorAll(".xterm-rows > div");
     return rows.length === 25 && rows[1].textContent.includes("4");
-  }, {timeout: 10000});
+  });
   const domRows = await page.$$eval(".xterm-rows > div", (rows) => rows.map((row) => row.textContent.replaceAll("\u00a0", " ")));
   assert.equal(domRows[12][71], "1");
   assert.deepEqual(await FindLabel(page, "1"), [72, 13]);
@@ -192,7 +224,7 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
   await page.keyboard.press("c");
   await page.keyboard.up("Control");
   assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
-  assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
+  assert.ok((await Screen(page)).includes(Asked(Texts.vertexCount) + "7"));
   await page.click("#again");
   await ToVertexCount(page);  // the keys go to the new run
   await page.close();
@@ -213,29 +245,27 @@ test("the keys of the dialogue reach the program, not the browser", async () => 
   }
   await page.keyboard.type("12");
   await page.keyboard.press("Backspace");
-  await WaitForText(page, "Введите количество вершин в ор.графе : 1 ");
+  await WaitForText(page, Asked(Texts.vertexCount) + "1 ");
   assert.deepEqual((await page.evaluate(() => window.unhandled)).filter((key) => key !== "Control"), []);
   await page.keyboard.press("Backspace");
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.close();
 });
 
 // The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h): that slot must show p's RGB.
 test("the theme's ANSI slots carry the 16 PC colours", async () => {
-  const header = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8");
-  const ansiOf = header.match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
   const slots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
                  "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
   const page = await browser.open("/?renderer=dom");
   const theme = await page.evaluate(() => window.minpath.terminal.options.theme);
-  PcColours.forEach((rgb, colour) => assert.equal(theme[slots[ansiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
+  PcColours.forEach((rgb, colour) => assert.equal(theme[slots[AnsiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
   await page.close();
 });
 
 test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scaled to fit", async () => {
   const page = await browser.open("/?renderer=dom", {width: 1024, height: 768});
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   const measure = () => page.evaluate(() => {
     const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
     const {terminal} = window.minpath;
@@ -246,16 +276,16 @@ test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scal
   assert.equal(large.right <= 1024 && large.bottom <= 768, true, JSON.stringify(large));
 
   await page.setViewport({width: 320, height: 200});
-  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize < before, {timeout: 5000}, large.font);
+  await Await(page, "no smaller font", (before) => window.minpath.terminal.options.fontSize < before, large.font);
   const small = await measure();
   assert.deepEqual([small.columns, small.rows, small.rowElements], [80, 25, 25]);
   assert.equal(small.right <= 320 && small.bottom <= 200, true, JSON.stringify(small));
-  assert.doesNotMatch(await Screen(page), /Увеличьте окно/);
+  assert.ok(!(await Screen(page)).includes(Texts.tooSmall), "no message for a small window");
 
   await page.setViewport({width: 1024, height: 768});
-  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize === before, {timeout: 5000}, large.font);
+  await Await(page, "the font not back", (before) => window.minpath.terminal.options.fontSize === before, large.font);
   assert.deepEqual(await measure(), large);
   await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await WaitForText(page, Asked(Texts.vertexCount));
   await page.close();
 });
