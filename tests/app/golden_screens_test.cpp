@@ -3,6 +3,7 @@
 // from the program's own boxes and constants, so that a changed text fails here, naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,31 +113,33 @@ const Area PromptArea{21, 19, 59, 23, Black, Brown};
 const Area PathEndArea{18, 9, 62, 13, Black, LightGray};
 const Area ContinueArea{21, 8, 59, 12, Black, LightGray};
 
-// A box's lines at its window's left column.
-std::vector<std::string> At(int column, std::vector<std::string> lines) {
-  for (std::string& line : lines)
-    if (!line.empty()) line.insert(0, static_cast<size_t>(column - 1), ' ');
-  return lines;
-}
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> rows;
-  for (const std::vector<std::string>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+// The rows a box shows on a blank screen: its window's first row blank, its lines from the second
+// row, each from the window's left column.
+std::vector<std::string> BoxAt(int x1, int y1, const std::vector<std::string>& lines) {
+  std::vector<std::string> rows(static_cast<size_t>(y1));
+  for (const std::string& line : lines)
+    rows.push_back(std::string(static_cast<size_t>(x1 - 1), ' ') + line);
   return rows;
 }
-std::vector<std::string> Empty(int count) { return std::vector<std::string>(static_cast<size_t>(count)); }
+// Two boxes on one screen, the second below the first.
+std::vector<std::string> Both(std::vector<std::string> above,
+                              const std::vector<std::string>& below) {
+  above.resize(std::max(above.size(), below.size()));
+  for (size_t row = 0; row < below.size(); ++row)
+    if (!below[row].empty()) above[row] = below[row];
+  return above;
+}
 
 // clang-format off
-const std::vector<std::string> Prompt = At(21, {
-    "",
+const std::vector<std::string> Prompt = BoxAt(21, 19, {
     " ┌───────────┐    ┌──────────────────┐",
     " │ESC - Выход│    │ENTER - Изобразить│",
     " └───────────┘    └──────────────────┘"});
 std::vector<std::string> PathEnd(const std::string& middle) {
-  return Join({Empty(8), At(18, {
-      "",
+  return BoxAt(18, 9, {
       " ╔═════════════════════════════════════════╗",
       middle,
-      " ╚═════════════════════════════════════════╝"})});
+      " ╚═════════════════════════════════════════╝"});
 }
 const std::string ListTop    = " ┌────────────────────────────────────────────────────┐";
 const std::string ListRule   = " ├────────┬───────────────────────────────────────────┤";
@@ -149,13 +152,15 @@ std::string Length(const std::string& arc, const std::string& typed) {
 const std::string ReportTop    = "╒═══════════════ Результат поиска : ═════════════╕";
 const std::string ReportMiddle = "│                                                │";
 const std::string ReportBottom = "└────────────────────────────────────────────────┘";
+// The arc lists' rows from the first row of their window.
+std::vector<std::string> ListRows(const std::vector<std::string>& rows) { return BoxAt(13, 0, rows); }
 
 std::vector<std::string> NinetyArcs() {
   std::vector<std::string> rows;
   for (int k = 69; k <= 90; ++k) rows.push_back(ArcRow("2", Length("1,2", std::to_string(k))));
   rows.push_back(ArcRow("2", "Не более 90 дуг: дуга не принята"));
   rows.push_back(ArcRow(""));
-  return At(13, rows);
+  return ListRows(rows);
 }
 std::string NinetyArcsKeys() {
   std::string keys = "\r2\nh";
@@ -168,48 +173,43 @@ const std::string FourVertices = "\r4\nh2\n1\n3\n5\n0\n3\n1\n0\n0\n0\n";
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen, testing::Values(
     Golden{.name = "StartScreen", .keys = "",
-           .rows = Join({Empty(7), At(21, {
-               "",
+           .rows = Both(BoxAt(21, 8, {
                " ╔═══════════════════════════════════╗",
                " ║     Поиск минимального пути в     ║",
                " ║ нагруженном ориентированном графе ║",
-               " ╚═══════════════════════════════════╝"}), Empty(6), At(24, {
-               "",
+               " ╚═══════════════════════════════════╝"}), BoxAt(24, 19, {
                " ┌───────────┐    ┌────────────┐",
                " │ESC - Выход│    │ENTER - Вход│",
-               " └───────────┘    └────────────┘"})}),
+               " └───────────┘    └────────────┘"})),
            .areas = {TitleArea, StartMenuArea}, .cursorColumn = 24, .cursorRow = 23},
     Golden{.name = "VertexCount", .keys = "\r",
-           .rows = Join({Empty(8), At(16, {
-               "",
+           .rows = BoxAt(16, 9, {
                " ╔════════════════════════════════════════════╗",
                " ║Введите количество вершин в ор.графе :      ║",
-               " ╚════════════════════════════════════════════╝"})}),
+               " ╚════════════════════════════════════════════╝"}),
            .areas = {CountArea}, .cursorColumn = 57, .cursorRow = 11},
     Golden{.name = "ArcHelp", .keys = "\r4\n",
-           .rows = Join({Empty(8), At(10, {
-               "",
+           .rows = BoxAt(10, 9, {
                " ╔═════════════════════════════════════════════════════════╗",
                " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
                " ║          заканчивая перечень вводом нуля                ║",
-               " ╚═════════════════════════════════════════════════════════╝"})}),
+               " ╚═════════════════════════════════════════════════════════╝"}),
            .areas = {HelpArea}, .cursorColumn = 10, .cursorRow = 14},
     Golden{.name = "ArcListWithTwoArcs", .keys = "\r4\nh2\n5\n3\n7\n",
-           .rows = At(13, {ListTop, ListTitle("  1"), ListRule, ArcRow("2", Length("1,2", "5")),
-                           ArcRow("3", Length("1,3", "7")), ArcRow("")}),
+           .rows = ListRows({ListTop, ListTitle("  1"), ListRule, ArcRow("2", Length("1,2", "5")),
+                             ArcRow("3", Length("1,3", "7")), ArcRow("")}),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 6},
     Golden{.name = "ArcListOfVertex10", .keys = "\r10\nh0\n0\n0\n0\n0\n0\n0\n0\n0\n",
-           .rows = At(13, {ListTop, ListTitle(" 10"), ListRule, ArcRow("")}),
+           .rows = ListRows({ListTop, ListTitle(" 10"), ListRule, ArcRow("")}),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 4},
     Golden{.name = "The91stArcIsRefused", .keys = NinetyArcsKeys(), .rows = NinetyArcs(),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 24},
     Golden{.name = "PicturePrompt", .keys = "\r1\nh0\n",
-           .rows = Join({Empty(18), Prompt}), .areas = {PromptArea},
+           .rows = Prompt, .areas = {PromptArea},
            .cursorColumn = 21, .cursorRow = 23},
-    Golden{.name = "PictureRefused", .keys = "\r1\nh0\n\r", .rows = Join({Empty(18), At(21, {
-               "",
+    Golden{.name = "PictureRefused", .keys = "\r1\nh0\n\r", .rows = BoxAt(21, 19, {
                " Изображение не может быть показано",
-               " Нажмите любую клавишу"})}),
+               " Нажмите любую клавишу"}),
            .areas = {PromptArea}, .cursorColumn = 21, .cursorRow = 22, .refused = true},
     Golden{.name = "StartVertex", .keys = "\r1\nh0\n\x1b",
            .rows = PathEnd(" ║ Введите начальную вершину пути :        ║"),
@@ -218,26 +218,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen, testing::Values(
            .rows = PathEnd(" ║  Введите конечную вершину пути :        ║"),
            .areas = {PathEndArea}, .cursorColumn = 55, .cursorRow = 11},
     Golden{.name = "PathFoundAndThePromptBelow", .keys = FourVertices + "\x1b" "1\n3\n",
-           .rows = Join({Empty(2), At(16, {ReportTop,
-                                           "│  Найден путь из вершины 1 в 3 длины 2 :        │",
-                                           "│  1 ■► 2 ■► 3                                   │",
-                                           ReportMiddle, ReportBottom}),
-                         Empty(11), Prompt}),
+           .rows = Both(BoxAt(16, 2, {ReportTop,
+                                      "│  Найден путь из вершины 1 в 3 длины 2 :        │",
+                                      "│  1 ■► 2 ■► 3                                   │",
+                                      ReportMiddle, ReportBottom}), Prompt),
            .areas = {{16, 3, 65, 7, LightMagenta, Black}, PromptArea},
            .cursorColumn = 21, .cursorRow = 23},
     Golden{.name = "NoPathAndThePromptBelow", .keys = "\r2\nh0\n0\n\x1b" "1\n2\n",
-           .rows = Join({Empty(9), At(16, {ReportTop,
-                                           "│     Вершина 2 недостижима из вершины 1         │",
-                                           ReportBottom}),
-                         Empty(6), Prompt}),
+           .rows = Both(BoxAt(16, 9, {ReportTop,
+                                      "│     Вершина 2 недостижима из вершины 1         │",
+                                      ReportBottom}), Prompt),
            .areas = {{16, 10, 65, 12, LightMagenta, Black}, PromptArea},
            .cursorColumn = 21, .cursorRow = 23},
     Golden{.name = "ContinueMenu", .keys = "\r1\nh0\n\x1b" "1\n1\n\x1b",
-           .rows = Join({Empty(7), At(21, {
-               "",
+           .rows = BoxAt(21, 8, {
                " ┌───────────┐    ┌──────────────────┐",
                " │ESC - Выход│    │ENTER - Продолжить│",
-               " └───────────┘    └──────────────────┘"})}),
+               " └───────────┘    └──────────────────┘"}),
            .areas = {ContinueArea}, .cursorColumn = 21, .cursorRow = 12}),
     [](const testing::TestParamInfo<Golden>& param) { return param.param.name; });
 // clang-format on

@@ -40,7 +40,8 @@ std::string Question(const app::Question& question) {
 
 int main() {
   std::vector<std::string> titles;
-  for (uint16_t tail = 1; tail <= graph::MaxVertices; ++tail) titles.push_back(app::ArcListTitle(tail));
+  for (uint16_t tail = 1; tail <= graph::MaxVertices; ++tail)
+    titles.push_back(app::ArcListTitle(tail));
   std::cout << "{\n"
             << "  \"title\": " << List(app::Title.lines) << ",\n"
             << "  \"startMenu\": " << List(app::StartMenu.lines) << ",\n"
@@ -51,13 +52,15 @@ int main() {
             << "  \"drawPrompt\": " << List(app::DrawPrompt.lines) << ",\n"
             << "  \"startVertex\": " << Question(app::StartVertexQuestion) << ",\n"
             << "  \"endVertex\": " << Question(app::EndVertexQuestion) << ",\n"
-            << "  \"pathBox\": " << List(graph::PathBox.lines) << ",\n"
+            << "  \"pathBox\": " << List(graph::PathBox.lines)
+            << ",\n"
             // The headline of the path the page's tests find: from 1 to 3, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
             << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage) << ",\n"
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
-            << ", \"arc\": " << int{picture::ArcColour} << ", \"disc\": " << int{picture::DiscColour}
+            << ", \"arc\": " << int{picture::ArcColour}
+            << ", \"disc\": " << int{picture::DiscColour}
             << ", \"label\": " << int{picture::LabelColour} << "}\n"
             << "}\n";
 }
