@@ -163,9 +163,11 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
 
   // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
   term.Send("\r");
-  ASSERT_TRUE(term.ReadUntil([&] {
-    return shows(support::QuestionText(app::VertexCountQuestion));
-  })) << FromCharset(term.output, set.charmap);
+  // The question up to its first run of blanks: the terminal is sent such a run as an erase.
+  std::string question = support::QuestionText(app::VertexCountQuestion);
+  question.erase(std::min(question.find("  "), question.find_last_not_of(' ') + 1));
+  ASSERT_TRUE(term.ReadUntil([&] { return shows(question); }))
+      << FromCharset(term.output, set.charmap);
   term.Read();
   term.output.clear();
   term.Send(set.cyrillic);
