@@ -99,10 +99,10 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(const app::KeepPicture& keep) {
+int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
   console::Screen screen;
   graph::Model model;
-  terminal::Terminal terminal;
+  terminal::Terminal terminal(platform);
   terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
@@ -117,7 +117,7 @@ int Run(const app::KeepPicture& keep) {
   } catch (const console::Halt& halt) {
     terminal.Leave(screen, true);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
-    if (halt.signal != 0) terminal::platform::EndBySignal(halt.signal);
+    if (halt.signal != 0) platform.EndBySignal(halt.signal);
     return halt.exitCode;
   }
 }
@@ -130,16 +130,17 @@ int main(int argc, char** argv) {
   const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
-  if (!terminal::platform::IsTerminal()) {
+  terminal::Platform& platform = terminal::SystemPlatform();
+  if (!platform.IsTerminal()) {
     std::fputs("minpath: запустите программу в терминале\n", stderr);
     return 1;
   }
-  if (!terminal::platform::TermCanAddress()) {
+  if (!platform.TermCanAddress()) {
     std::fputs(
         "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
         "запустите её в терминале, который понимает управляющие последовательности\n",
         stderr);
     return 1;
   }
-  return Run(*keep);
+  return Run(platform, *keep);
 }

@@ -65,6 +65,9 @@ else()
   set(MINPATH_WEB_SITE "" CACHE PATH "A built site (build-web/site) to test in a headless browser")
   if(MINPATH_WEB_SITE)
     function(minpath_web_tests)
+      if(NOT TARGET web_texts)  # built with the tests
+        return()
+      endif()
       add_test(NAME web_page COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs ${MINPATH_WEB_SITE}
                $<TARGET_FILE:web_texts>)
       set_tests_properties(web_page PROPERTIES TIMEOUT 120)

@@ -283,7 +283,7 @@ TEST_F(Dialogue, ALongListScrollsTheHeaderOutOfTheWindow) {
     rows.push_back(ArcRow("2", LengthAnswered(1, 2, std::to_string(k))));
   }
   rows.push_back(ArcRow(""));
-  rows.push_back("");
+  rows.emplace_back();
   EXPECT_EQ(RowTexts(waiting, 1, 25, 13, 68), rows);
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);

@@ -30,8 +30,8 @@ long MsSince(Clock::time_point start) {
 }
 
 // A terminal that does not answer by itself: the test answers for it.
-std::unique_ptr<VtermSession> Silent(std::map<std::string, std::string> environment = {}) {
-  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
+std::unique_ptr<VtermSession> Silent(const std::map<std::string, std::string>& environment = {}) {
+  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, environment,
                                         MINPATH_BINARY,
                                         SessionOptions{.captureErrors = true, .silent = true});
 }

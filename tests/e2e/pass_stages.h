@@ -197,16 +197,17 @@ inline constexpr bool Sanitized = false;
 // A program with its standard error kept apart, standing at stage `last`; none when it does not get
 // there.
 inline std::unique_ptr<VtermSession> SessionAtStage(
-    size_t last, std::map<std::string, std::string> environment = {}) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
-                                             std::move(environment), MINPATH_BINARY,
+    size_t last, const std::map<std::string, std::string>& environment = {}) {
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, environment,
+                                             MINPATH_BINARY,
                                              support::SessionOptions{.captureErrors = true});
   if (!ReachStages(*term, last)) return nullptr;
   return term;
 }
 
 // The undisturbed run: the screen at every stage.
-inline std::vector<Snapshot> ReferenceRun(std::map<std::string, std::string> environment = {}) {
+inline std::vector<Snapshot> ReferenceRun(
+    const std::map<std::string, std::string>& environment = {}) {
   VtermSession term({}, 25, 80, environment);
   std::vector<Snapshot> shots;
   for (const Stage& stage : PassStages()) {

@@ -76,7 +76,7 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
   constexpr long SamplesAfterThePass = 8;
   // The top line of the search report, without the blanks before it, which it writes over blanks.
   const std::string_view top = graph::PathBox.lines[0];
-  const std::string ReportTitle(top.substr(top.find_first_not_of(' ')));
+  const std::string reportTitle(top.substr(top.find_first_not_of(' ')));
   int sent = 0, bursts = 0, escapes = 0, reports = 0;  // reports the program wrote
   size_t reportsFrom = 0;    // where the next report is looked for in what the program wrote
   std::vector<long> rss;     // VmRSS in kB, now and then
@@ -105,10 +105,10 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
     }
     term.Pump(1);
     const std::string& output = term.Received();
-    for (size_t at; (at = output.find(ReportTitle, reportsFrom)) != std::string::npos; ++reports)
-      reportsFrom = at + ReportTitle.size();
+    for (size_t at; (at = output.find(reportTitle, reportsFrom)) != std::string::npos; ++reports)
+      reportsFrom = at + reportTitle.size();
     reportsFrom =
-        std::max(reportsFrom, output.size() - std::min(output.size(), ReportTitle.size()));
+        std::max(reportsFrom, output.size() - std::min(output.size(), reportTitle.size()));
     if (reports > 0 && afterFirstPass < 0) afterFirstPass = static_cast<long>(rss.size());
     if (group % 25 == 0) rss.push_back(Rss(term));
   }
