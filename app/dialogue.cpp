@@ -87,6 +87,9 @@ uint16_t Ask(Console& console, const Question& question, Rest rest, uint16_t hi)
 // The arc lists' window columns: the length cell ends at LengthCellEnd and the row's right border
 // follows it.
 constexpr int LengthCellEnd = 54;
+// Written for every row, as often as a paste brings rows: converted to screen bytes once.
+const console::ConstantText EmptyRowText(EmptyRow);
+const console::ConstantText TableFullText(TableFull);
 
 void WriteListHeader(Screen& screen, uint16_t tail) {
   screen.WriteLn(ArcListTop);
@@ -138,7 +141,7 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
   WriteListHeader(screen, tail);
   model.FirstArc[tail] = model.NextArc;
   for (;;) {
-    screen.WriteLn(EmptyRow);
+    screen.WriteLn(EmptyRowText);
     screen.GotoXY(HeadColumn, screen.WhereY() - 1);
     const std::optional<uint16_t> head = ReadInRange(console, Rest::Kept, 0, model.VertexCount);
     if (!head || *head == 0 || *head == tail) {
@@ -148,7 +151,7 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
     }
     if (model.NextArc > graph::MaxArcs) {  // the table is full: the row keeps the head and says so
       screen.GotoXY(LengthColumn, screen.WhereY() - 1);
-      screen.WriteLn(TableFull);
+      screen.WriteLn(TableFullText);
       continue;
     }
     model.Adjacency[tail].Include(*head);

@@ -1,4 +1,6 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,11 @@
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
+#include "terminal/charset.h"
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
+#include "web/page_graph.h"
 #include "web/page_picture.h"
 #endif
 
@@ -110,8 +114,12 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, keep);
-    app::RunProgram(console, saved, model,
-                    [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+    app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
+      if (step == "graph" || step == "path") saved.Name(pass, step);
+#ifdef __EMSCRIPTEN__
+      web::TellPage(pass, step, model);  // the page's link to the graph follows the pass
+#endif
+    });
     terminal.Leave(screen, false);
     return 0;
   } catch (const console::Halt& halt) {
@@ -120,6 +128,30 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
     if (halt.signal != 0) platform.EndBySignal(halt.signal);
     return halt.exitCode;
   }
+}
+
+// True when the program can show its screen here; else a line on standard error says why.
+bool CanRunHere(terminal::Platform& platform) {
+  if (!platform.IsTerminal()) {
+    std::fputs("minpath: запустите программу в терминале\n", stderr);
+    return false;
+  }
+  if (!platform.TermCanAddress()) {
+    std::fputs(
+        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
+        "запустите её в терминале, который понимает управляющие последовательности\n",
+        stderr);
+    return false;
+  }
+  if (!terminal::HasCyrillic(terminal::LocaleCharset())) {
+    // In ASCII, which every character set shows.
+    std::fprintf(stderr,
+                 "minpath: the locale's character set %s has no Cyrillic letters; set a UTF-8 or "
+                 "Cyrillic locale (LANG=C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
+                 nl_langinfo(CODESET));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -131,16 +163,6 @@ int main(int argc, char** argv) {
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   terminal::Platform& platform = terminal::SystemPlatform();
-  if (!platform.IsTerminal()) {
-    std::fputs("minpath: запустите программу в терминале\n", stderr);
-    return 1;
-  }
-  if (!platform.TermCanAddress()) {
-    std::fputs(
-        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
-        "запустите её в терминале, который понимает управляющие последовательности\n",
-        stderr);
-    return 1;
-  }
+  if (!CanRunHere(platform)) return 1;
   return Run(platform, *keep);
 }

@@ -12,7 +12,7 @@ std::unique_ptr<picture::Presenter> PresenterFor(terminal::PictureTerminal& term
   auto cells = std::make_unique<CellPresenter>(terminal);
   if (detected.protocol == nullptr) return cells;
   // A picture that outlives the program (a kitty image) is removed on every way out.
-  terminal.ResetAlsoWith(detected.protocol->clear());
+  terminal.ResetAlsoWith(detected.protocol->clear(), detected.protocol->hide());
   return std::make_unique<PixelPresenter>(terminal, detected, std::move(cells));
 }
 

@@ -1,9 +1,11 @@
 // Terminal bytes to PC keys. One parser for all that a terminal sends: keys (characters and
 // escape sequences of xterm, tmux and the Linux console), and the control sequences and strings
-// of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; in 8-bit sets also as C1 bytes) and mouse reports.
-// Those are swallowed whole whatever their length and never become keys; the replies the program
-// reads (device and graphics attributes, window reports, graphics protocol answers) come out as
-// replies. The parser keeps only a bounded prefix of a sequence.
+// of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; also as C1 controls: bytes in an 8-bit set, their
+// characters U+0080..U+009F in UTF-8) and mouse reports. Those are swallowed whole whatever their
+// length and never become keys; the replies the program reads (device and graphics attributes,
+// window reports, graphics protocol answers) come out as replies. The parser keeps only a bounded
+// prefix of a sequence. There are no Alt keys: an ESC that starts no sequence is the Esc key, and
+// the byte after it a key of its own.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -27,8 +29,8 @@ struct TerminalEvent {
 // How long a lone Esc is told from the start of a sequence by default: long enough for the rest
 // of a key's sequence to come over a remote link.
 inline constexpr int DefaultEscDelayMs = 100;
-// How long the rest of a terminal's report is waited for once it has begun, or an ESC while a
-// reply is expected: a reply may come in pieces over a slow link.
+// How long the rest of a terminal's report is waited for once it has begun: a reply may come in
+// pieces over a slow link.
 inline constexpr int ReplyPauseMs = 500;
 
 // The lone-Esc pause: ESCDELAY in milliseconds as curses programs read it, else the default.
@@ -53,11 +55,13 @@ class KeyDecoder {
   bool Incomplete() const { return state_ != State::Ground; }
 
   // How long to wait for the rest of an incomplete sequence before calling Next with `timedOut`:
-  // the lone-Esc pause where it may be a key, longer for a report or while a reply is expected.
-  int PauseMs() const;
+  // the lone-Esc pause where it may be a key, longer for a report; while a reply is expected, a
+  // sequence that may be a key waits as long as the answers are still due (`answersDueMs`) if
+  // that is longer.
+  int PauseMs(int answersDueMs = 0) const;
 
-  // The terminal has been asked and its answers are due: an ESC starts a reply, so the lone-Esc
-  // pause does not apply. The device attributes reply, the last answer, ends the expectation.
+  // The terminal has been asked and its answers are due: an ESC may start a reply. The device
+  // attributes reply, the last answer, ends the expectation.
   void ExpectReply(bool expected) { replyExpected_ = expected; }
   bool ReplyExpected() const { return replyExpected_; }
 
@@ -73,6 +77,7 @@ class KeyDecoder {
   void AfterEscape(uint8_t byte);
   void InSequence(uint8_t byte);
   void InString(uint8_t byte);
+  void KeepText(uint8_t byte);  // a string's text byte, kept where the string is read
   void InCharacter(uint8_t byte);
   bool ReadsC1(uint8_t byte) const;
   void BeginC1(uint8_t byte);
@@ -91,12 +96,11 @@ class KeyDecoder {
   bool replyExpected_ = false;
   State state_ = State::Ground;
   Str string_ = Str::Osc;
-  std::string kept_;           // the sequence so far in 7-bit form, up to MaxReply bytes
-  bool overflow_ = false;      // bytes beyond MaxReply were skipped
-  int mouseBytes_ = 0;         // bytes of an X10 mouse report still to come
-  bool altCharacter_ = false;  // the character being read came after an ESC (Alt): it is dropped
-  std::string character_;      // the bytes of a UTF-8 character read so far
-  bool afterC2_ = false;       // the string's last byte began U+0080..U+00BF
+  std::string kept_;       // the sequence so far in 7-bit form, up to MaxReply bytes
+  bool overflow_ = false;  // bytes beyond MaxReply were skipped
+  int mouseBytes_ = 0;     // bytes of an X10 mouse report still to come
+  std::string character_;  // the bytes of a UTF-8 character read so far
+  bool afterC2_ = false;   // the string's last byte was C2 (UTF-8), not yet kept
   std::deque<TerminalEvent> events_;
 };
 

@@ -81,11 +81,24 @@ const std::vector<KeyCase> KeyCases = {
      "\x1b[A\x1b[21~\x1b[H\x1b\x03q",
      {Up, F(10), Home, Esc, CtrlC, Char('q')}},
     {"Esc before a control byte", "\x1b\x1b[B\x1b\r", {Esc, Down, Esc, Enter}},
-    {"Alt and a character is dropped",
+    // No Alt keys: Esc typed quickly before a key, or Alt and the key, is Esc and then the key.
+    {"Esc then a key is both keys",
      "\x1b"
+     "3\x1b"
      "x1\x1b"
-     "д2",
-     {Char('1'), Char('2')}},
+     "д2\x1b\\\x1b ",
+     {Esc,
+      Char('3'),
+      Esc,
+      Char('x'),
+      Char('1'),
+      Esc,
+      {0xa4, 0},
+      Char('2'),
+      Esc,
+      Char('\\'),
+      Esc,
+      Char(' ')}},
     {"unknown sequences are dropped",
      "\x1b[99~a\x1b[5X\x1bOzb\x1b[[Zc",
      {Char('a'), Char('b'), Char('c')}},
@@ -187,6 +200,20 @@ const std::vector<ReportCase> ReportCases = {
     {.name = "raw C1 in UTF-8",
      .bytes = "\x9b?62;c\x9f"
               "Gi=31;OK\x9c",
+     .reply = "\x1b[?62;c"},
+    {.name = "graphics answer ended by ST as UTF-8",
+     .bytes = "\x1b_Gi=31;OK\xc2\x9c",
+     .reply = "\x1b_Gi=31;OK\x1b\\"},
+    {.name = "graphics answer all in UTF-8 C1",
+     .bytes = "\xc2\x9fGi=31;OK\xc2\x9c",
+     .reply = "\x1b_Gi=31;OK\x1b\\"},
+    {.name = "graphics answer keeps its characters",
+     .bytes = "\x1b_Gi=31;\xc2\xa9\xc2\x1b\\",
+     .reply = "\x1b_Gi=31;\xc2\xa9\x1b\\"},
+    {.name = "C1 strings in UTF-8",
+     .bytes = "\xc2\x90q\xc2\x9c\xc2\x9e\xc2\x9c\xc2\x98\xc2\x9c\xc2\x9dtitle \xc3\xa9\xc2\x9c"},
+    {.name = "UTF-8 C1 control cuts a string short",
+     .bytes = "\x1b]0;title\xc2\x9b?62;c",
      .reply = "\x1b[?62;c"},
     {.name = "C1 in an 8-bit set",
      .bytes = "\x9b?1;2c",
@@ -298,12 +325,14 @@ TEST(KeyDecoder, PauseFollowsWhatIsBeingRead) {
     EXPECT_EQ(decoder.PauseMs(), pause.pauseMs) << testing::PrintToString(pause.bytes);
     Drain(decoder, true);
   }
+  // A lone ESC while answers are due waits as long as they are due, ESCDELAY at least.
   decoder.ExpectReply(true);
   decoder.Feed("\x1b");
-  EXPECT_EQ(decoder.PauseMs(), ReplyPauseMs);
+  EXPECT_EQ(decoder.PauseMs(400), 400);
+  EXPECT_EQ(decoder.PauseMs(20), 150);
   decoder.Feed("_Gi=31;OK\x1b\\\x1b[?62;c\x1b");
   EXPECT_FALSE(decoder.ReplyExpected());
-  EXPECT_EQ(decoder.PauseMs(), 150);
+  EXPECT_EQ(decoder.PauseMs(400), 150);
 }
 
 TEST(KeyDecoder, EscDelayFromTheEnvironment) {

@@ -9,12 +9,22 @@ import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
+import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
 // The screens' texts and the picture's colours, as the program has them.
 const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
 // A question's middle line up to where its answer is typed.
 const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
+// `row` with `text` written over it from character `column` on (from 1).
+const Overwritten = (row, column, text) => {
+  const characters = [...row];
+  characters.splice(column - 1, [...text].length, ...text);
+  return characters.join("");
+};
+// An arc lists' row with the head typed in it and, behind it, the text of its length cell.
+const ArcRow = (head, text = "") =>
+  Overwritten(Overwritten(Texts.emptyRow, Texts.headColumn, head), Texts.lengthColumn, text);
 // The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h).
 const AnsiOf = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8")
   .match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
@@ -287,5 +297,100 @@ test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scal
   assert.deepEqual(await measure(), large);
   await page.keyboard.press("Enter");
   await WaitForText(page, Asked(Texts.vertexCount));
+  await page.close();
+});
+
+// ---- Links to a graph ----
+
+// Keeps every screen the terminal shows from now on, as text, in window.screens.
+const KeepScreens = (page) => page.evaluate(() => {
+  window.screens = [];
+  window.minpath.terminal.onWriteParsed(() => window.screens.push(window.minpath.rows().join("\n")));
+});
+
+// Clicks the link button and gives what it put on the clipboard.
+async function CopyLink(page) {
+  await page.click("#link");
+  await page.waitForFunction((copied) => document.getElementById("link").textContent === copied, {timeout: 5000},
+                             LinkTexts.copied);
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+test("the link button copies the graph typed, which a link types back: the lists filled as typed, the student's keys kept out, the path ends after the picture", async () => {
+  const typed = await browser.open("/?renderer=dom");
+  assert.equal(await typed.$eval("#link", (button) => button.disabled), true, "no graph before its arcs");
+  await EnterGraph(typed);
+  const link = `${browser.origin}/?renderer=dom#g=4;2:5,3:7;3:1;1:3;`;
+  assert.equal(await CopyLink(typed), link);
+  await typed.keyboard.press("Escape");
+  await WaitForText(typed, Asked(Texts.startVertex));
+  await TypeLines(typed, ["1", "3"]);
+  await WaitForText(typed, Texts.pathHeadline136);
+  assert.equal(await CopyLink(typed), link + ";1-3", "the path ends once entered");
+  await typed.close();
+
+  const page = await browser.open((link + ";1-3").slice(browser.origin.length));
+  await KeepScreens(page);
+  // Keys the student presses while the link types, an Esc among them, would change the graph; they
+  // stop with vertex 1's list, a dozen lines before the link's last.
+  const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
+  let pressed = 0;
+  for (; !(await shown(Texts.arcListTitles[0])); ++pressed) {
+    assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
+    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
+  await WaitForText(page, Texts.drawPrompt[1]);
+  const screens = await page.evaluate(() => window.screens);
+  // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
+  const rows = {1: [["2", "5"], ["3", "7"]], 2: [["3", "1"]], 3: [["1", "3"]], 4: []};
+  for (const [vertex, arcs] of Object.entries(rows)) {
+    const lines = arcs.map(([head, length]) => ArcRow(head, Texts.lengthPrompts[`${vertex},${head}`] + length));
+    lines.push(Texts.emptyRow);  // the row the 0 is typed in
+    assert.equal(screens.some((screen) => screen.includes(Texts.arcListTitles[vertex - 1]) &&
+                                         lines.every((line, row) => screen.split("\n")[3 + row].includes(line))),
+                 true, `vertex ${vertex}'s list never showed as typed`);
+  }
+  await page.keyboard.press("Enter");
+  await PictureShown(page);
+  await page.keyboard.press("x");
+  await page.keyboard.type("99");  // while the link types the path ends
+  await WaitForText(page, Texts.pathHeadline136);
+  await page.close();
+});
+
+test("a malformed link is told in one line under the terminal; the program starts as usual", async () => {
+  const page = await browser.open("/?renderer=dom#g=4;2:5;x");
+  assert.match(await page.$eval("#link-note", (note) => note.textContent), new RegExp("^" + LinkTexts.malformed));
+  await WaitForText(page, Texts.startMenu[1]);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.ok((await Screen(page)).includes(Texts.startMenu[1]), "nothing typed for the student");
+  await ToVertexCount(page);
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, Texts.arcHelp[2]);
+  await page.close();
+});
+
+// ---- Offline ----
+
+test("after one visit the page opens from what its service worker keeps: nothing from the network, and offline too; it is installable", async () => {
+  const page = await browser.open("/");
+  await WaitForText(page, Texts.startMenu[1]);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const session = await page.createCDPSession();
+  assert.deepEqual((await session.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+
+  browser.served.length = 0;
+  await page.reload({waitUntil: "load"});
+  await WaitForText(page, Texts.startMenu[1]);
+  assert.deepEqual(browser.served.filter((path) => path !== "/sw.js"), [], "a later visit takes the site from the worker");
+
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: "load"});
+  await ToVertexCount(page);
+  assert.equal(await page.evaluate(() => window.minpath.images !== null), true, "the image addon kept too");
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.close();
 });

@@ -31,6 +31,17 @@ std::string List(const Texts& texts) {
   return list + "]";
 }
 
+// Every arc's length prompt, by "tail,head".
+std::string LengthPrompts() {
+  std::string prompts = "{";
+  for (uint16_t tail = 1; tail <= graph::MaxVertices; ++tail)
+    for (uint16_t head = 1; head <= graph::MaxVertices; ++head)
+      prompts += (prompts.size() > 1 ? ", " : "") +
+                 Quoted(std::to_string(tail) + "," + std::to_string(head)) + ": " +
+                 Quoted(app::LengthPrompt(tail, head));
+  return prompts + "}";
+}
+
 std::string Question(const app::Question& question) {
   return "{\"lines\": " + List(question.box.lines) +
          ", \"answerColumn\": " + std::to_string(question.answerColumn) + "}";
@@ -49,6 +60,10 @@ int main() {
             << "  \"vertexCount\": " << Question(app::VertexCountQuestion) << ",\n"
             << "  \"arcHelp\": " << List(app::ArcHelp.lines) << ",\n"
             << "  \"arcListTitles\": " << List(titles) << ",\n"
+            << "  \"emptyRow\": " << Quoted(app::EmptyRow) << ",\n"
+            << "  \"headColumn\": " << app::HeadColumn << ",\n"
+            << "  \"lengthColumn\": " << app::LengthColumn << ",\n"
+            << "  \"lengthPrompts\": " << LengthPrompts() << ",\n"
             << "  \"drawPrompt\": " << List(app::DrawPrompt.lines) << ",\n"
             << "  \"startVertex\": " << Question(app::StartVertexQuestion) << ",\n"
             << "  \"endVertex\": " << Question(app::EndVertexQuestion) << ",\n"
