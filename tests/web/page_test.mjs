@@ -532,7 +532,7 @@ async function OneVertexPass(page) {
     await TypeLines(page, ends);
     await WaitForText(page, Texts.drawPrompt[1]);
     await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !window.minpath.rows().join("\n").includes(Texts.drawPrompt[1]), {timeout: 10000});
+    await Await(page, "the picture prompt never left", (prompt) => !window.minpath.rows().join("\n").includes(prompt), Texts.drawPrompt[1]);
     await page.keyboard.press("x");
   }
   await WaitForText(page, Texts.continueMenu[1]);
