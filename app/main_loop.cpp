@@ -7,7 +7,6 @@
 #include "graph/report.h"
 
 namespace app {
-namespace {
 
 using console::Black, console::LightGray, console::White, console::Yellow;
 
@@ -29,6 +28,8 @@ const console::Box ContinueMenu{
               " │ESC - Выход│    │ENTER - Продолжить│",
               " └───────────┘    └──────────────────┘"}};
 // clang-format on
+
+namespace {
 
 void EmptyAdjacency(graph::Model& model) {
   for (int i = 1; i <= model.VertexCount; ++i) model.Adjacency[i].Clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "console/box.h"
 #include "console/line_input.h"
 #include "graph/model.h"
 #include "picture/presenter.h"
@@ -24,5 +25,11 @@ void RunProgram(console::Console& console, picture::Presenter& pictures, graph::
 // continue menu.
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
              int pass = 1, const TellStep& tell = {});
+
+// The boxes the main loop shows: the title and the start menu once, the continue menu after
+// every pass.
+extern const console::Box Title;
+extern const console::Box StartMenu;
+extern const console::Box ContinueMenu;
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "app/main_loop.h"
 #include "support/vterm_session.h"
 #include "terminal/sequences.h"
 
@@ -48,7 +49,7 @@ TEST(Cursor, AnUnderlineInItsCellsColourWhileTheProgramRunsAndTheTerminalsOwnAft
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     VtermSession term({}, 25, 80, way.environment);
-    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+    ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
     EXPECT_EQ(term.CursorShape(), way.shapeWhileRunning);
     EXPECT_TRUE(term.CursorBlinks());
     way.leave(term);

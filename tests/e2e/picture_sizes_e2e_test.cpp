@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "picture/draw_graph.h"
 #include "picture/raster.h"
 #include "support/graph_builder.h"
@@ -23,18 +25,19 @@ using support::Screenshot;
 using support::XTerminal;
 using Pixel = Screenshot::Pixel;
 
-constexpr int Red = 4, White = 15;
-
 bool Is(Pixel p, picture::Rgb rgb, int tolerance = 8) {
   return std::abs(p.r - rgb.r) <= tolerance && std::abs(p.g - rgb.g) <= tolerance &&
          std::abs(p.b - rgb.b) <= tolerance;
 }
-bool Ground(Pixel p) { return Is(p, picture::Palette[3]); }
-bool Brown(Pixel p) { return Is(p, picture::Palette[6], 2); }
-// The text screen's boxes in the PC's light grey (an emulator's own window is white or black).
+bool Ground(Pixel p) { return Is(p, picture::Palette[picture::BackgroundColour]); }
+// The prompt box's background, as the text screen shows it.
+bool PromptGround(Pixel p) { return Is(p, picture::Palette[app::DrawPrompt.background % 8], 2); }
+// The title's ground on the start screen and the boxes of the path ends (an emulator's own window
+// is white or black).
 bool TextScreen(const Screenshot& shot) {
-  return shot.Count(Ground) < 100 &&
-         shot.Count([](Pixel p) { return Is(p, picture::Palette[7], 2); }) > 2000;
+  return shot.Count(Ground) < 100 && shot.Count([](Pixel p) {
+    return Is(p, picture::Palette[app::Title.background % 8], 2);
+  }) > 2000;
 }
 
 // Four vertices at the ends of the ellipse's axes, 1 right, 2 below, 3 left, 4 above, and an arc
@@ -113,9 +116,13 @@ void ExpectThePicture(const Screenshot& shot, const picture::Graphics& graphics)
     if (call.op != picture::Op::PieSlice) continue;
     const auto [x, y] = map(call.args[0], call.args[1]);
     const int reach = static_cast<int>(8 * std::min(scaleX, scaleY)) + 6;
-    EXPECT_EQ(Agreement(shot, shown, Red, x - reach, y - reach, x + reach, y + reach), 1.0)
+    EXPECT_EQ(
+        Agreement(shot, shown, picture::LabelColour, x - reach, y - reach, x + reach, y + reach),
+        1.0)
         << "the label at " << call.args[0] << "," << call.args[1];
-    EXPECT_EQ(Agreement(shot, shown, White, x - reach, y - reach, x + reach, y + reach), 1.0)
+    EXPECT_EQ(
+        Agreement(shot, shown, picture::DiscColour, x - reach, y - reach, x + reach, y + reach),
+        1.0)
         << "the disc at " << call.args[0] << "," << call.args[1];
   }
   // Each arc with its arrowhead: the red within the box around its head's end.
@@ -123,8 +130,8 @@ void ExpectThePicture(const Screenshot& shot, const picture::Graphics& graphics)
     if (call.op != picture::Op::Line) continue;
     const auto [x1, y1] = map(call.args[0], call.args[1]);
     const auto [x2, y2] = map(call.args[2], call.args[3]);
-    EXPECT_GE(Agreement(shot, shown, Red, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                        std::max(y1, y2)),
+    EXPECT_GE(Agreement(shot, shown, picture::ArcColour, std::min(x1, x2), std::min(y1, y2),
+                        std::max(x1, x2), std::max(y1, y2)),
               0.99)
         << "the line " << call;
   }
@@ -153,18 +160,18 @@ TEST_P(PictureSizes, LabelsAndArcsAtTheWindowsSizeThenTheTextScreen) {
   ASSERT_EQ(terminal.Error(), "");
   const std::string name = std::string("sizes-") + window.name;
   Screenshot shot;
-  const bool started = terminal.WaitFor(TextScreen, 30000, shot);
+  const testing::AssertionResult started = terminal.WaitFor(TextScreen, 30000, shot);
   shot.Save(name + "-start");
   ASSERT_TRUE(started) << "no start screen";
 
   ASSERT_TRUE(terminal.Keys(KeysToThePrompt()));
-  const bool prompt =
-      terminal.WaitFor([](const Screenshot& s) { return s.Count(Brown) > 2000; }, 15000, shot);
+  const testing::AssertionResult prompt = terminal.WaitFor(
+      [](const Screenshot& s) { return s.Count(PromptGround) > 2000; }, 15000, shot);
   shot.Save(name + "-prompt");
   EXPECT_TRUE(prompt) << "the prompt box is not #AA5500";
 
   ASSERT_TRUE(terminal.Keys({"Return"}));
-  const bool shown =
+  const testing::AssertionResult shown =
       terminal.WaitFor([](const Screenshot& s) { return s.Count(Ground) > 60000; }, 15000, shot);
   shot.Save(name);
   ASSERT_TRUE(shown) << "no picture";
