@@ -8,6 +8,7 @@
 #include <string>
 
 #include "picture/arrow.h"
+#include "picture/line_walk.h"
 
 namespace presentation {
 namespace {
@@ -137,9 +138,6 @@ class Canvas {
     return column >= 0 && column < width_ && row >= 0 && row < height_;
   }
   WorkCell& Cell(int column, int row) { return cells_[static_cast<size_t>(row * width_ + column)]; }
-  template <class Visit>
-  void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
-
   void Dot(WorkCell& work, int x, int y, uint8_t colour) const;
   void Box(WorkCell& work, char32_t glyph, uint8_t colour) const;
 
@@ -148,35 +146,23 @@ class Canvas {
   std::vector<WorkCell> cells_;
 };
 
-// Bresenham over the dots (two across and four down a cell) from one dot to another; stops
-// when `visit` returns true.
-template <class Visit>
-void Canvas::WalkDots(int x1, int y1, int x2, int y2, Visit visit) const {
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  for (int error = dx + dy;;) {
-    if (visit(x1, y1) || (x1 == x2 && y1 == y2)) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += sx;
-    if (twice <= dx) error += dx, y1 += sy;
-  }
-}
-
+// Lines and the search for an arrow's cell walk over the dots, two across and four down a cell.
 // Lines go into blank cells and cells of lines only: discs, arrows and text are not drawn over.
 // Without braille a line along a row or a column is box drawing, any other one half cells.
 void Canvas::Draw(const Stroke& stroke) {
   const char32_t box = glyphs_ == CellGlyphs::Blocks ? BoxGlyph(stroke) : 0;
-  WalkDots(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2), [&](int x, int y) {
-    const int column = x >> 1, row = y >> 2;
-    if (!Inside(column, row)) return false;
-    WorkCell& work = Cell(column, row);
-    if (box != 0) {
-      Box(work, box, stroke.colour);
-    } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
-      Dot(work, x, y, stroke.colour);
-    }
-    return false;
-  });
+  picture::WalkLine(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2),
+                    [&](int x, int y) {
+                      const int column = x >> 1, row = y >> 2;
+                      if (!Inside(column, row)) return false;
+                      WorkCell& work = Cell(column, row);
+                      if (box != 0) {
+                        Box(work, box, stroke.colour);
+                      } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
+                        Dot(work, x, y, stroke.colour);
+                      }
+                      return false;
+                    });
 }
 
 // A braille dot, or the half cell the dot lies in.
@@ -236,7 +222,7 @@ void Canvas::DrawArrow(const Stroke& arc) {
   const auto tipY = static_cast<int>(
       std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
   const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), glyphs_);
-  WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
+  picture::WalkLine(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
     if (!Inside(column, row)) return false;
     WorkCell& work = Cell(column, row);
