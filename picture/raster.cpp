@@ -73,11 +73,25 @@ void ForEachInk(std::string_view text, Visit visit) {
   }
 }
 
-// The top left of the pen's square for the font pixel `offset` font pixels from the text's point:
-// distances from the point scale about the point's pixel, halves away from it, so that a label
-// centred on its point keeps its ink centred there.
-int FontPixelAt(int offset, const Font& font) {
-  return ToPixel(offset * font.size - (font.pen - 1) / 2.0);
+// A diagonal stroke between the pen's squares with top left corners (x1, y1) and (x2, y2), the
+// second lower: every row and every column strictly between the squares gets a run a pen long,
+// centred on the line between their centres. Squares that touch at a corner get nothing, as the
+// glyph's own pixels do, and the corners beside the diagonal stay empty.
+void DiagonalStroke(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, int pen) {
+  const double centreX = x1 + pen / 2.0, centreY = y1 + pen / 2.0;
+  const double slope = (x2 - x1) / static_cast<double>(y2 - y1);
+  const auto run = [&](double middle) {
+    return std::pair{ToPixel(middle - pen / 2.0), ToPixel(middle + pen / 2.0)};
+  };
+  for (int y = y1 + pen; y < y2; ++y) {
+    const auto [from, to] = run(centreX + (y + 0.5 - centreY) * slope);
+    for (int x = from; x < to; ++x) Plot(canvas, x, y, colour);
+  }
+  const int left = std::min(x1, x2) + pen, right = std::max(x1, x2);
+  for (int x = left; x < right; ++x) {
+    const auto [from, to] = run(centreY + (x + 0.5 - centreX) / slope);
+    for (int y = from; y < to; ++y) Plot(canvas, x, y, colour);
+  }
 }
 
 // Where text of `width` x `height` pixels begins for its point, by the justification.
@@ -101,6 +115,47 @@ int TextTop(int justify, int y, int height) {
 // the point, in font pixels.
 std::pair<int, int> TextOrigin(std::string_view text, int justifyH, int justifyV) {
   return {TextLeft(justifyH, 0, TextWidth(text)), TextTop(justifyV, 0, GlyphSize)};
+}
+
+// A text's ink at a font size: the box of its ink font pixels (columns and rows of the text's
+// cells), and that box grown by the font's size, in pixels from the text's point. The box's
+// centre keeps its distance from the point scaled, so that text centred on a point stays
+// centred on it.
+struct InkBox {
+  int column = 0, row = 0, columns = 0, rows = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  int pen = 1;
+
+  // The top left of the pen's square for the font pixel at (column, row): each font pixel has an
+  // equal share of the box, and its square covers the middle of that share.
+  std::pair<int, int> At(int atColumn, int atRow) const {
+    const auto place = [&](int index, int count, int pixels) {
+      const double middle = (index + 0.5) * pixels / count;
+      return static_cast<int>(std::floor(middle - pen / 2.0 + 0.5));
+    };
+    return {left + place(atColumn - column, columns, width),
+            top + place(atRow - row, rows, height)};
+  }
+};
+
+InkBox InkBoxOf(std::string_view text, int justifyH, int justifyV, const Font& font) {
+  int first = TextWidth(text), last = -1, top = GlyphSize, bottom = -1;
+  ForEachInk(text, [&](int column, int row) {
+    first = std::min(first, column), last = std::max(last, column);
+    top = std::min(top, row), bottom = std::max(bottom, row);
+  });
+  if (last < 0) return {};
+  InkBox box{first, top, last - first + 1, bottom - top + 1, 0, 0, 0, 0, font.pen};
+  box.width = ToPixel(box.columns * font.size);
+  box.height = ToPixel(box.rows * font.size);
+  const auto [left, cellTop] = TextOrigin(text, justifyH, justifyV);
+  // Measured from the centre of the point's pixel, 640 x 480 font pixels apart.
+  const auto start = [&](int offset, int count, int pixels) {
+    return ToPixel(0.5 + (offset + count / 2.0 - 0.5) * font.size - pixels / 2.0);
+  };
+  box.left = start(left + first, box.columns, box.width);
+  box.top = start(cellTop + top, box.rows, box.height);
+  return box;
 }
 
 // ---- The display list at another size ----
@@ -136,10 +191,10 @@ struct Scale {
 // The smallest disc radius that keeps every ink pixel of the text, placed on the disc's centre,
 // at least a pen's width and a pixel inside the outline.
 int RadiusHolding(std::string_view text, int justifyH, int justifyV, const Font& font) {
-  const auto [left, top] = TextOrigin(text, justifyH, justifyV);
+  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
   int farthest = 0;
   ForEachInk(text, [&](int column, int row) {
-    const int x = FontPixelAt(left + column, font), y = FontPixelAt(top + row, font);
+    const auto [x, y] = box.At(column, row);
     for (int dx : {x, x + font.pen - 1}) {
       for (int dy : {y, y + font.pen - 1}) farthest = std::max(farthest, dx * dx + dy * dy);
     }
@@ -307,24 +362,29 @@ void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, in
 
 void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
                 int colour, const Font& font) {
-  const auto [left, top] = TextOrigin(text, justifyH, justifyV);
-  const auto stroke = [&](int column1, int row1, int column2, int row2) {
-    WalkLine(x + FontPixelAt(left + column1, font), y + FontPixelAt(top + row1, font),
-             x + FontPixelAt(left + column2, font), y + FontPixelAt(top + row2, font),
-             [&](int px, int py) {
-               Square(canvas, px, py, colour, font.pen);
-               return false;
-             });
+  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
+  const auto at = [&](int column, int row) {
+    const auto [dx, dy] = box.At(column, row);
+    return std::pair{x + dx, y + dy};
   };
   ForEachInk(text, [&](int column, int row) {
-    stroke(column, row, column, row);
-    if (InkAt(text, column + 1, row)) stroke(column, row, column + 1, row);
-    if (InkAt(text, column, row + 1)) stroke(column, row, column, row + 1);
+    const auto [x1, y1] = at(column, row);
+    for (auto [right, down] : {std::pair{1, 0}, {0, 1}}) {
+      if (!InkAt(text, column + right, row + down)) continue;
+      const auto [x2, y2] = at(column + right, row + down);
+      WalkLine(x1, y1, x2, y2, [&](int px, int py) {
+        Square(canvas, px, py, colour, font.pen);
+        return false;
+      });
+    }
     for (int side : {-1, 1}) {
       if (InkAt(text, column + side, row + 1) && !InkAt(text, column + side, row) &&
-          !InkAt(text, column, row + 1))
-        stroke(column, row, column + side, row + 1);
+          !InkAt(text, column, row + 1)) {
+        const auto [x2, y2] = at(column + side, row + 1);
+        DiagonalStroke(canvas, x1, y1, x2, y2, colour, font.pen);
+      }
     }
+    Square(canvas, x1, y1, colour, font.pen);
   });
 }
 

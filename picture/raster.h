@@ -29,11 +29,12 @@ struct Font {
 void RasterLine(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, int pen);
 // Every pixel within half a pixel beyond the radius filled, then the midpoint circle outlined.
 void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, int pen);
-// The glyphs' ink of `text` placed on (x, y) by the justification. The font pixels' distances
-// from the point grow with the font's size, and each ink pixel and the stroke to each ink
-// neighbour (along a row, a column, or a diagonal with no corner between) is drawn with the
-// font's pen: the glyphs keep their shapes and even strokes at every size, and text centred on
-// a point stays centred on it. At size 1 these are the glyphs' pixels exactly.
+// The glyphs' ink of `text` placed on (x, y) by the justification. The box of the ink grows by the
+// font's size about the point (text centred on a point stays centred on it); each ink font pixel
+// is a square of the font's pen in the middle of its equal share of the box, joined to its ink
+// neighbours along a row or a column, and across a diagonal with no ink beside it: the glyphs
+// keep their shapes and strokes of one width at every size. At size 1 these are the glyphs'
+// pixels exactly.
 void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
                 int colour, const Font& font = {});
 
