@@ -1,9 +1,10 @@
 // The picture at the sizes users' windows have, in real emulators on a private X server: xterm
-// with its 6 x 13 font, kitty at font size 8 and at a large font. The picture is drawn at the
-// window's own pixel size, so the screenshot must hold every label's glyphs pixel for pixel and
+// with its 6 x 13 font, kitty at font sizes 6 and 8 and at a large font. The picture is drawn at
+// the window's own pixel size, so the screenshot must hold every label's glyphs pixel for pixel and
 // every arc of the eight directions with its arrowhead, as the raster at that size has them;
 // the labels grow with the picture and no disc touches its edges. The character picture, in
-// cells whose size the terminal tells, keeps the 640 x 480 picture's proportions on the screen.
+// xterm's 5 x 8 cells whose size the terminal tells, keeps the 640 x 480 picture's proportions
+// on the screen.
 // In 24-bit colour the prompt box is the PC's brown; after the key the text screen is back.
 #include <gtest/gtest.h>
 
@@ -290,8 +291,8 @@ TEST_P(PictureSizes, LabelsAndArcsAtTheWindowsSizeThenTheTextScreen) {
   EXPECT_TRUE(prompt) << "the prompt box is not #AA5500";
 
   ASSERT_TRUE(terminal.Keys({"Return"}));
-  const bool shown =
-      terminal.WaitFor([](const Screenshot& s) { return s.Count(Ground) > 60000; }, 15000, shot);
+  const bool shown = terminal.WaitFor(
+      [](const Screenshot& s) { return s.Count(Ground) > s.width * s.height / 3; }, 15000, shot);
   shot.Save(name);
   ASSERT_TRUE(shown) << "no picture";
   // The last of the picture may still be on its way: once more, when it is all there.
@@ -315,13 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
             "XtermSixFontThirteen",
             Emulator::Xterm,
             {"XTerm*vt100.font: -misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1"}},
+        Window{"KittyFontSizeSix", Emulator::Kitty, {"font_size=6"}},
         Window{"KittyFontSizeEight", Emulator::Kitty, {"font_size=8"}},
         Window{"KittyLargeFont", Emulator::Kitty, {"font_size=20"}},
-        Window{
-            "XtermCharacterPicture",
-            Emulator::Xterm,
-            {"XTerm*vt100.font: -misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1"},
-            true}),
+        Window{"XtermFiveByEightCharacterPicture",
+               Emulator::Xterm,
+               {"XTerm*vt100.font: -misc-fixed-medium-r-normal--8-80-75-75-c-50-iso10646-1"},
+               true}),
     NameOf);
 
 }  // namespace
