@@ -19,17 +19,17 @@ void Plot(Canvas& canvas, int x, int y, int colour) {
   canvas.pixels[static_cast<size_t>(y * canvas.width + x)] = static_cast<uint8_t>(colour & 15);
 }
 
-// A square of pen x pen pixels with its top left at the point.
-void Square(Canvas& canvas, int left, int top, int colour, int pen) {
-  for (int y = top; y < top + pen; ++y) {
-    for (int x = left; x < left + pen; ++x) Plot(canvas, x, y, colour);
-  }
-}
-
 // A square of pen x pen pixels around the point; an even pen reaches one further right and down.
 void Stamp(Canvas& canvas, int x, int y, int colour, int pen) {
   const int from = -(pen - 1) / 2;
-  Square(canvas, x + from, y + from, colour, pen);
+  for (int dy = from; dy < from + pen; ++dy) {
+    for (int dx = from; dx < from + pen; ++dx) Plot(canvas, x + dx, y + dy, colour);
+  }
+}
+
+// The same square by its top left corner.
+void Square(Canvas& canvas, int left, int top, int colour, int pen) {
+  Stamp(canvas, left + (pen - 1) / 2, top + (pen - 1) / 2, colour, pen);
 }
 
 // The midpoint circle, eight octants at a time.
@@ -343,8 +343,9 @@ class Replay {
 
 }  // namespace
 
+// The colour and pen go by value: a pixel's store may alias whatever is read by reference.
 void RasterLine(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, int pen) {
-  WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+  WalkLine(x1, y1, x2, y2, [&canvas, colour, pen](int x, int y) {
     Stamp(canvas, x, y, colour, pen);
     return false;
   });
