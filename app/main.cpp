@@ -1,4 +1,6 @@
 // minpath: the minimal path in a weighted directed graph, entered and shown on a text terminal.
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
+#include "terminal/charset.h"
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
@@ -99,10 +102,10 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(const app::KeepPicture& keep) {
+int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
   console::Screen screen;
   graph::Model model;
-  terminal::Terminal terminal;
+  terminal::Terminal terminal(platform);
   terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
   std::unique_ptr<picture::Presenter> pictures;
@@ -117,9 +120,33 @@ int Run(const app::KeepPicture& keep) {
   } catch (const console::Halt& halt) {
     terminal.Leave(screen, true);
     if (!halt.message.empty()) std::fprintf(stderr, "%s\r\n", halt.message.c_str());
-    if (halt.signal != 0) terminal::platform::EndBySignal(halt.signal);
+    if (halt.signal != 0) platform.EndBySignal(halt.signal);
     return halt.exitCode;
   }
+}
+
+// True when the program can show its screen here; else a line on standard error says why.
+bool CanRunHere(terminal::Platform& platform) {
+  if (!platform.IsTerminal()) {
+    std::fputs("minpath: запустите программу в терминале\n", stderr);
+    return false;
+  }
+  if (!platform.TermCanAddress()) {
+    std::fputs(
+        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
+        "запустите её в терминале, который понимает управляющие последовательности\n",
+        stderr);
+    return false;
+  }
+  if (!terminal::HasCyrillic(terminal::LocaleCharset())) {
+    // In ASCII, which every character set shows.
+    std::fprintf(stderr,
+                 "minpath: the locale's character set %s has no Cyrillic letters; set a UTF-8 or "
+                 "Cyrillic locale (LANG=C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
+                 nl_langinfo(CODESET));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -130,16 +157,7 @@ int main(int argc, char** argv) {
   const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
-  if (!terminal::platform::IsTerminal()) {
-    std::fputs("minpath: запустите программу в терминале\n", stderr);
-    return 1;
-  }
-  if (!terminal::platform::TermCanAddress()) {
-    std::fputs(
-        "minpath: этот терминал не может показать экран программы (TERM не задан или dumb);\n"
-        "запустите её в терминале, который понимает управляющие последовательности\n",
-        stderr);
-    return 1;
-  }
-  return Run(*keep);
+  terminal::Platform& platform = terminal::SystemPlatform();
+  if (!CanRunHere(platform)) return 1;
+  return Run(platform, *keep);
 }

@@ -1,5 +1,7 @@
 #include "app/picture_prompt.h"
 
+#include <optional>
+
 #include "console/colours.h"
 #include "console/keys.h"
 #include "console/line_input.h"
@@ -28,22 +30,27 @@ const console::Box DrawPrompt{
 
 }  // namespace
 
-void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n, graph::Adjacencies sets) {
+void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n,
+               graph::Adjacencies sets) {
   console::ShowBox(console.screen, DrawPrompt);
   if (console::ReadKey(console) == console::Esc) return;
 
-  picture::Graphics graphics;
-  picture::DrawGraphPicture(graphics, n, sets);
-  if (!pictures.Show(graphics)) {
+  std::optional<picture::Graphics> graphics;
+  const bool shown = picture::UnlessOutOfMemory([&] {
+    graphics.emplace();
+    picture::DrawGraphPicture(*graphics, n, sets);
+    return pictures.Show(*graphics);
+  });
+  if (!shown) {
     // The program goes on without the picture: the text screen behind the box was never left.
-    picture::CloseGraph(graphics);
+    if (graphics) picture::CloseGraph(*graphics);
     console::ShowBox(console.screen, PictureRefused);
     console::ReadKey(console);
     return;
   }
   console::ReadKey(console);
   pictures.Close();
-  picture::CloseGraph(graphics);
+  picture::CloseGraph(*graphics);
   console.screen.Blank();
 }
 

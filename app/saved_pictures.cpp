@@ -9,14 +9,7 @@
 namespace app {
 
 std::string NotSavedLine(int error) {
-  constexpr size_t Columns = 38;
-  std::string line = " Рисунок не сохранён: " + presentation::WriteErrorText(error);
-  size_t columns = 0;
-  for (size_t at = 0; at < line.size(); ++at) {
-    const bool startsCharacter = (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80;
-    if (startsCharacter && ++columns > Columns) return line.substr(0, at);
-  }
-  return line;
+  return " Рисунок не сохранён: " + presentation::WriteErrorText(error);
 }
 
 KeepPicture KeepInFolder(presentation::PictureFolder folder) {

@@ -12,8 +12,8 @@
 
 namespace app {
 
-// The prompt box's note on a failed write: " Рисунок не сохранён: " and the reason, cut to one
-// column less than the box's 39, so that writing it never wraps.
+// The prompt box's note on a failed write: " Рисунок не сохранён: " and the reason, whole; every
+// reason leaves it one column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
 // Keeps a shown picture, `name` ("graph" or "path") of pass `pass`: 0, or the errno of a failed

@@ -10,13 +10,13 @@ namespace {
 // The glyph of every byte. 0x00 shows as a blank; the other control bytes show their PC glyphs.
 constexpr std::array<char32_t, 256> Glyphs = [] {
   std::array<char32_t, 256> table{};
-  constexpr char32_t low[32] = {
+  constexpr char32_t Low[32] = {
       0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00-07
       0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08-0f
       0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10-17
       0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18-1f
   };
-  constexpr char32_t lines[48] = {
+  constexpr char32_t Lines[48] = {
       0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // b0-b7
       0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // b8-bf
       0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // c0-c7
@@ -24,17 +24,17 @@ constexpr std::array<char32_t, 256> Glyphs = [] {
       0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // d0-d7
       0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // d8-df
   };
-  constexpr char32_t high[16] = {
+  constexpr char32_t High[16] = {
       0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,  // f0-f7
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // f8-ff
   };
-  for (int i = 0; i < 32; ++i) table[i] = low[i];
+  for (int i = 0; i < 32; ++i) table[i] = Low[i];
   for (int i = 32; i < 127; ++i) table[i] = static_cast<char32_t>(i);
   table[0x7f] = 0x2302;                                                              // ⌂
   for (int i = 0; i < 48; ++i) table[0x80 + i] = static_cast<char32_t>(0x0410 + i);  // А..Я а..п
-  for (int i = 0; i < 48; ++i) table[0xb0 + i] = lines[i];
+  for (int i = 0; i < 48; ++i) table[0xb0 + i] = Lines[i];
   for (int i = 0; i < 16; ++i) table[0xe0 + i] = static_cast<char32_t>(0x0440 + i);  // р..я
-  for (int i = 0; i < 16; ++i) table[0xf0 + i] = high[i];
+  for (int i = 0; i < 16; ++i) table[0xf0 + i] = High[i];
   return table;
 }();
 

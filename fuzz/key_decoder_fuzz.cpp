@@ -46,7 +46,9 @@ std::string StringText(std::string_view raw, bool utf8, size_t length) {
     if (byte < 0x20 || byte == 0x7f) byte = static_cast<uint8_t>(byte | 0x40);
     if (byte == 0x7f) byte = '~';
     if (!utf8 && byte >= 0x80 && byte < 0xa0) byte = static_cast<uint8_t>(byte + 0x20);
-    if (utf8 && byte == 0x9c && !text.empty() && text.back() == '\xc2') byte = 0x9d;  // not ST
+    // C2 and 0x80..0x9f would be a C1 control (ST, or an introducer that cuts the string)
+    if (utf8 && byte >= 0x80 && byte < 0xa0 && !text.empty() && text.back() == '\xc2')
+      byte = static_cast<uint8_t>(byte + 0x20);
     text.push_back(static_cast<char>(byte));
   }
   return text;
@@ -56,7 +58,7 @@ std::string StringText(std::string_view raw, bool utf8, size_t length) {
 Record ControlString(std::string_view raw, bool utf8) {
   const auto choice = static_cast<uint8_t>(raw.empty() ? 0 : raw[0]);
   const bool eightBit = (choice & 0x80) != 0;
-  // In UTF-8 a C1 control is also its character U+0080..U+009F; inside a string only that ends it.
+  // In UTF-8 a C1 control is also its character U+0080..U+009F, inside a string too.
   const bool encoded = utf8 && (raw.size() < 3 || (raw[2] & 1) != 0);
   const size_t length = raw.size() * raw.size() * 2;  // up to some 8 KB
   Record record;

@@ -53,12 +53,14 @@ CellGlyphs GlyphsFor(bool utf8, const char* term) {
 }
 
 bool CellPresenter::Draw() {
-  const terminal::TerminalSize size = terminal_.Size();
-  const bool utf8 = terminal_.Utf8();
-  const CellPicture picture = RenderCells(*shown_, size.columns, size.rows,
-                                          GlyphsFor(utf8, std::getenv("TERM")), cellAspect_);
-  const terminal::Charset& charset = utf8 ? terminal::Utf8Charset() : terminal::LocaleCharset();
-  return terminal_.Write(CellFrame(picture, charset, terminal_.Colours()));
+  return picture::UnlessOutOfMemory([this] {
+    const terminal::TerminalSize size = terminal_.Size();
+    const bool utf8 = terminal_.Utf8();
+    const CellPicture picture = RenderCells(*shown_, size.columns, size.rows,
+                                            GlyphsFor(utf8, std::getenv("TERM")), cellAspect_);
+    const terminal::Charset& charset = utf8 ? terminal::Utf8Charset() : terminal::LocaleCharset();
+    return terminal_.Write(CellFrame(picture, charset, terminal_.Colours()));
+  });
 }
 
 // A window too small for the text screen shows its message until it grows.

@@ -84,14 +84,14 @@ Surroundings SurroundingsOf(const terminal::TerminalSize& size) {
   const char* choice = std::getenv("MINPATH_PICTURE");
   const char* term = std::getenv("TERM");
   const std::string_view termName = term != nullptr ? term : "";
-  const bool multiplexed = std::getenv("TMUX") != nullptr || termName.starts_with("screen") ||
-                           termName.starts_with("tmux");
+  const bool screen = std::getenv("STY") != nullptr || termName.starts_with("screen");
+  const bool multiplexed = screen || std::getenv("TMUX") != nullptr || termName.starts_with("tmux");
   const bool named = termName == "xterm-kitty" || termName.starts_with("foot") ||
                      termName.starts_with("mlterm") || std::getenv("KITTY_WINDOW_ID") != nullptr ||
                      std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
                      std::getenv("KONSOLE_VERSION") != nullptr;
   const bool remote = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
-  return {choice != nullptr ? choice : "", multiplexed, size, named, remote};
+  return {choice != nullptr ? choice : "", multiplexed, screen, size, named, remote};
 }
 
 int DetectionBudget(const Surroundings& surroundings) {
@@ -106,6 +106,7 @@ std::string DetectionQuery() {
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
+  if (surroundings.screen) return false;
   const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (chosen) return *chosen != nullptr;
   return !surroundings.multiplexed;

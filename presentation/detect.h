@@ -18,6 +18,9 @@ struct Surroundings {
   std::string
       choice{};  // MINPATH_PICTURE: a protocol's name or cells; anything else counts as unset
   bool multiplexed = false;  // inside tmux or screen: pixel sizes are not to be trusted
+  // Inside GNU screen (STY set, whatever TERM says, or TERM screen*), which takes a graphics
+  // query for a title string that the window keeps after the program: nothing is asked there.
+  bool screen = false;
   terminal::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
   bool remote = false;              // a remote session (SSH_CONNECTION or SSH_TTY set)

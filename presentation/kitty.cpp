@@ -38,7 +38,9 @@ std::string IdKey(int id) { return "i=" + std::to_string(id); }
 }  // namespace
 
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement) {
-  const std::string payload = Base64(EncodePng(image, Level, Z_RLE));
+  const std::vector<uint8_t> png = EncodePng(image, Level, Z_RLE);
+  if (png.empty()) return {};
+  const std::string payload = Base64(png);
   std::string out;
   for (size_t at = 0; at < payload.size() || at == 0; at += ChunkCharacters) {
     const bool last = at + ChunkCharacters >= payload.size();

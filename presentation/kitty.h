@@ -18,6 +18,7 @@ struct KittyPlacement {
 };
 
 // Transmits and shows the image in one go. The cursor stays where it is; only errors are answered.
+// Nothing when the image cannot be encoded.
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement);
 
 // Removes the image and its placements (and no other program's images).

@@ -24,9 +24,9 @@ std::string PixelFrame(const picture::Graphics& graphics, const terminal::Termin
   // Drawn at the size shown, so that no one scales it.
   const std::vector<uint8_t> pixels =
       picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
-  frame += protocol.show(
+  const std::string shown = protocol.show(
       {place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)}, place);
-  return frame;
+  return shown.empty() ? shown : frame + shown;
 }
 
 PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
@@ -40,13 +40,23 @@ PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
 
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
   onCells_ = refused_ || TooSmall();
-  if (onCells_) return cells_->Show(graphics);
-  shown_ = &graphics;
-  if (terminal_.ShowOverlay(
-          [this] { return terminal_.Write(PixelFrame(*shown_, terminal_.Size(), detected_)); }))
-    return true;
-  shown_ = nullptr;
-  return false;
+  if (!onCells_) {
+    shown_ = &graphics;
+    unencoded_ = false;
+    if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
+    shown_ = nullptr;
+    if (!unencoded_) return false;
+    onCells_ = true;  // a picture that cannot be encoded in pixels is shown in characters
+  }
+  return cells_->Show(graphics);
+}
+
+bool PixelPresenter::Draw() {
+  return picture::UnlessOutOfMemory([this] {
+    const std::string frame = PixelFrame(*shown_, terminal_.Size(), detected_);
+    unencoded_ = frame.empty();
+    return !unencoded_ && terminal_.Write(frame);
+  });
 }
 
 void PixelPresenter::Close() {

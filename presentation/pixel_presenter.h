@@ -16,7 +16,8 @@ namespace presentation {
 inline constexpr int SmallestWidth = 320;
 inline constexpr int SmallestHeight = 240;
 
-// All the bytes that show the picture over a cleared black window, the cursor hidden.
+// All the bytes that show the picture over a cleared black window, the cursor hidden; none when
+// the protocol cannot encode it.
 std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
                        const Detected& terminal);
 
@@ -33,6 +34,8 @@ class PixelPresenter : public picture::Presenter {
   void Close() override;
 
  private:
+  // The picture in pixels at the window's size now; false when it cannot be shown.
+  bool Draw();
   void OnReply(std::string_view reply);
   bool TooSmall() const;
 
@@ -40,8 +43,9 @@ class PixelPresenter : public picture::Presenter {
   Detected detected_;
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
-  bool refused_ = false;  // the terminal refused a picture: characters from now on
-  bool onCells_ = false;  // the picture now shown is the character one
+  bool refused_ = false;    // the terminal refused a picture: characters from now on
+  bool onCells_ = false;    // the picture now shown is the character one
+  bool unencoded_ = false;  // the last draw could not encode the picture
 };
 
 }  // namespace presentation

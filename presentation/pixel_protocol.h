@@ -43,7 +43,8 @@ struct PixelProtocol {
   std::string_view query;  // asked at start-up, before the questions every detection asks
   bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
-  std::string (*show)(const PixelView& view, const PicturePlace& place);  // drawn at the cursor
+  // Drawn at the cursor; none when the picture cannot be encoded.
+  std::string (*show)(const PixelView& view, const PicturePlace& place);
   // Removes the picture shown, before the window is cleared, and on every way out of the program.
   std::string (*clear)();
   bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <new>
 #include <span>
 #include <string_view>
 
@@ -43,12 +42,11 @@ std::vector<uint8_t> PackRows(const PixelView& image) {
   return rows;
 }
 
-// The zlib stream of the data, all of it in one call.
+// The zlib stream of the data, all of it in one call; empty when zlib fails (with a valid level
+// and strategy, only for want of memory).
 std::vector<uint8_t> Deflate(std::vector<uint8_t>& data, int level, int strategy) {
   z_stream stream{};
-  // With a valid level and strategy zlib fails only for want of memory.
-  if (deflateInit2(&stream, level, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
-    throw std::bad_alloc();
+  if (deflateInit2(&stream, level, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK) return {};
   std::vector<uint8_t> packed(deflateBound(&stream, static_cast<uLong>(data.size())));
   stream.next_in = data.data();
   stream.avail_in = static_cast<uInt>(data.size());
@@ -57,7 +55,7 @@ std::vector<uint8_t> Deflate(std::vector<uint8_t>& data, int level, int strategy
   const int result = deflate(&stream, Z_FINISH);
   packed.resize(stream.total_out);
   deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::bad_alloc();
+  if (result != Z_STREAM_END) return {};
   return packed;
 }
 
@@ -80,7 +78,9 @@ std::vector<uint8_t> EncodePng(const PixelView& image, int level, int strategy) 
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "PLTE", palette);
   std::vector<uint8_t> rows = PackRows(image);
-  AppendChunk(png, "IDAT", Deflate(rows, level, strategy));
+  const std::vector<uint8_t> deflated = Deflate(rows, level, strategy);
+  if (deflated.empty()) return {};
+  AppendChunk(png, "IDAT", deflated);
   AppendChunk(png, "IEND", {});
   return png;
 }

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <vector>
 
 #include "presentation/png.h"
@@ -24,6 +24,17 @@ int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
     at += static_cast<size_t>(n);
   }
   return 0;
+}
+
+// Opens the first free file of the picture `name` of pass `pass` for writing, its path in `path`:
+// the descriptor, or -1 with errno set. O_EXCL: a file that appears between the look and the
+// write is not overwritten either.
+int OpenFreeFile(PictureFolder& folder, int pass, std::string_view name, std::string& path) {
+  for (;; ++folder.taken) {
+    path = folder.path + "/" + PictureFileName(pass + folder.taken, name);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
 }
 
 }  // namespace
@@ -44,21 +55,30 @@ int FolderError(const std::string& folder) {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) return errno;
   if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  // The first picture's file made and removed again: file modes do not tell whether root can
+  // write there (not in /proc), nor whether the whole file name is too long.
+  PictureFolder probe{folder};
+  std::string path;
+  const int fd = OpenFreeFile(probe, 1, "graph", path);
+  // A folder that takes no files (/proc) says the new file's name does not exist.
+  if (fd < 0) return errno == ENOENT ? EACCES : errno;
+  close(fd);
+  unlink(path.c_str());
+  return 0;
 }
 
 int SavePicture(PictureFolder& folder, int pass, std::string_view name,
                 const picture::Graphics& graphics) {
-  std::string path;
-  int fd = -1;
-  // O_EXCL: a file that appears between the look and the write is not overwritten either.
-  for (;; ++folder.taken) {
-    path = folder.path + "/" + PictureFileName(pass + folder.taken, name);
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) break;
-    if (errno != EEXIST) return errno;
+  std::vector<uint8_t> png;
+  try {
+    png = PicturePng(graphics);
+  } catch (const std::bad_alloc&) {
   }
-  int error = WriteAll(fd, PicturePng(graphics));
+  if (png.empty()) return ENOMEM;  // no memory to encode it in
+  std::string path;
+  const int fd = OpenFreeFile(folder, pass, name, path);
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, png);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) unlink(path.c_str());
   return error;
@@ -73,7 +93,9 @@ std::string WriteErrorText(int error) {
     case EROFS: return "только чтение";
     case ENOENT: return "нет такой папки";
     case ENOTDIR: return "это не папка";
-    default: return std::strerror(error);
+    case ENAMETOOLONG: return "длинное имя";
+    case ENOMEM: return "нет памяти";
+    default: return "ошибка записи";
   }
 }
 

@@ -20,20 +20,23 @@ struct PictureFolder {
 // A kept picture's file name: minpath-NN-<name>.png, NN the number with two digits at least.
 std::string PictureFileName(int number, std::string_view name);
 
-// The picture as a kept PNG file holds it: 640 x 480 in its own colours.
+// The picture as a kept PNG file holds it: 640 x 480 in its own colours; empty when it cannot
+// be encoded.
 std::vector<uint8_t> PicturePng(const picture::Graphics& graphics);
 
-// 0 when pictures can be written into the folder, else why not (an errno value).
+// 0 when pictures can be written into the folder, else why not (an errno value): the first
+// picture's file is made there and removed again.
 int FolderError(const std::string& folder);
 
 // Writes the picture as <folder>/minpath-NN-<name>.png, NN the pass's number (two digits at
 // least) or the first free one after it, at 640 x 480 in the picture's own colours. 0, or the
-// errno of the failed write; a file left half written is removed.
+// errno of the failed write (ENOMEM when there was no memory to encode it); a file left half
+// written is removed.
 int SavePicture(PictureFolder& folder, int pass, std::string_view name,
                 const picture::Graphics& graphics);
 
-// Why a file cannot be written, in a few Russian words (at most 16 columns) where the cause is
-// a common one, else the system's own words.
+// Why a file cannot be written, in a few Russian words of at most 16 columns: the common causes
+// by name, any other as a write error.
 std::string WriteErrorText(int error);
 
 }  // namespace presentation

@@ -85,6 +85,15 @@ const Charset& Utf8Charset() {
   return set;
 }
 
+bool HasCyrillic(const Charset& set) {
+  // Code page 866 holds А..п at 0x80..0xaf, р..я at 0xe0..0xef, then Ё and ё; a letter the set
+  // lacks is written as '?'.
+  const auto shown = [&set](int cell) { return set.glyphBytes[cell] != "?"; };
+  for (int cell = 0x80; cell <= 0xf1; ++cell)
+    if ((cell < 0xb0 || cell >= 0xe0) && !shown(cell)) return false;
+  return true;
+}
+
 Charset CharsetNamed(std::string_view codeset) {
   if (NamesUtf8OrAscii(codeset)) return Utf8Charset();
   const std::optional<Characters> characters = CharactersOf(std::string(codeset));

@@ -32,6 +32,9 @@ const Charset& LocaleCharset();
 
 const Charset& Utf8Charset();
 
+// The set holds every Russian letter (UTF-8 holds all): the program's text can be shown in it.
+bool HasCyrillic(const Charset& set);
+
 // The ASCII character that stands for a glyph in a set that lacks it: lines of boxes as - = | +,
 // arrows and triangles as < > ^ v, blocks and shades as #; '?' for the rest.
 char NearestAscii(char32_t glyph);

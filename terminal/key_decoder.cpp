@@ -41,70 +41,53 @@ Key ByteKey(uint8_t byte) {
   }
 }
 
-// CSI keys by final byte and first parameter; the modifier parameter is ignored.
+// The keys of a final byte: CSI and SS3 (ESC O, application mode) share most of them.
+struct FinalKey {
+  char final;
+  Key key;
+  bool csi;  // ESC [ and the final byte, the parameters (modifiers) ignored
+  bool ss3;  // ESC O and the final byte
+};
+constexpr FinalKey FinalKeys[] = {
+    {'A', Extended(Up), true, true},        {'B', Extended(Down), true, true},
+    {'C', Extended(Right), true, true},     {'D', Extended(Left), true, true},
+    {'H', Extended(Home), true, true},      {'F', Extended(End), true, true},
+    {'P', FunctionKey(1), true, true},      {'Q', FunctionKey(2), true, true},
+    {'R', FunctionKey(3), true, true},      {'S', FunctionKey(4), true, true},
+    {'Z', Extended(ShiftTab), true, false}, {'M', Key{Enter, 0}, false, true},  // keypad Enter
+};
+
+// The keys of ESC [ n ~ by their first parameter n: xterm's, tmux's and rxvt's (7 and 8).
+struct TildeKey {
+  int number;
+  Key key;
+};
+constexpr TildeKey TildeKeys[] = {
+    {1, Extended(Home)},  {2, Extended(Ins)},    {3, Extended(Del)},    {4, Extended(End)},
+    {5, Extended(PgUp)},  {6, Extended(PgDn)},   {7, Extended(Home)},   {8, Extended(End)},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)},  {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)},  {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, FunctionKey(11)}, {24, FunctionKey(12)},
+};
+
+std::optional<Key> FinalByteKey(char final, bool csi) {
+  for (const FinalKey& entry : FinalKeys)
+    if (entry.final == final && (csi ? entry.csi : entry.ss3)) return entry.key;
+  return std::nullopt;
+}
+
+// A CSI key by its final byte, or for '~' by its first parameter.
 std::optional<Key> CsiKey(std::string_view parameters, char final) {
+  if (final != '~') return FinalByteKey(final, true);
   int number = 0;
   for (size_t i = 0;
        i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9' && number < 1000;
        ++i) {
     number = number * 10 + (parameters[i] - '0');
   }
-  switch (final) {
-    case 'A': return Extended(Up);
-    case 'B': return Extended(Down);
-    case 'C': return Extended(Right);
-    case 'D': return Extended(Left);
-    case 'H': return Extended(Home);
-    case 'F': return Extended(End);
-    case 'Z': return Extended(ShiftTab);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S': return FunctionKey(final - 'P' + 1);
-    case '~': break;
-    default: return std::nullopt;
-  }
-  switch (number) {
-    case 1:
-    case 7: return Extended(Home);
-    case 2: return Extended(Ins);
-    case 3: return Extended(Del);
-    case 4:
-    case 8: return Extended(End);
-    case 5: return Extended(PgUp);
-    case 6: return Extended(PgDn);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return FunctionKey(number - 10);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return FunctionKey(number - 11);
-    case 23:
-    case 24: return FunctionKey(number - 12);
-    default: return std::nullopt;
-  }
-}
-
-// ESC O and a final byte: the cursor keys of application mode, F1..F4, keypad Enter.
-std::optional<Key> Ss3Key(char final) {
-  switch (final) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'F':
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S': return CsiKey({}, final);
-    case 'M': return Key{Enter, 0};
-    default: return std::nullopt;
-  }
+  for (const TildeKey& entry : TildeKeys)
+    if (entry.number == number) return entry.key;
+  return std::nullopt;
 }
 
 // A reply cut to MaxReply bytes keeps only its whole parameters.
@@ -216,14 +199,9 @@ void KeyDecoder::AfterEscape(uint8_t byte) {
     case Tab: Finish(); return EmitKey(Extended(ShiftTab));  // the Linux console's Shift+Tab
     default: break;
   }
+  // The program has no Alt keys: Esc typed just before another key is both keys.
   Finish();
-  if (Printable(byte)) return;           // Alt and a character key: dropped
-  if (byte >= 0x80 && !ReadsC1(byte)) {  // Alt and a character
-    altCharacter_ = charset_->utf8;
-    if (charset_->utf8) InCharacter(byte);
-    return;
-  }
-  EmitKey(Key{Esc, 0});  // Esc, then the control byte on its own
+  EmitKey(Key{Esc, 0});
   Ground(byte);
 }
 
@@ -237,7 +215,7 @@ void KeyDecoder::InSequence(uint8_t byte) {
   }
   if (state_ == State::Ss3) {
     Finish();
-    if (const std::optional<Key> key = Ss3Key(static_cast<char>(byte))) EmitKey(*key);
+    if (const std::optional<Key> key = FinalByteKey(static_cast<char>(byte), false)) EmitKey(*key);
     return;
   }
   if (kept_.size() == 2 && byte == 'M') {  // an X10 mouse report: three bytes of any value follow
@@ -277,23 +255,35 @@ void KeyDecoder::BeginString(Str kind) {
   string_ = kind;
 }
 
-// A control string: ended by ST (ESC \, or 0x9c in an 8-bit set), an OSC also by BEL. Only the
-// graphics protocol's answers (APC) are kept; the content of the others is skipped. A control
-// byte ends the string cut short and is read afresh.
+// A control string: ended by ST (ESC \, or 0x9c in an 8-bit set, C2 9C in UTF-8), an OSC also
+// by BEL. Only the graphics protocol's answers (APC) are kept; the content of the others is
+// skipped. A control byte ends the string cut short and is read afresh.
 void KeyDecoder::InString(uint8_t byte) {
   if (byte == EscByte) {
     state_ = State::StringEscape;
     return;
   }
-  // In UTF-8 the string's text may hold any character; ST is then U+009C.
+  // In UTF-8 the string's text may hold any character, and a C1 control is its character
+  // U+0080..U+009F: C2 and one byte more, held back until that byte tells which.
+  if (afterC2_) {
+    afterC2_ = false;
+    if (byte >= 0x80 && byte < 0xa0) return byte == 0x9c ? EndString() : BeginC1(byte);
+    KeepText(0xc2);
+  }
+  if (charset_->utf8 && byte == 0xc2) {
+    afterC2_ = true;
+    return;
+  }
   const bool c1 = !charset_->utf8 && ReadsC1(byte);
-  const bool utf8St = charset_->utf8 && byte == 0x9c && afterC2_;
-  afterC2_ = byte == 0xc2;
-  if ((byte == 0x07 && string_ == Str::Osc) || (c1 && byte == 0x9c) || utf8St) return EndString();
+  if ((byte == 0x07 && string_ == Str::Osc) || (c1 && byte == 0x9c)) return EndString();
   if (byte < 0x20 || byte == 0x7f || c1) {
     Finish();
     return Ground(byte);
   }
+  KeepText(byte);
+}
+
+void KeyDecoder::KeepText(uint8_t byte) {
   if (string_ == Str::Apc) Keep(byte);
 }
 
@@ -315,15 +305,12 @@ void KeyDecoder::InCharacter(uint8_t byte) {
     return;
   }
   const std::string rest = character_.substr(next.length);
-  const bool alt = altCharacter_;
   Finish();
-  if (next.status == Utf8Char::Status::Ok && next.character < 0xa0) {  // U+0080..U+009F: C1
-    if (alt) EmitKey(Key{Esc, 0});
+  if (next.status == Utf8Char::Status::Ok && next.character < 0xa0)  // U+0080..U+009F: C1
     return BeginC1(static_cast<uint8_t>(next.character));
-  }
   if (next.status == Utf8Char::Status::Ok) {
     const std::optional<uint8_t> code = Cp866Of(next.character);
-    if (!alt && code && *code >= 0x80) EmitKey(Key{*code, 0});
+    if (code && *code >= 0x80) EmitKey(Key{*code, 0});
   }
   for (char after : rest) Step(static_cast<uint8_t>(after));
 }
@@ -354,7 +341,6 @@ void KeyDecoder::Finish() {
   kept_.clear();
   overflow_ = false;
   character_.clear();
-  altCharacter_ = false;
   afterC2_ = false;
 }
 

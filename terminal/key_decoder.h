@@ -1,9 +1,11 @@
 // Terminal bytes to PC keys. One parser for all that a terminal sends: keys (characters and
 // escape sequences of xterm, tmux and the Linux console), and the control sequences and strings
-// of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; in 8-bit sets also as C1 bytes) and mouse reports.
-// Those are swallowed whole whatever their length and never become keys; the replies the program
-// reads (device and graphics attributes, window reports, graphics protocol answers) come out as
-// replies. The parser keeps only a bounded prefix of a sequence.
+// of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; also as C1 controls: bytes in an 8-bit set, their
+// characters U+0080..U+009F in UTF-8) and mouse reports. Those are swallowed whole whatever their
+// length and never become keys; the replies the program reads (device and graphics attributes,
+// window reports, graphics protocol answers) come out as replies. The parser keeps only a bounded
+// prefix of a sequence. There are no Alt keys: an ESC that starts no sequence is the Esc key, and
+// the byte after it a key of its own.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -73,6 +75,7 @@ class KeyDecoder {
   void AfterEscape(uint8_t byte);
   void InSequence(uint8_t byte);
   void InString(uint8_t byte);
+  void KeepText(uint8_t byte);  // a string's text byte, kept where the string is read
   void InCharacter(uint8_t byte);
   bool ReadsC1(uint8_t byte) const;
   void BeginC1(uint8_t byte);
@@ -91,12 +94,11 @@ class KeyDecoder {
   bool replyExpected_ = false;
   State state_ = State::Ground;
   Str string_ = Str::Osc;
-  std::string kept_;           // the sequence so far in 7-bit form, up to MaxReply bytes
-  bool overflow_ = false;      // bytes beyond MaxReply were skipped
-  int mouseBytes_ = 0;         // bytes of an X10 mouse report still to come
-  bool altCharacter_ = false;  // the character being read came after an ESC (Alt): it is dropped
-  std::string character_;      // the bytes of a UTF-8 character read so far
-  bool afterC2_ = false;       // the string's last byte began U+0080..U+00BF
+  std::string kept_;       // the sequence so far in 7-bit form, up to MaxReply bytes
+  bool overflow_ = false;  // bytes beyond MaxReply were skipped
+  int mouseBytes_ = 0;     // bytes of an X10 mouse report still to come
+  std::string character_;  // the bytes of a UTF-8 character read so far
+  bool afterC2_ = false;   // the string's last byte was C2 (UTF-8), not yet kept
   std::deque<TerminalEvent> events_;
 };
 

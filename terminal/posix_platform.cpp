@@ -14,7 +14,7 @@
 
 #include "terminal/platform.h"
 
-namespace terminal::platform {
+namespace terminal {
 namespace {
 
 // ---- State a signal handler reaches ----
@@ -44,7 +44,7 @@ void Poke() {
   (void)ignored;
 }
 
-int64_t NowMs() {
+int64_t MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
@@ -55,7 +55,7 @@ void SleepMs(int ms) {
   nanosleep(&pause, nullptr);
 }
 
-// Writes within `untilMs` (a NowMs time) what the terminal takes; signal-safe.
+// Writes within `untilMs` (a MonotonicMs time) what the terminal takes; signal-safe.
 void WriteUntil(const char* bytes, size_t length, int64_t untilMs) {
   while (length > 0) {
     const ssize_t n = write(STDOUT_FILENO, bytes, length);
@@ -65,11 +65,29 @@ void WriteUntil(const char* bytes, size_t length, int64_t untilMs) {
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    const int64_t left = untilMs - NowMs();
+    const int64_t left = untilMs - MonotonicMs();
     if (left <= 0) return;
     pollfd out{STDOUT_FILENO, POLLOUT, 0};
     poll(&out, 1, static_cast<int>(left < 10 ? left : 10));
   }
+}
+
+// Bytes written and not yet taken by the terminal.
+int Unsent() {
+  int queued = 0;
+  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) return 0;
+  return queued;
+}
+
+// Gives the saved modes back; safe in a signal handler.
+void GiveModesBack(int drainMs) {
+  if (!inRawMode) return;
+  inRawMode = 0;
+  // A terminal that does not read would hold a draining tcsetattr for ever: wait for it a while.
+  const int64_t until = MonotonicMs() + drainMs;
+  while (Unsent() > 0 && MonotonicMs() < until) SleepMs(5);
+  if (savedOutputFlags >= 0) fcntl(STDOUT_FILENO, F_SETFL, savedOutputFlags);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
 void OnSignal(int sig) {
@@ -91,8 +109,8 @@ void OnSignal(int sig) {
 void OnFault(int sig, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code <= 0 && info->si_pid != getpid()) return OnSignal(sig);
   if (inRawMode) {
-    WriteUntil(emergencyBytes, static_cast<size_t>(emergencyLength), NowMs() + 500);
-    LeaveRawMode(200);
+    WriteUntil(emergencyBytes, static_cast<size_t>(emergencyLength), MonotonicMs() + 500);
+    GiveModesBack(200);
   }
   signal(sig, SIG_DFL);
   raise(sig);  // delivered when the handler returns; a real fault also recurs at its instruction
@@ -134,23 +152,37 @@ bool TerminalClosed() {
   return poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Bytes written and not yet taken by the terminal.
-int Unsent() {
-  int queued = 0;
-  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) return 0;
-  return queued;
-}
+// The tty's side: its calls work on the state above, which belongs to the process (one terminal,
+// one set of handlers), so there is one of it.
+class PosixPlatform final : public Platform {
+ public:
+  bool IsTerminal() override;
+  bool TermCanAddress() override;
+  void EnterRawMode(bool discardTypedAhead) override;
+  void LeaveRawMode(int drainMs) override;
+  void DropUnsentOutput() override;
+  void InstallSignalHandlers() override;
+  void SetEmergencyBytes(std::string_view bytes) override;
+  Signals TakeSignals() override;
+  void Suspend() override;
+  [[noreturn]] void EndBySignal(int signal) override;
+  Readiness Wait(bool wantOutput, int timeoutMs) override;
+  long Read(char* buffer, size_t size) override;
+  long Write(std::string_view bytes) override;
+  WindowSize QueryWindowSize() override;
+  int64_t NowMs() override;
+};
 
 }  // namespace
 
-bool IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+bool PosixPlatform::IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-bool TermCanAddress() {
+bool PosixPlatform::TermCanAddress() {
   const char* term = std::getenv("TERM");
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-void EnterRawMode(bool discardTypedAhead) {
+void PosixPlatform::EnterRawMode(bool discardTypedAhead) {
   if (!modesSaved && tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
   if (!modesSaved) return;
   termios raw = savedModes;
@@ -168,19 +200,9 @@ void EnterRawMode(bool discardTypedAhead) {
   inRawMode = 1;
 }
 
-void LeaveRawMode(int drainMs) {
-  if (!inRawMode) return;
-  inRawMode = 0;
-  // A terminal that does not read would hold a draining tcsetattr for ever: wait for it a while.
-  const int64_t until = NowMs() + drainMs;
-  while (Unsent() > 0 && NowMs() < until) SleepMs(5);
-  if (savedOutputFlags >= 0) fcntl(STDOUT_FILENO, F_SETFL, savedOutputFlags);
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-}
+void PosixPlatform::DropUnsentOutput() { tcflush(STDOUT_FILENO, TCOFLUSH); }
 
-void DropUnsentOutput() { tcflush(STDOUT_FILENO, TCOFLUSH); }
-
-void InstallSignalHandlers() {
+void PosixPlatform::InstallSignalHandlers() {
   OpenWakePipe();
   for (int sig : EndingSignals) Handle(sig, OnSignal);
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT, SIGHUP}) Handle(sig, OnSignal);
@@ -194,7 +216,7 @@ void InstallSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-void SetEmergencyBytes(std::string_view bytes) {
+void PosixPlatform::SetEmergencyBytes(std::string_view bytes) {
   const size_t length =
       bytes.size() < sizeof emergencyBytes ? bytes.size() : sizeof emergencyBytes - 1;
   emergencyLength = 0;
@@ -202,7 +224,7 @@ void SetEmergencyBytes(std::string_view bytes) {
   emergencyLength = static_cast<sig_atomic_t>(length);
 }
 
-Signals TakeSignals() {
+Signals PosixPlatform::TakeSignals() {
   DrainWakePipe();
   Signals came;
   came.resized = Take(resizedFlag);
@@ -220,7 +242,7 @@ Signals TakeSignals() {
   return came;
 }
 
-void Suspend() {
+void PosixPlatform::Suspend() {
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);  // the process stops here; under an orphaned process group it carries on
   Handle(SIGTSTP, OnSignal);
@@ -228,7 +250,7 @@ void Suspend() {
   resumedFlag = 0;
 }
 
-void EndBySignal(int sig) {
+void PosixPlatform::EndBySignal(int sig) {
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -238,7 +260,7 @@ void EndBySignal(int sig) {
   _exit(128 + sig);  // a signal that does not end the process by default after all
 }
 
-Readiness Wait(bool wantOutput, int timeoutMs) {
+Readiness PosixPlatform::Wait(bool wantOutput, int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
   if (wantOutput) fds[0].events |= POLLOUT;
   const int ready = poll(fds, wakeRead >= 0 ? 2 : 1, timeoutMs);
@@ -253,7 +275,7 @@ Readiness Wait(bool wantOutput, int timeoutMs) {
   return readiness;
 }
 
-long Read(char* buffer, size_t size) {
+long PosixPlatform::Read(char* buffer, size_t size) {
   const ssize_t n = read(STDIN_FILENO, buffer, size);
   if (n > 0) return n;
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -262,16 +284,25 @@ long Read(char* buffer, size_t size) {
   return -1;
 }
 
-long Write(std::string_view bytes) {
+long PosixPlatform::Write(std::string_view bytes) {
   const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
   if (n >= 0) return n;
   return errno == EAGAIN || errno == EINTR ? 0 : -1;
 }
 
-WindowSize QueryWindowSize() {
+WindowSize PosixPlatform::QueryWindowSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 
-}  // namespace terminal::platform
+void PosixPlatform::LeaveRawMode(int drainMs) { GiveModesBack(drainMs); }
+
+int64_t PosixPlatform::NowMs() { return MonotonicMs(); }
+
+Platform& SystemPlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
+
+}  // namespace terminal

@@ -1,14 +1,12 @@
 #include "terminal/terminal.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
 #include "console/halt.h"
 #include "console/keys.h"
 #include "terminal/painter.h"
-#include "terminal/platform.h"
 #include "terminal/sequences.h"
 
 namespace terminal {
@@ -16,13 +14,6 @@ namespace terminal {
 using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
-constexpr char GoneMessage[] = "minpath: терминал закрыт";
-constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
-
-// More than this queued and Write waits for the terminal: a few whole pictures.
-constexpr size_t QueueLimit = size_t{8} << 20;
-// A way out writes for at most this long, then gives the modes back without waiting for more.
-constexpr int LeaveWriteMs = 500;
 constexpr int LeaveDrainMs = 200;
 
 // The lowest row with anything on it: a glyph or a colour other than black.
@@ -44,16 +35,15 @@ std::string BelowTheScreen(const Screen& screen) {
   return out;
 }
 
-// Writes what the terminal takes before `deadline`, signals or not.
-void WriteBefore(std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
-  using namespace std::chrono;
+// Writes what the terminal takes before `deadlineMs` (on the platform's clock), signals or not.
+void WriteBefore(Platform& platform, std::string_view bytes, int64_t deadlineMs) {
   while (!bytes.empty()) {
-    const long n = platform::Write(bytes);
+    const long n = platform.Write(bytes);
     if (n < 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
-    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    const int64_t left = deadlineMs - platform.NowMs();
     if (left <= 0) return;
-    if (n == 0) platform::Wait(true, static_cast<int>(std::min<long long>(left, 20)));
+    if (n == 0) platform.Wait(true, static_cast<int>(std::min<int64_t>(left, 20)));
   }
 }
 
@@ -73,8 +63,9 @@ std::string Terminal::ResetBytes() const {
          std::string(seq::ShowCursor);
 }
 
-Terminal::Terminal()
-    : decoder_(LocaleCharset(), EscDelayFromEnvironment()),
+Terminal::Terminal(Platform& platform)
+    : platform_(platform),
+      decoder_(LocaleCharset(), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
       painter_(LocaleCharset(), colours_) {
@@ -83,24 +74,24 @@ Terminal::Terminal()
     cursorShape_ = seq::UnderlineCursor;
     pictureWayOut_ = seq::TerminalCursor;
   }
-  platform::InstallSignalHandlers();
-  platform::SetEmergencyBytes(ResetBytes());
+  platform_.InstallSignalHandlers();
+  platform_.SetEmergencyBytes(ResetBytes());
   EnterRaw(true);
   UpdateSize();
 }
 
 void Terminal::EnterRaw(bool discardTypedAhead) {
-  platform::EnterRawMode(discardTypedAhead);
+  platform_.EnterRawMode(discardTypedAhead);
   Write(cursorShape_);
 }
 
-Terminal::~Terminal() { platform::LeaveRawMode(LeaveDrainMs); }
+Terminal::~Terminal() { platform_.LeaveRawMode(LeaveDrainMs); }
 
 bool Terminal::Write(std::string_view bytes) {
   if (failed_) return false;
   queue_ += bytes;
   Flush();
-  while (!failed_ && queue_.size() - sent_ > QueueLimit) Pump(-1);
+  while (!failed_ && queue_.size() - sent_ > OutputQueueLimit) Pump(-1);
   return !failed_;
 }
 
@@ -112,14 +103,14 @@ void Terminal::DropQueue() {
 // Writes what the terminal takes now.
 void Terminal::Flush() {
   while (sent_ < queue_.size()) {
-    const long n = platform::Write(std::string_view(queue_).substr(sent_));
+    const long n = platform_.Write(std::string_view(queue_).substr(sent_));
     if (n < 0) failed_ = true;
     if (n <= 0) break;
     sent_ += static_cast<size_t>(n);
   }
   if (sent_ == queue_.size() || failed_) {
     DropQueue();
-  } else if (sent_ > QueueLimit / 2) {
+  } else if (sent_ > OutputQueueLimit / 2) {
     queue_.erase(0, sent_);
     sent_ = 0;
   }
@@ -128,20 +119,20 @@ void Terminal::Flush() {
 // One wait for input, room to write or a signal; writes the queue and reads input into the
 // decoder. True when input was read.
 bool Terminal::Pump(int timeoutMs) {
-  const platform::Readiness ready = platform::Wait(sent_ < queue_.size(), timeoutMs);
+  const Readiness ready = platform_.Wait(sent_ < queue_.size(), timeoutMs);
   if (ready.signal) ActOnSignals();
   if (ready.output) Flush();
   if (!ready.input) return false;
   char bytes[4096];
-  const long n = platform::Read(bytes, sizeof bytes);
-  if (n < 0) throw Halt{1, GoneMessage};
+  const long n = platform_.Read(bytes, sizeof bytes);
+  if (n < 0) throw Halt{1, std::string(GoneMessage)};
   decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return n > 0;
 }
 
 void Terminal::ActOnSignals() {
-  const platform::Signals came = platform::TakeSignals();
-  if (came.hungUp) throw Halt{1, GoneMessage};
+  const Signals came = platform_.TakeSignals();
+  if (came.hungUp) throw Halt{1, std::string(GoneMessage)};
   if (came.ending != 0) throw Halt{128 + came.ending, {}, came.ending};
   if (came.stopRequested) Stop();
   if (came.resumed) EnterRaw(false);
@@ -150,17 +141,16 @@ void Terminal::ActOnSignals() {
 
 // Stops with the terminal given back (what is queued is drawn again after the resume anyway).
 void Terminal::Stop() {
-  platform::DropUnsentOutput();
+  platform_.DropUnsentOutput();
   DropQueue();
-  WriteBefore(ResetBytes(),
-              std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs));
-  platform::LeaveRawMode(LeaveDrainMs);
-  platform::Suspend();
+  WriteBefore(platform_, ResetBytes(), platform_.NowMs() + LeaveWriteMs);
+  platform_.LeaveRawMode(LeaveDrainMs);
+  platform_.Suspend();
   EnterRaw(false);
 }
 
 void Terminal::UpdateSize() {
-  const platform::WindowSize window = platform::QueryWindowSize();
+  const WindowSize window = platform_.QueryWindowSize();
   size_.columns = std::clamp(window.columns, 0, MaxColumns);
   size_.rows = std::clamp(window.rows, 0, MaxRows);
   size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);
@@ -179,7 +169,7 @@ void Terminal::Present(Screen& screen) {
       std::string message(seq::ResetColours);
       message += seq::ClearScreen;
       message += seq::Home;
-      message += utf8_ ? TooSmallMessage : std::string_view("Window too small: 80 x 25 needed");
+      message += utf8_ ? TooSmallMessage : TooSmallAsciiMessage;
       Write(message);
       tooSmallShown_ = true;
       painter_.Invalidate();
@@ -191,7 +181,7 @@ void Terminal::Present(Screen& screen) {
   std::string frame = painter_.Paint(screen);
   if (frame.empty()) return;
   Write(frame);
-  platform::SetEmergencyBytes(ResetBytes() + BelowTheScreen(screen));
+  platform_.SetEmergencyBytes(ResetBytes() + BelowTheScreen(screen));
 }
 
 void Terminal::Redraw() {
@@ -217,13 +207,13 @@ void Terminal::HideOverlay() {
 }
 
 void Terminal::Leave(Screen& screen, bool cut) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveWriteMs);
+  const int64_t deadlineMs = platform_.NowMs() + LeaveWriteMs;
   std::string out;
   if (cut) {
     // The kernel's flush can take bytes that no count showed as unsent (a pseudo-terminal's own
     // buffer): a control string may have been cut whatever was left in the queue, and cells may
     // be missing. The terminator is harmless outside a string.
-    platform::DropUnsentOutput();
+    platform_.DropUnsentOutput();
     DropQueue();
     out += seq::St;
     painter_.Invalidate();
@@ -234,16 +224,15 @@ void Terminal::Leave(Screen& screen, bool cut) {
   out += seq::ResetColours;
   out += BelowTheScreen(screen);
   out += seq::ShowCursor;
-  WriteBefore(queue_.substr(sent_) + out, deadline);
+  WriteBefore(platform_, queue_.substr(sent_) + out, deadlineMs);
   DropQueue();
-  platform::LeaveRawMode(LeaveDrainMs);
+  platform_.LeaveRawMode(LeaveDrainMs);
 }
 
 // Waits up to `timeoutMs` for input, writing the queue and acting on signals meanwhile; a resize
 // or a resume redraws the screen here. True when input was read.
 bool Terminal::ReadInput(int timeoutMs) {
-  using namespace std::chrono;
-  const auto deadline = steady_clock::now() + milliseconds(std::max(timeoutMs, 0));
+  const int64_t deadlineMs = platform_.NowMs() + std::max(timeoutMs, 0);
   for (;;) {
     const bool read = Pump(timeoutMs);
     if (redrawDue_) {
@@ -253,8 +242,7 @@ bool Terminal::ReadInput(int timeoutMs) {
     }
     if (read) return true;
     if (timeoutMs < 0) continue;
-    timeoutMs =
-        static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+    timeoutMs = static_cast<int>(deadlineMs - platform_.NowMs());
     if (timeoutMs <= 0) return false;
   }
 }
@@ -290,7 +278,7 @@ void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
 
 void Terminal::ResetAlsoWith(std::string_view bytes) {
   pictureWayOut_ += bytes;
-  platform::SetEmergencyBytes(ResetBytes());
+  platform_.SetEmergencyBytes(ResetBytes());
 }
 
 Key TerminalKeyboard::NextKey() {

@@ -2,6 +2,7 @@
 // that never blocks the program, and the terminal given back exactly as it was found on every way
 // out.
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/painter.h"
 #include "terminal/picture_terminal.h"
+#include "terminal/platform.h"
 
 namespace terminal {
 
@@ -20,10 +22,22 @@ inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
 
+// More than this queued and Write waits for the terminal: a few whole pictures.
+inline constexpr size_t OutputQueueLimit = size_t{8} << 20;
+// A way out writes for at most this long, then gives the modes back without waiting for more.
+inline constexpr int LeaveWriteMs = 500;
+
+// Shown instead of the screen while the window is smaller than 80 x 25; the second outside UTF-8.
+inline constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
+inline constexpr std::string_view TooSmallAsciiMessage = "Window too small: 80 x 25 needed";
+// The program's last line when the terminal has closed under it.
+inline constexpr std::string_view GoneMessage = "minpath: терминал закрыт";
+
 class Terminal : public PictureTerminal {
  public:
-  // Saves the terminal's state, enters raw mode and installs the signal handlers.
-  Terminal();
+  // Saves the terminal's state, enters raw mode and installs the signal handlers, all through
+  // `platform`, which outlives the terminal.
+  explicit Terminal(Platform& platform);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -76,6 +90,7 @@ class Terminal : public PictureTerminal {
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
+  Platform& platform_;
   // Written on every way out: the cursor's shape, the pictures' clean-up.
   std::string pictureWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode

@@ -3,6 +3,7 @@
 // input is a promise the program awaits (Asyncify), so the page runs on while the program waits.
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "console/screen.h"
@@ -25,37 +26,57 @@ EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().
 EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
 // clang-format on
 
-namespace terminal::platform {
+namespace terminal {
+namespace {
 
-bool IsTerminal() { return true; }
-bool TermCanAddress() { return true; }
+class WebPlatform final : public Platform {
+ public:
+  bool IsTerminal() override { return true; }
+  bool TermCanAddress() override { return true; }
 
-void EnterRawMode(bool) {}  // the page's terminal gives every key as it comes
-void LeaveRawMode(int) {}
-void DropUnsentOutput() {}  // every write reaches the terminal at once
+  void EnterRawMode(bool) override {}  // the page's terminal gives every key as it comes
+  void LeaveRawMode(int) override {}
+  void DropUnsentOutput() override {}  // every write reaches the terminal at once
 
-void InstallSignalHandlers() {}
-void SetEmergencyBytes(std::string_view) {}  // a fault ends the run; the page keeps the screen
-Signals TakeSignals() { return {}; }
-void Suspend() {}
-void EndBySignal(int signal) { std::_Exit(128 + signal); }
+  void InstallSignalHandlers() override {}
+  // A fault ends the run; the page keeps the screen.
+  void SetEmergencyBytes(std::string_view) override {}
+  Signals TakeSignals() override { return {}; }
+  void Suspend() override {}
+  [[noreturn]] void EndBySignal(int signal) override { std::_Exit(128 + signal); }
 
-Readiness Wait(bool wantOutput, int timeoutMs) {
-  if (!wantOutput && timeoutMs != 0 && minpath_pending_input() == 0)
-    minpath_wait_for_input(timeoutMs);
-  return {minpath_pending_input() > 0, wantOutput, false};
+  Readiness Wait(bool wantOutput, int timeoutMs) override {
+    if (!wantOutput && timeoutMs != 0 && minpath_pending_input() == 0)
+      minpath_wait_for_input(timeoutMs);
+    return {minpath_pending_input() > 0, wantOutput, false};
+  }
+
+  long Read(char* buffer, size_t size) override {
+    return minpath_take_input(buffer, static_cast<int>(size));
+  }
+
+  long Write(std::string_view bytes) override {
+    minpath_write_output(bytes.data(), static_cast<int>(bytes.size()));
+    return static_cast<long>(bytes.size());
+  }
+
+  // Always the whole screen: the page scales the font to the window, never the cell count.
+  WindowSize QueryWindowSize() override {
+    using console::Columns, console::Rows;
+    return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
+  }
+
+  int64_t NowMs() override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+};
+
+}  // namespace
+
+Platform& SystemPlatform() {
+  static WebPlatform platform;
+  return platform;
 }
 
-long Read(char* buffer, size_t size) { return minpath_take_input(buffer, static_cast<int>(size)); }
-
-long Write(std::string_view bytes) {
-  minpath_write_output(bytes.data(), static_cast<int>(bytes.size()));
-  return static_cast<long>(bytes.size());
-}
-
-// Always the whole screen: the page scales the font to the window, never the cell count.
-WindowSize QueryWindowSize() {
-  return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
-}
-
-}  // namespace terminal::platform
+}  // namespace terminal

@@ -385,7 +385,7 @@ TEST_F(Dialogue, ALongListScrollsTheHeaderOutOfTheWindow) {
     rows.push_back(ListRow("2", "Введите длину дуги (1,2) : " + std::to_string(k)));
   }
   rows.push_back(ListRow(""));
-  rows.push_back("");
+  rows.emplace_back();
   EXPECT_EQ(RowTexts(waiting, 1, 25, 13, 68), rows);
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);

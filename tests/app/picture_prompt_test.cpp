@@ -137,8 +137,11 @@ TEST_F(DrawGraphTest, ATwoCodeKeyClosingThePictureLeavesItsScanCode) {
   EXPECT_EQ(console.pendingScan, std::optional<uint8_t>{68});
 }
 
-TEST_F(DrawGraphTest, APictureThatCannotBeShownIsToldAndAKeyAwaited) {
-  pictures.refuse = true;
+// Refused by the terminal, or no memory left to make it.
+class UnshownPicture : public DrawGraphTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnshownPicture, IsToldAndAKeyAwaited) {
+  (GetParam() ? pictures.outOfMemory : pictures.refuse) = true;
   std::vector<std::string> boxAtWait;
   keyboard.beforeKey = [&] { boxAtWait = BoxRows(); };
   keyboard.Press({support::key::Enter, console::Key{'x', 0}});
@@ -154,6 +157,11 @@ TEST_F(DrawGraphTest, APictureThatCannotBeShownIsToldAndAKeyAwaited) {
   EXPECT_EQ(pictures.shown.size(), 1u);
   EXPECT_EQ(pictures.closes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnshownPicture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "OutOfMemory" : "Refused";
+                         });
 
 }  // namespace
 }  // namespace app

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "support/fake_pictures.h"
 #include "support/png.h"
 #include "support/screen_text.h"
@@ -94,15 +97,30 @@ TEST_F(Saving, AFailedWriteIsToldInThePromptBoxAfterThePictureAndThePassGoesOn) 
       std::string::npos);
 }
 
-TEST(NotSavedLine, FitsOneColumnInsideThePromptBox) {
+// Every reason, whatever the error, is Russian and whole, and leaves the line one column inside
+// the prompt box.
+TEST(NotSavedLine, IsRussianAndFitsOneColumnInsideThePromptBox) {
   struct Case {
     int error;
     std::string line;
   };
   for (const Case& c : {Case{.error = ENOSPC, .line = " Рисунок не сохранён: нет места"},
                         Case{.error = EROFS, .line = " Рисунок не сохранён: только чтение"},
-                        Case{.error = EIO, .line = " Рисунок не сохранён: Input/output err"}}) {
+                        Case{.error = ENAMETOOLONG, .line = " Рисунок не сохранён: длинное имя"},
+                        Case{.error = ENOMEM, .line = " Рисунок не сохранён: нет памяти"},
+                        Case{.error = EIO, .line = " Рисунок не сохранён: ошибка записи"}}) {
     EXPECT_EQ(NotSavedLine(c.error), c.line) << "errno " << c.error;
+  }
+  const size_t boxColumns =
+      static_cast<size_t>(PictureRefused.window.x2 - PictureRefused.window.x1 + 1);
+  for (int error = 1; error < 256; ++error) {
+    const std::string line = NotSavedLine(error);
+    size_t columns = 0;
+    for (char byte : line) columns += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+    EXPECT_LT(columns, boxColumns) << line;
+    EXPECT_TRUE(std::ranges::none_of(line, [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c));
+    })) << line;  // no Latin letter: no system text
   }
 }
 

@@ -1,6 +1,7 @@
-// The program in a locale of an 8-bit character set, KOI8-R or CP866, built with localedef into
-// the test's own directory: the bytes it writes, read back through iconv from that set, show the
-// Cyrillic text and the boxes of the start screen, and typed Cyrillic comes back as it was.
+// The program in a locale of an 8-bit character set, KOI8-R, CP866 or CP1251, built with
+// localedef into the test's own directory: the bytes it writes, read back through iconv from that
+// set, show the Cyrillic text and the boxes of the start screen, and typed Cyrillic comes back as
+// it was. A set without Cyrillic (Latin-1) is refused at start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -20,13 +21,13 @@
 
 namespace {
 
-// Builds the locale of `charmap` for ru_RU under the test output directory; the directory, or
-// empty when localedef cannot.
-std::string BuiltLocale(const std::string& charmap) {
+// Builds the locale of `charmap` for `language` (ru_RU) under the test output directory; the
+// directory, or empty when localedef cannot.
+std::string BuiltLocale(const std::string& charmap, const std::string& language = "ru_RU") {
   const std::string dir = std::string(MINPATH_TEST_OUTPUT) + "/locales";
   std::filesystem::create_directories(dir);
-  const std::string command =
-      "localedef -i ru_RU -f " + charmap + " " + dir + "/ru_RU." + charmap + " 2>&1";
+  const std::string command = "localedef -i " + language + " -f " + charmap + " " + dir + "/" +
+                              language + "." + charmap + " 2>&1";
   return std::system(command.c_str()) == 0 ? dir : "";
 }
 
@@ -124,6 +125,7 @@ std::string FromCharset(const std::string& bytes, const char* charset) {
 struct LocaleCase {
   const char* charmap;   // as localedef and iconv name it
   std::string cyrillic;  // "дом" in the set, typed
+  bool boxes = true;     // the set has the lines of boxes; else they are drawn in ASCII
 };
 
 void PrintTo(const LocaleCase& set, std::ostream* out) { *out << set.charmap; }
@@ -138,11 +140,19 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const auto shows = [&](const std::string& text) {
     return FromCharset(term.output, set.charmap).find(text) != std::string::npos;
   };
-  const std::vector<std::string> startScreen = {
-      " ╔═══════════════════════════════════╗ ", " ║     Поиск минимального пути в     ║ ",
-      " ║ нагруженном ориентированном графе ║ ", " ╚═══════════════════════════════════╝ ",
-      " ┌───────────┐    ┌────────────┐ ",       " │ESC - Выход│    │ENTER - Вход│ ",
-      " └───────────┘    └────────────┘ "};
+  const std::vector<std::string> startScreen =
+      set.boxes ? std::vector<std::string>{" ╔═══════════════════════════════════╗ ",
+                                           " ║     Поиск минимального пути в     ║ ",
+                                           " ║ нагруженном ориентированном графе ║ ",
+                                           " ╚═══════════════════════════════════╝ ",
+                                           " ┌───────────┐    ┌────────────┐ ",
+                                           " │ESC - Выход│    │ENTER - Вход│ ",
+                                           " └───────────┘    └────────────┘ "}
+                : std::vector<std::string>{" +===================================+ ",
+                                           " |     Поиск минимального пути в     | ",
+                                           " | нагруженном ориентированном графе | ",
+                                           " +-----------+    +------------+ ",
+                                           " |ESC - Выход|    |ENTER - Вход| "};
   term.ReadUntil([&] { return std::ranges::all_of(startScreen, shows); });
   term.Read();
   const std::string screen = FromCharset(term.output, set.charmap);
@@ -165,9 +175,29 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, EightBitLocale,
                          testing::Values(LocaleCase{"KOI8-R", "\xc4\xcf\xcd"},
-                                         LocaleCase{"IBM866", "\xa4\xae\xac"}),
+                                         LocaleCase{"IBM866", "\xa4\xae\xac"},
+                                         LocaleCase{"CP1251", "\xe4\xee\xec", false}),
                          [](const testing::TestParamInfo<LocaleCase>& param) {
-                           return std::string(param.param.charmap) == "KOI8-R" ? "Koi8r" : "Cp866";
+                           std::string name;
+                           for (char c : std::string_view(param.param.charmap))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
                          });
+
+// A set without Cyrillic letters would show every Russian letter as '?': the program refuses to
+// start, in one line of ASCII that names the set, and leaves the terminal as it was.
+TEST(LatinLocale, IsRefusedInOneAsciiLine) {
+  const std::string locpath = BuiltLocale("ISO-8859-1", "en_US");
+  ASSERT_FALSE(locpath.empty()) << "localedef could not build en_US.ISO-8859-1";
+  RawSession term(locpath, "en_US.ISO-8859-1");
+  EXPECT_EQ(term.WaitExit(), 1);
+  const std::string& said = term.output;
+  EXPECT_NE(said.find("ISO-8859-1"), std::string::npos) << said;
+  EXPECT_NE(said.find("UTF-8"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line (the pty writes it as \r\n)
+  EXPECT_TRUE(std::ranges::all_of(said, [](char c) {
+    return (c >= 0x20 && c < 0x7f) || c == '\r' || c == '\n';
+  })) << said;  // no escape sequence, nothing but ASCII
+}
 
 }  // namespace

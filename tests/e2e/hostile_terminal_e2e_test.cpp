@@ -3,12 +3,14 @@
 // overflows anything.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
 
@@ -29,8 +31,8 @@ long MsSince(Clock::time_point start) {
 }
 
 // A terminal that does not answer by itself: the test answers for it.
-std::unique_ptr<VtermSession> Silent(std::map<std::string, std::string> environment = {}) {
-  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, std::move(environment),
+std::unique_ptr<VtermSession> Silent(const std::map<std::string, std::string>& environment = {}) {
+  return std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, environment,
                                         MINPATH_BINARY,
                                         SessionOptions{.captureErrors = true, .silent = true});
 }
@@ -139,6 +141,37 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HugeClaims,
                          [](const testing::TestParamInfo<Claim>& claim) {
                            return claim.param.name;
                          });
+
+// Under GNU screen with TERM naming another terminal, nothing is asked that screen would take
+// for a title string the window keeps after the program: no question at all.
+TEST(InsideScreen, NothingIsAsked) {
+  VtermSession term({}, 25, 80, {{"STY", "4242.pts-0.host"}});
+  ASSERT_TRUE(ReachStages(term, 0));
+  EXPECT_EQ(term.Received().find("\x1b_G"), std::string::npos);
+  EXPECT_EQ(term.Received().find("\x1b[c"), std::string::npos);
+}
+
+// A kitty picture of 2,880 x 2,160 with the address space capped 2 MB above what the program holds
+// at the prompt: the memory runs out while the picture is made. The refusal box tells it, and the
+// pass goes on; the program never aborts.
+TEST(NoMemory, APictureThatCannotBeMadeIsToldAndThePassGoesOn) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' allocator ends the program when memory runs out";
+  constexpr size_t PicturePrompt = 4, PathEnds = 6;
+  auto term = SessionAtStage(PicturePrompt, {{"MINPATH_PICTURE", "kitty"}});
+  ASSERT_TRUE(term);
+  term->ClaimSize(25, 80, 2880, 2160);
+  ASSERT_TRUE(Settle(*term));
+  const auto held = static_cast<rlim_t>(StatusNumber(term->Pid(), "VmSize")) * 1024;
+  const rlimit capped{held + (2 << 20), held + (2 << 20)};
+  ASSERT_EQ(prlimit(term->Pid(), RLIMIT_AS, &capped, nullptr), 0);
+
+  term->Send("\r");
+  ASSERT_TRUE(term->WaitForText(app::PictureRefused.lines.front(), 10000)) << term->Text();
+  ASSERT_TRUE(ReachStages(*term, PathEnds, PathEnds));  // a key ends the box, the pass goes on
+  term->Send("\x03");
+  EXPECT_EQ(term->WaitExit(), 255);
+  EXPECT_EQ(term->ErrorOutput(), "");
+}
 
 }  // namespace
 }  // namespace e2e

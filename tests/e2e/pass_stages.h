@@ -115,7 +115,7 @@ inline std::string ArcLines(int from, int to, size_t skip = 0) {
 // with a number half typed where it reads lines (in the arc lists: head 3 of vertex 4, after
 // two arcs of it were read from one line).
 inline const std::vector<Stage>& PassStages() {
-  static const auto showing = [](std::string text) {
+  static const auto showing = [](const std::string& text) {
     return [text](const VtermSession& term) { return Shows(term, text); };
   };
   static const auto pictureShown = [](const VtermSession& term) {
@@ -175,16 +175,17 @@ inline constexpr bool Sanitized = false;
 // A program with its standard error kept apart, standing at stage `last`; none when it does not get
 // there.
 inline std::unique_ptr<VtermSession> SessionAtStage(
-    size_t last, std::map<std::string, std::string> environment = {}) {
-  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
-                                             std::move(environment), MINPATH_BINARY,
+    size_t last, const std::map<std::string, std::string>& environment = {}) {
+  auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80, environment,
+                                             MINPATH_BINARY,
                                              support::SessionOptions{.captureErrors = true});
   if (!ReachStages(*term, last)) return nullptr;
   return term;
 }
 
 // The undisturbed run: the screen at every stage.
-inline std::vector<Snapshot> ReferenceRun(std::map<std::string, std::string> environment = {}) {
+inline std::vector<Snapshot> ReferenceRun(
+    const std::map<std::string, std::string>& environment = {}) {
   VtermSession term({}, 25, 80, environment);
   std::vector<Snapshot> shots;
   for (const Stage& stage : PassStages()) {

@@ -2,6 +2,8 @@
 // them stops the program before it touches the terminal, and the shown pictures land in the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "e2e/pass_stages.h"
 #include "graph/report.h"
 #include "picture/draw_graph.h"
+#include "presentation/save.h"
 #include "support/graph_builder.h"
 #include "support/png.h"
 #include "support/temp_folder.h"
@@ -34,7 +37,13 @@ TEST_P(UnusableFolder, IsToldInOneLineWithExitCode2AndTheTerminalUntouched) {
   std::ofstream(temp / "file") << "x";
   support::TmpfsFolder readOnly("ro");  // only root can mount; elsewhere that case is skipped
   if (c.folder == "read-only" && !readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
-  const std::string folder = c.folder == "read-only" ? readOnly.Path() : temp / c.folder;
+  std::string folder = c.folder == "read-only" ? readOnly.Path() : temp / c.folder;
+  if (c.folder.starts_with("/")) folder = c.folder;
+  if (c.folder == "deep") {  // so deep that a picture's file name passes the 4,096 bytes of a path
+    while (folder.size() + 1 < 4080)
+      folder += "/" + std::string(std::min<size_t>(200, 4080 - folder.size() - 1), 'd');
+    std::filesystem::create_directories(folder);
+  }
 
   std::vector<std::string> args;
   std::map<std::string, std::string> environment;
@@ -54,6 +63,9 @@ TEST_P(UnusableFolder, IsToldInOneLineWithExitCode2AndTheTerminalUntouched) {
   EXPECT_TRUE(error.starts_with("minpath: ")) << error;
   if (!c.folder.empty()) {
     EXPECT_NE(error.find(folder), std::string::npos) << error;
+    EXPECT_NE(error.find(presentation::WriteErrorText(presentation::FolderError(folder))),
+              std::string::npos)
+        << error;
   }
 }
 
@@ -63,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{.name = "MissingByOption", .folder = "missing", .asOption = true},
                     FolderCase{.name = "AFile", .folder = "file", .asOption = true},
                     FolderCase{.name = "ReadOnly", .folder = "read-only", .asOption = false},
+                    FolderCase{.name = "TakingNoFiles", .folder = "/proc", .asOption = true},
+                    FolderCase{.name = "TooDeepForAFileName", .folder = "deep", .asOption = true},
                     FolderCase{.name = "OptionWithoutFolder", .folder = "", .asOption = true}),
     [](const testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.name); });
 

@@ -139,6 +139,30 @@ TEST(Detection, AsksOnlyWhenTheAnswerMatters) {
   EXPECT_TRUE(NeedsQuery({.choice = "sixel", .multiplexed = true, .size = Window80x25}));
 }
 
+// GNU screen would keep the graphics query as the window's title: under it nothing is asked, even
+// when TERM names another terminal or a protocol is chosen by name.
+TEST(Detection, AsksNothingInsideScreen) {
+  const char* term = std::getenv("TERM");
+  const std::string saved = term != nullptr ? term : "";
+  const struct {
+    const char* term;
+    const char* sty;
+  } screens[] = {{"xterm-256color", "1234.pts-0.host"}, {"screen.xterm-256color", nullptr}};
+  for (const auto& screen : screens) {
+    setenv("TERM", screen.term, 1);
+    if (screen.sty != nullptr) setenv("STY", screen.sty, 1);
+    Surroundings surroundings = SurroundingsOf(Window80x25);
+    EXPECT_TRUE(surroundings.screen && surroundings.multiplexed) << screen.term;
+    EXPECT_FALSE(NeedsQuery(surroundings)) << screen.term;
+    surroundings.choice = "kitty";
+    EXPECT_FALSE(NeedsQuery(surroundings)) << screen.term;
+    unsetenv("STY");
+  }
+  setenv("TERM", "tmux-256color", 1);
+  EXPECT_FALSE(SurroundingsOf(Window80x25).screen);
+  setenv("TERM", saved.c_str(), 1);
+}
+
 TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   EXPECT_EQ(DetectionBudget({.size = Window80x25}), DetectionBudgetMs);
   EXPECT_EQ(DetectionBudget({.size = Window80x25, .pixelTerminalNamed = true}),

@@ -133,6 +133,35 @@ INSTANTIATE_TEST_SUITE_P(
         ProtocolCase{.what = "Sixel", .protocol = &Sixel, .clear = ""}),
     [](const testing::TestParamInfo<ProtocolCase>& param) { return param.param.what; });
 
+// Kitty with an encoder that cannot encode (deflate failed), or that runs out of memory.
+PixelProtocol KittyWhoseEncoder(std::string (*show)(const PixelView&, const PicturePlace&)) {
+  PixelProtocol protocol = Kitty;
+  protocol.show = show;
+  return protocol;
+}
+
+TEST(PixelPresenter, APictureThatCannotBeEncodedIsShownInCharacters) {
+  const PixelProtocol unencodable =
+      KittyWhoseEncoder([](const PixelView&, const PicturePlace&) { return std::string(); });
+  Fixture f(unencodable);
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.cells->shown.size(), 1u);
+  EXPECT_TRUE(f.terminal.written.empty());
+  EXPECT_FALSE(f.terminal.cover);
+  f.presenter->Close();
+  EXPECT_EQ(f.cells->closes, 1);
+}
+
+TEST(PixelPresenter, NoMemoryForThePictureLeavesItUnshownAndTheTextScreenUncovered) {
+  const PixelProtocol outOfMemory = KittyWhoseEncoder(
+      [](const PixelView&, const PicturePlace&) -> std::string { throw std::bad_alloc(); });
+  Fixture f(outOfMemory);
+  EXPECT_FALSE(f.presenter->Show(f.graphics));
+  EXPECT_TRUE(f.terminal.written.empty());
+  EXPECT_FALSE(f.terminal.cover);
+  EXPECT_TRUE(f.cells->shown.empty());
+}
+
 const std::string KittyRefusal = "\x1b_Gi=7;ENOSPC:no room\x1b\\";
 
 TEST(PixelPresenter, AKittyRefusalWhileShownHandsThePictureToTheCharactersForGood) {

@@ -77,5 +77,12 @@ TEST(Png, GraphPictureDecodesToTheFramebufferAtEveryLevel) {
       support::SamePicture(support::ReadPng(EncodePng(ViewOf(graphics), 1, Z_RLE)), graphics));
 }
 
+// A failed deflate (a level zlib refuses stands in for the want of memory) is no PNG at all.
+TEST(Png, AFailedDeflateGivesNothing) {
+  const std::vector<uint8_t> pixels(64, 1);
+  const std::array<picture::Rgb, 16> palette{};
+  EXPECT_TRUE(EncodePng({8, 8, pixels, palette}, 42).empty());
+}
+
 }  // namespace
 }  // namespace presentation

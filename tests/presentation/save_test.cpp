@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +71,7 @@ TEST(FolderError, TellsAMissingFolderAFileAndAFolderThatCannotBeWrittenInto) {
   support::TempFolder folder;
   std::ofstream(folder / "file") << "x";
   EXPECT_EQ(FolderError(folder.Path()), 0);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"file"});  // the trial file is gone again
   EXPECT_EQ(FolderError(folder / "missing"), ENOENT);
   EXPECT_EQ(FolderError(folder / "missing/deeper"), ENOENT);
   EXPECT_EQ(FolderError(folder / "file"), ENOTDIR);
@@ -83,6 +86,19 @@ TEST(FolderError, TellsAMissingFolderAFileAndAFolderThatCannotBeWrittenInto) {
     ASSERT_EQ(mkdir((folder / "locked").c_str(), 0555), 0);
     EXPECT_EQ(FolderError(folder / "locked"), EACCES);
   }
+}
+
+// The check makes a real file: what the modes allow (root may write anywhere) is not enough.
+TEST(FolderError, TellsAFolderThatTakesNoFilesAndAPathLeavingNoRoomForTheFileName) {
+  EXPECT_EQ(FolderError("/proc"), EACCES);
+
+  support::TempFolder folder;
+  constexpr size_t Length = 4080;  // a picture's name after it passes the 4,096 bytes of a path
+  std::string deep = folder.Path();
+  while (deep.size() + 1 < Length)
+    deep += "/" + std::string(std::min<size_t>(200, Length - deep.size() - 1), 'd');
+  std::filesystem::create_directories(deep);
+  EXPECT_EQ(FolderError(deep), ENAMETOOLONG);
 }
 
 }  // namespace

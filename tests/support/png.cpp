@@ -24,7 +24,7 @@ std::vector<uint8_t> ShownRgb(const picture::Graphics& graphics) {
 std::string WritePng(const std::string& name, const picture::Graphics& graphics) {
   const std::filesystem::path folder = MINPATH_TEST_OUTPUT;
   std::filesystem::create_directories(folder);
-  const std::string path = (folder / name).string();
+  std::string path = (folder / name).string();
 
   const std::vector<uint8_t> rgb = ShownRgb(graphics);
   png_image image{};

@@ -59,8 +59,8 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
-                           std::map<std::string, std::string> environment, std::string program,
-                           SessionOptions options)
+                           const std::map<std::string, std::string>& environment,
+                           std::string program, SessionOptions options)
     : rows_(rows), columns_(columns), options_(options) {
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");

@@ -47,7 +47,7 @@ class VtermSession {
  public:
   // Starts `program` (the minpath binary by default) with TERM=xterm-256color and LANG=C.UTF-8.
   explicit VtermSession(std::vector<std::string> args = {}, int rows = 25, int columns = 80,
-                        std::map<std::string, std::string> environment = {},
+                        const std::map<std::string, std::string>& environment = {},
                         std::string program = MINPATH_BINARY, SessionOptions options = {});
   ~VtermSession();
   VtermSession(const VtermSession&) = delete;

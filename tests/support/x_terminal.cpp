@@ -26,7 +26,7 @@ bool InPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
   for (std::string folder; std::getline(folders, folder, ':');)
-    if (!folder.empty() && access((folder + '/' + name).c_str(), X_OK) == 0) return true;
+    if (!folder.empty() && access(folder.append("/").append(name).c_str(), X_OK) == 0) return true;
   return false;
 }
 
@@ -190,7 +190,7 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
                   "-hold"};
     for (const std::string& resource : resources)
       child.argv.insert(child.argv.end(), {"-xrm", resource});
-    child.argv.push_back("-e");
+    child.argv.emplace_back("-e");
   } else {
     child.argv = {"kitty",
                   "--config",

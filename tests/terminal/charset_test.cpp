@@ -59,15 +59,22 @@ TEST(Charset, NoCellIsWrittenAsAControlByte) {
 TEST(Charset, WhichSetsAreWhich) {
   const struct {
     const char* codeset;
-    bool utf8, c1Controls;
-  } sets[] = {{"UTF-8", true, false},          {"utf8", true, false},
-              {"ANSI_X3.4-1968", true, false},  // the C locale: taken as UTF-8
-              {"no such set", true, false},    {"KOI8-R", false, true},
-              {"ISO-8859-5", false, true},     {"IBM866", false, false}};  // its 0x80.. are letters
+    bool utf8, c1Controls, cyrillic;
+  } sets[] = {{"UTF-8", true, false, true},
+              {"utf8", true, false, true},
+              {"ANSI_X3.4-1968", true, false, true},  // the C locale: taken as UTF-8
+              {"no such set", true, false, true},
+              {"KOI8-R", false, true, true},
+              {"ISO-8859-5", false, true, true},
+              {"CP1251", false, false, true},  // 0x80.. hold letters (Ђ, Ѓ, ...)
+              {"IBM866", false, false, true},  // its 0x80.. are letters
+              {"ISO-8859-1", false, true, false},
+              {"ISO-8859-15", false, true, false}};
   for (const auto& set : sets) {
     const Charset charset = CharsetNamed(set.codeset);
     EXPECT_EQ(charset.utf8, set.utf8) << set.codeset;
     EXPECT_EQ(charset.c1Controls, set.c1Controls) << set.codeset;
+    EXPECT_EQ(HasCyrillic(charset), set.cyrillic) << set.codeset;
   }
 }
 
