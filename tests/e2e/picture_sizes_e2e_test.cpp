@@ -105,6 +105,38 @@ double Agreement(const Screenshot& shot, const Shown& shown, int colour, int x1,
   return painted == 0 ? 0 : static_cast<double>(seen) / painted;
 }
 
+// The white pixels 8-connected to (x0, y0), marked in `seen`: their box, their centre, and
+// whether they reach the screenshot's edge (the emulator's own frame does).
+struct WhiteRegion {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  double x = 0, y = 0;
+  bool edge = false;
+};
+
+WhiteRegion FloodWhite(const Screenshot& shot, int x0, int y0, std::vector<bool>& seen) {
+  WhiteRegion region{shot.width, shot.height, -1, -1};
+  double sumX = 0, sumY = 0;
+  int count = 0;
+  std::vector<std::pair<int, int>> todo{{x0, y0}};
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+    const auto at = static_cast<size_t>(y * shot.width + x);
+    if (seen[at] || !IsWhite(shot.At(x, y))) continue;
+    seen[at] = true;
+    region.left = std::min(region.left, x), region.right = std::max(region.right, x);
+    region.top = std::min(region.top, y), region.bottom = std::max(region.bottom, y);
+    sumX += x, sumY += y, ++count;
+    region.edge = region.edge || x == 0 || y == 0 || x == shot.width - 1 || y == shot.height - 1;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) todo.emplace_back(x + dx, y + dy);
+    }
+  }
+  if (count > 0) region.x = sumX / count, region.y = sumY / count;
+  return region;
+}
+
 // A vertex's disc as the screenshot shows it: the box of its white, found from the last white
 // going up from the vertex's point within `reach` (an arc may go on beyond the outline), and the
 // rows of the red label inside it.
@@ -126,19 +158,9 @@ SeenDisc SeeDisc(const Screenshot& shot, int x0, int y0, int reach) {
   }
   if (startY < 0) return disc;
   std::vector<bool> seen(static_cast<size_t>(shot.width * shot.height));
-  std::vector<std::pair<int, int>> todo{{x0, startY}};
-  while (!todo.empty()) {
-    const auto [x, y] = todo.back();
-    todo.pop_back();
-    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-    const auto at = static_cast<size_t>(y * shot.width + x);
-    if (seen[at] || !IsWhite(shot.At(x, y))) continue;
-    seen[at] = true;
-    disc.left = std::min(disc.left, x), disc.right = std::max(disc.right, x);
-    disc.top = std::min(disc.top, y), disc.bottom = std::max(disc.bottom, y);
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-      todo.emplace_back(x + dx, y + dy);
-  }
+  const WhiteRegion white = FloodWhite(shot, x0, startY, seen);
+  disc.left = white.left, disc.top = white.top, disc.right = white.right,
+  disc.bottom = white.bottom;
   const double cx = (disc.left + disc.right) / 2.0, cy = (disc.top + disc.bottom) / 2.0;
   disc.inkTop = disc.bottom;
   for (int y = disc.top; y <= disc.bottom; ++y) {
@@ -193,24 +215,8 @@ void ExpectTheCellPictureInProportion(const Screenshot& shot) {
   for (int y0 = 0; y0 < shot.height; ++y0) {
     for (int x0 = 0; x0 < shot.width; ++x0) {
       if (seen[static_cast<size_t>(y0 * shot.width + x0)] || !IsWhite(shot.At(x0, y0))) continue;
-      double sumX = 0, sumY = 0;
-      int count = 0;
-      bool border = false;  // the emulator's own frame
-      std::vector<std::pair<int, int>> todo{{x0, y0}};
-      while (!todo.empty()) {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-        const auto at = static_cast<size_t>(y * shot.width + x);
-        if (seen[at] || !IsWhite(shot.At(x, y))) continue;
-        seen[at] = true;
-        sumX += x, sumY += y, ++count;
-        border = border || x == 0 || y == 0 || x == shot.width - 1 || y == shot.height - 1;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) todo.emplace_back(x + dx, y + dy);
-        }
-      }
-      if (!border) centres.emplace_back(sumX / count, sumY / count);
+      const WhiteRegion disc = FloodWhite(shot, x0, y0, seen);
+      if (!disc.edge) centres.emplace_back(disc.x, disc.y);
     }
   }
   ASSERT_EQ(centres.size(), 4u) << "four discs";
