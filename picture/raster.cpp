@@ -312,10 +312,11 @@ class Replay {
       return;
     }
     // A wing keeps its place beside its head, wherever the head moved.
-    const auto [dx, dy] = WingShift();
-    const double headX = scale_.VertexX(head_.first), headY = scale_.VertexY(head_.second);
-    const auto x = [&](int x0) { return ToPixel(headX + (x0 - head_.first) * scale_.x + dx); };
-    const auto y = [&](int y0) { return ToPixel(headY + (y0 - head_.second) * scale_.y + dy); };
+    const std::pair<double, double> shift = WingShift();
+    const double headX = scale_.VertexX(head_.first) + shift.first;
+    const double headY = scale_.VertexY(head_.second) + shift.second;
+    const auto x = [&](int x0) { return ToPixel(headX + (x0 - head_.first) * scale_.x); };
+    const auto y = [&](int y0) { return ToPixel(headY + (y0 - head_.second) * scale_.y); };
     RasterLine(canvas_, x(a[0]), y(a[1]), x(a[2]), y(a[3]), pens_.colour, scale_.pen);
   }
 
