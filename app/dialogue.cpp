@@ -77,8 +77,9 @@ uint16_t Ask(Console& console, const Question& question, Rest rest, uint16_t hi)
 constexpr int HeadColumn = 6;
 constexpr int LengthColumn = 15;
 constexpr int LengthCellEnd = 54;
-constexpr std::string_view EmptyRow = " │        │                                           │";
-constexpr std::string_view TableFull = "Не более 90 дуг: дуга не принята";
+// Written for every row, as often as a paste brings rows: converted to screen bytes once.
+const console::ConstantText EmptyRow(" │        │                                           │");
+const console::ConstantText TableFull("Не более 90 дуг: дуга не принята");
 
 void WriteListHeader(Screen& screen, uint16_t tail) {
   screen.WriteLn(" ┌────────────────────────────────────────────────────┐");

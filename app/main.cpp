@@ -19,6 +19,7 @@
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
+#include "web/page_graph.h"
 #include "web/page_picture.h"
 #endif
 
@@ -113,8 +114,12 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, keep);
-    app::RunProgram(console, saved, model,
-                    [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+    app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
+      if (step == "graph" || step == "path") saved.Name(pass, step);
+#ifdef __EMSCRIPTEN__
+      web::TellPage(pass, step, model);  // the page's link to the graph follows the pass
+#endif
+    });
     terminal.Leave(screen, false);
     return 0;
   } catch (const console::Halt& halt) {

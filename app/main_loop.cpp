@@ -37,29 +37,31 @@ void EmptyAdjacency(graph::Model& model) {
 }  // namespace
 
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model, int pass,
-             const NamePicture& name) {
+             const TellStep& tell) {
+  if (tell) tell(pass, "count");
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
   console::ResetScreen(console.screen);
-  if (name) name(pass, "graph");
+  if (tell) tell(pass, "graph");
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
+  if (tell) tell(pass, "ends");
   AskPathEnds(console, model);
   EmptyAdjacency(model);
   graph::FindMinPath(console.screen, model);
-  if (name) name(pass, "path");
+  if (tell) tell(pass, "path");
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
 }
 
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
-                const NamePicture& name) {
+                const TellStep& tell) {
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, Title);
   console::ShowBox(console.screen, StartMenu);
   for (int pass = 1; console::ReadKey(console) != console::Esc; ++pass) {
-    RunPass(console, pictures, model, pass, name);
+    RunPass(console, pictures, model, pass, tell);
   }
 }
 

@@ -9,17 +9,19 @@
 
 namespace app {
 
-// Told before each picture's prompt which picture comes: the pass's number from 1, and "graph"
-// for the first picture of the pass or "path" for the second.
-using NamePicture = std::function<void(int pass, std::string_view picture)>;
+// Told as a pass comes to each of its steps, with the pass's number from 1: "count" as the pass
+// begins, "graph" once its arcs are entered (the first picture's prompt comes next), "ends" before
+// the path ends are asked for, and "path" once the path is found (the second picture's prompt
+// comes next). The pictures are named after the steps before them.
+using TellStep = std::function<void(int pass, std::string_view step)>;
 
 // Shows the title and the start menu, then runs passes until Esc at a menu, and returns.
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,
-                const NamePicture& name = {});
+                const TellStep& tell = {});
 
 // One pass: graph entry, first picture, path query, search and report, second picture, the
 // continue menu.
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model,
-             int pass = 1, const NamePicture& name = {});
+             int pass = 1, const TellStep& tell = {});
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The terminal bytes the painter sends for the program's own screens: the first screen (title and
-// start menu), a full redraw of it (after a resize), and the echo of a digit typed at the first
-// number prompt; and a screen of coloured box lines in every cell as the heaviest frame.
+// start menu), a full redraw of it (after a resize), the echo of a digit typed at the first
+// number prompt and its Backspace, the change from the start menu to that prompt; and a screen of
+// coloured box lines in every cell as the heaviest frame.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -38,10 +39,11 @@ class NoPictures : public picture::Presenter {
   void Close() override {}
 };
 
-// [0] the start menu, [1] the vertex count prompt, [2] the same with a digit typed.
+// [0] the start menu, [1] the vertex count prompt, [2] the same with a digit typed, [3] the
+// digit taken back with Backspace.
 std::vector<console::Screen> ProgramScreens() {
   console::Screen screen;
-  RecordingKeyboard keyboard(screen, {{13, 0}, {'7', 0}});
+  RecordingKeyboard keyboard(screen, {{13, 0}, {'7', 0}, {8, 0}});
   console::Console console{screen, keyboard};
   NoPictures pictures;
   graph::Model model;
@@ -94,6 +96,27 @@ void TypedDigit(benchmark::State& state) {
   });
 }
 BENCHMARK(TypedDigit);
+
+void Backspace(benchmark::State& state) {
+  std::vector<console::Screen> screens = ProgramScreens();
+  terminal::Painter painter;
+  CountBytes(state, [&] {
+    painter.Paint(screens[2]);
+    return painter.Paint(screens[3]);
+  });
+}
+BENCHMARK(Backspace);
+
+// From the start menu to the vertex count prompt: the screen cleared for the question's box.
+void StageChange(benchmark::State& state) {
+  std::vector<console::Screen> screens = ProgramScreens();
+  terminal::Painter painter;
+  CountBytes(state, [&] {
+    painter.Paint(screens[0]);
+    return painter.Paint(screens[1]);
+  });
+}
+BENCHMARK(StageChange);
 
 void BoxLinesEverywhere(benchmark::State& state) {
   console::Screen screen;

@@ -38,6 +38,18 @@ constexpr std::array<char32_t, 256> Glyphs = [] {
   return table;
 }();
 
+// Every glyph above ASCII lies below this character.
+constexpr char32_t GlyphsEnd = 0x2670;
+
+// The byte of every character below GlyphsEnd that is a glyph, 0 for none (byte 0 shows as a
+// blank, whose character is ASCII): one look-up converts a character.
+constexpr std::array<uint8_t, GlyphsEnd> Bytes = [] {
+  std::array<uint8_t, GlyphsEnd> table{};
+  for (int byte = 255; byte > 0; --byte)
+    if (Glyphs[byte] >= 0x80) table.at(Glyphs[byte]) = static_cast<uint8_t>(byte);
+  return table;
+}();
+
 constexpr bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
 }  // namespace
@@ -47,10 +59,8 @@ char32_t GlyphOf(uint8_t byte) { return Glyphs[byte]; }
 std::optional<uint8_t> Cp866Of(char32_t character) {
   // ASCII, control characters included, is its own byte: "\r\n" in text stays a line end.
   if (character < 0x80) return static_cast<uint8_t>(character);
-  for (int byte = 0; byte < 256; ++byte) {
-    if (Glyphs[byte] == character) return static_cast<uint8_t>(byte);
-  }
-  return std::nullopt;
+  if (character >= GlyphsEnd || Bytes[character] == 0) return std::nullopt;
+  return Bytes[character];
 }
 
 void AppendUtf8(std::string& out, char32_t character) {
@@ -102,16 +112,21 @@ Utf8Char DecodeUtf8(std::string_view text) {
   return {Status::Ok, character, length};
 }
 
+Cp866Char FirstCp866(std::string_view utf8) {
+  const Utf8Char next = DecodeUtf8(utf8);
+  const std::optional<uint8_t> byte =
+      next.status == Utf8Char::Status::Ok ? Cp866Of(next.character) : std::nullopt;
+  // A character cut off at the end is one '?' for all its bytes.
+  return {byte.value_or('?'), next.length == 0 ? utf8.size() : next.length};
+}
+
 std::string ToCp866(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Utf8Char next = DecodeUtf8(utf8);
-    const bool ok = next.status == Utf8Char::Status::Ok;
-    const std::optional<uint8_t> byte = ok ? Cp866Of(next.character) : std::nullopt;
-    out.push_back(static_cast<char>(byte.value_or('?')));
-    // A character cut off at the end is one '?' for all its bytes.
-    utf8.remove_prefix(next.length == 0 ? utf8.size() : next.length);
+    const Cp866Char next = FirstCp866(utf8);
+    out.push_back(static_cast<char>(next.byte));
+    utf8.remove_prefix(next.length);
   }
   return out;
 }

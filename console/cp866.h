@@ -16,6 +16,15 @@ std::optional<uint8_t> Cp866Of(char32_t character);
 // UTF-8 text as screen bytes; a character the code page lacks becomes '?'.
 std::string ToCp866(std::string_view utf8);
 
+// The screen byte of the first character of non-empty UTF-8 text, and the bytes it takes: '?'
+// for a character the code page lacks or a malformed byte (one byte); a character cut off at
+// the end takes the rest.
+struct Cp866Char {
+  uint8_t byte = 0;
+  size_t length = 0;
+};
+Cp866Char FirstCp866(std::string_view utf8);
+
 // Screen bytes back as UTF-8, glyph by glyph.
 std::string ToUtf8(std::string_view cp866);
 

@@ -2,7 +2,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -15,6 +17,20 @@ struct Cell {
   uint8_t foreground = 7;
   uint8_t background = 0;
   bool operator==(const Cell&) const = default;
+};
+
+// A text written again and again (a row of a list as often as a paste brings rows): converted to
+// screen bytes once, and kept as cells in the colours it was last written in, so that writing it
+// again in them is a copy.
+class ConstantText {
+ public:
+  explicit ConstantText(std::string_view utf8);
+
+ private:
+  friend class Screen;
+  std::string bytes_;  // code page 866
+  bool shows_ = true;  // no byte of it acts (moves the cursor, rings)
+  mutable std::vector<Cell> inked_;
 };
 
 // Window-confined writing with wrap, scroll and the four acting control bytes
@@ -37,6 +53,8 @@ class Screen {
   void Write(std::string_view utf8, int width = 0);
   void Write(long long number, int width = 0);
   void WriteLn(std::string_view utf8 = {});
+  void Write(const ConstantText& text);
+  void WriteLn(const ConstantText& text);
   void WriteByte(uint8_t byte);
   void WriteBytes(std::string_view cp866);
 
@@ -63,6 +81,9 @@ class Screen {
 
  private:
   void LineFeed();
+  void Advance(size_t cells);
+  size_t IndexOf(int column, int row) const;
+  void Straighten();
   Cell& CellAt(int column, int row);
 
   std::array<Cell, Columns * Rows> cells_{};
@@ -71,6 +92,9 @@ class Screen {
   uint8_t foreground_ = 7, background_ = 0;
   int bells_ = 0;
   int scrolls_ = 0;
+  // A scroll moves no cells: the window's rows turn round it, each kept this many rows further
+  // down than it shows (counted round the window), until the window changes.
+  int turned_ = 0;
 };
 
 }  // namespace console

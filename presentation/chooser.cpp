@@ -13,7 +13,7 @@ std::unique_ptr<picture::Presenter> PresenterFor(terminal::PictureTerminal& term
                                                CellAspect(detected.cellWidth, detected.cellHeight));
   if (detected.protocol == nullptr) return cells;
   // A picture that outlives the program (a kitty image) is removed on every way out.
-  terminal.ResetAlsoWith(detected.protocol->clear());
+  terminal.ResetAlsoWith(detected.protocol->clear(), detected.protocol->hide());
   return std::make_unique<PixelPresenter>(terminal, detected, std::move(cells));
 }
 

@@ -54,17 +54,21 @@ std::optional<Pixels> Plausible(std::optional<Pixels> cell) {
   return std::nullopt;
 }
 
+// The window in pixels over the cell counts, if that is plausible.
+std::optional<Pixels> CellOf(Pixels window, const terminal::TerminalSize& size) {
+  if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
+  return Plausible(Pixels{window.width / size.columns, window.height / size.rows});
+}
+
 // The cell report; else the window in pixels (its report, else the tty's size) over the cell
 // counts; none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
                                const terminal::TerminalSize& size) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
-  if (size.columns <= 0 || size.rows <= 0) return std::nullopt;
-  std::optional<Pixels> window = WindowReport(replies, 4);
-  if (!window && size.pixelWidth > 0 && size.pixelHeight > 0)
-    window = Pixels{size.pixelWidth, size.pixelHeight};
-  if (!window) return std::nullopt;
-  return Plausible(Pixels{window->width / size.columns, window->height / size.rows});
+  if (const std::optional<Pixels> window = WindowReport(replies, 4)) return CellOf(*window, size);
+  if (size.pixelWidth > 0 && size.pixelHeight > 0)
+    return CellOf({size.pixelWidth, size.pixelHeight}, size);
+  return std::nullopt;
 }
 
 // "ESC [ ? 2 ; 0 ; width ; height S": the largest image the terminal shows; 0 x 0 when untold.
@@ -125,15 +129,26 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
   return {};
 }
 
+std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
+  if (size.pixelWidth <= 0 || size.pixelHeight <= 0) return std::nullopt;
+  const std::optional<Pixels> cell = CellOf({size.pixelWidth, size.pixelHeight}, size);
+  if (!cell) return std::nullopt;
+  return PixelBox{cell->width, cell->height};
+}
+
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+  // Once the budget is spent, only what has arrived already is taken, and no more than this: a
+  // terminal that never stops sending holds nothing up.
+  constexpr int LateEvents = 64;
   Answers answers;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  for (int late = 0; late < LateEvents;) {
+    const auto left = std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    if (left == 0) ++late;
     terminal::TerminalEvent event;
-    if (left <= 0 || !next(event, static_cast<int>(left))) return answers;
+    if (!next(event, static_cast<int>(left))) return answers;
     if (event.kind == terminal::TerminalEvent::Kind::Key) {
       answers.keys.push_back(event.key);
       continue;
@@ -141,12 +156,14 @@ Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& ne
     answers.replies.push_back(event.reply);
     if (IsDeviceAttributes(event.reply)) return answers;
   }
+  return answers;
 }
 
 Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) {
-  if (!NeedsQuery(SurroundingsOf(terminal_.Size())) || !terminal_.Write(DetectionQuery())) return;
+  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  if (!NeedsQuery(surroundings) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
-  terminal_.ExpectAnswers(true);
+  terminal_.ExpectAnswers(DetectionBudget(surroundings));
   terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
@@ -165,18 +182,18 @@ void Detection::OnReply(std::string_view reply) {
 
 Detected Detection::Decide() {
   StopListening();
-  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
   if (asked_ && !fenced_) {
+    // The budget ran from the questions: a picture after it waits for nothing.
     const Answers answers =
         ReadAnswers([this](terminal::TerminalEvent& event,
                            int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    DetectionBudget(surroundings));
+                    terminal_.AnswersDueMs());
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
     replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
     fenced_ = true;
-    terminal_.ExpectAnswers(false);  // the rest, if any, comes too late to count
+    terminal_.ExpectAnswers(0);  // the rest, if any, comes too late to count
   }
-  return presentation::Decide(replies_, surroundings);
+  return presentation::Decide(replies_, SurroundingsOf(terminal_.Size()));
 }
 
 }  // namespace presentation

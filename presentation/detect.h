@@ -1,8 +1,10 @@
 // Which pictures the terminal can show: each pixel protocol's query, the cell and window sizes in
 // pixels, and the primary device attributes, whose reply comes last. Asked at start-up without
-// waiting; the answers are gathered while the dialogue runs and decided at the first picture.
+// waiting; the answers are gathered while the dialogue runs and decided at the first picture,
+// which waits only for what the budget, counted from the questions, has left.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,13 +52,17 @@ bool NeedsQuery(const Surroundings& surroundings);
 // character picture's shape.
 Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
 
+// The cell size that the tty's window in pixels gives over its cells; none when it tells no
+// pixel size or the cell is not plausible.
+std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
+
 struct Answers {
   std::vector<std::string> replies;
   std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
 };
 
 // Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
-// attributes reply or until `budgetMs` have passed in all.
+// attributes reply or until `budgetMs` have passed in all; then what has arrived already.
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs);
 
 // The questions asked and the answers gathered since.
@@ -68,7 +74,8 @@ class Detection {
   Detection(const Detection&) = delete;
   Detection& operator=(const Detection&) = delete;
 
-  // Waits only for what is still missing (the replies up to the attributes, within the budget),
+  // Waits only for what is still missing (the replies up to the attributes, within what is left
+  // of the budget counted from the questions),
   // keeps the keys typed meanwhile for the dialogue, and decides. Listens no more.
   Detected Decide();
 

@@ -35,6 +35,12 @@ std::string Base64(const std::vector<uint8_t>& data) {
 
 std::string IdKey(int id) { return "i=" + std::to_string(id); }
 
+// The keys that place the image at the cursor into its cell box, the cursor left where it is.
+std::string PlacementKeys(const KittyPlacement& placement) {
+  return IdKey(placement.id) + ",c=" + std::to_string(placement.columns) +
+         ",r=" + std::to_string(placement.rows) + ",C=1,q=1";
+}
+
 }  // namespace
 
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement) {
@@ -45,10 +51,7 @@ std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement)
   for (size_t at = 0; at < payload.size() || at == 0; at += ChunkCharacters) {
     const bool last = at + ChunkCharacters >= payload.size();
     out += "\x1b_G";
-    if (at == 0) {
-      out += "a=T,f=100," + IdKey(placement.id) + ",c=" + std::to_string(placement.columns) +
-             ",r=" + std::to_string(placement.rows) + ",C=1,q=1,";
-    }
+    if (at == 0) out += "a=T,f=100," + PlacementKeys(placement) + ',';
     out += last ? "m=0;" : "m=1;";
     out.append(payload, at, ChunkCharacters);
     out += "\x1b\\";
@@ -56,7 +59,13 @@ std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement)
   return out;
 }
 
+std::string KittyPlaceAgain(const KittyPlacement& placement) {
+  return "\x1b_Ga=p," + PlacementKeys(placement) + "\x1b\\";
+}
+
 std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I," + IdKey(id) + ",q=2\x1b\\"; }
+
+std::string KittyUnplace(int id) { return "\x1b_Ga=d,d=i," + IdKey(id) + ",q=2\x1b\\"; }
 
 std::optional<std::string_view> KittyAnswer(std::string_view reply, int id) {
   if (!reply.starts_with("\x1b_G") || !reply.ends_with("\x1b\\")) return std::nullopt;

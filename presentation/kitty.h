@@ -21,8 +21,13 @@ struct KittyPlacement {
 // Nothing when the image cannot be encoded.
 std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement);
 
+// Shows the image the terminal holds again, at the cursor, as EncodeKitty showed it.
+std::string KittyPlaceAgain(const KittyPlacement& placement);
+
 // Removes the image and its placements (and no other program's images).
 std::string KittyDelete(int id);
+// Removes the image's placements; the terminal keeps the image to be placed again.
+std::string KittyUnplace(int id);
 
 // The message of an answer about image `id` ("OK" or an error); none for any other reply, an
 // answer about another image (i=310 is not i=31) included.

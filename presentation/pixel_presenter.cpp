@@ -1,6 +1,7 @@
 #include "presentation/pixel_presenter.h"
 
 #include "picture/raster.h"
+#include "presentation/detect.h"
 #include "terminal/painter.h"
 #include "terminal/sequences.h"
 
@@ -13,35 +14,85 @@ std::string ClearBlack() {
 
 }  // namespace
 
-std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
-                       const Detected& terminal) {
-  const PixelProtocol& protocol = *terminal.protocol;
-  const PicturePlace place = protocol.place(window, terminal);
-  std::string frame(terminal::seq::HideCursor);
-  frame += protocol.clear();
-  frame += ClearBlack();
-  terminal::AppendCup(frame, place.column, place.row);
-  // Drawn at the size shown, so that no one scales it.
+DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& protocol,
+                        const PicturePlace& place) {
   const std::vector<uint8_t> pixels =
       picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
-  const std::string shown = protocol.show(
-      {place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)}, place);
-  return shown.empty() ? shown : frame + shown;
+  return {
+      place.pixelWidth, place.pixelHeight,
+      protocol.show({place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)},
+                    place)};
+}
+
+std::string PixelFrame(const DrawnPicture& drawn, const PixelProtocol& protocol,
+                       const PicturePlace& place, bool held) {
+  const bool again = held && protocol.showAgain != nullptr;
+  if (!again && drawn.image.empty()) return {};
+  std::string frame(terminal::seq::HideCursor);
+  frame += again ? protocol.hide() : protocol.clear();
+  frame += ClearBlack();
+  terminal::AppendCup(frame, place.column, place.row);
+  frame += again ? protocol.showAgain(place) : drawn.image;
+  return frame;
+}
+
+std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
+                       const Detected& terminal) {
+  const PicturePlace place = terminal.protocol->place(window, terminal);
+  return PixelFrame(DrawPixels(graphics, *terminal.protocol, place), *terminal.protocol, place,
+                    false);
+}
+
+Detected CellsNow(const Detected& detected, const terminal::TerminalSize& atDetection,
+                  const terminal::TerminalSize& now) {
+  if (now.pixelWidth == atDetection.pixelWidth && now.pixelHeight == atDetection.pixelHeight)
+    return detected;
+  const std::optional<PixelBox> cell = TtyCellSize(now);
+  if (!cell) return detected;
+  Detected resized = detected;
+  resized.cellWidth = cell->width;
+  resized.cellHeight = cell->height;
+  return resized;
 }
 
 PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detected& detected,
                                std::unique_ptr<picture::Presenter> cells)
-    : terminal_(terminal), detected_(detected), cells_(std::move(cells)) {
+    : terminal_(terminal),
+      detected_(detected),
+      detectedWindow_(terminal.Size()),
+      cells_(std::move(cells)) {
   if (detected_.protocol->refused != nullptr)
     terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
 PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
 
+PicturePlace PixelPresenter::Place() const {
+  const terminal::TerminalSize window = terminal_.Size();
+  return detected_.protocol->place(window, CellsNow(detected_, detectedWindow_, window));
+}
+
+// Drawn anew only where the size changed; a picture of the same size is sent again as it was
+// encoded, or shown from what the terminal holds of it.
+bool PixelPresenter::Draw() {
+  return picture::UnlessOutOfMemory([this] {
+    const PicturePlace place = Place();
+    const bool same = !drawn_.image.empty() && drawn_.width == place.pixelWidth &&
+                      drawn_.height == place.pixelHeight;
+    if (!same) drawn_ = DrawPixels(*shown_, *detected_.protocol, place);
+    shownAgain_ = same && terminal_.OverlayTaken() && detected_.protocol->showAgain != nullptr;
+    const std::string frame = PixelFrame(drawn_, *detected_.protocol, place, shownAgain_);
+    unencoded_ = frame.empty();
+    return !unencoded_ && terminal_.Write(frame);
+  });
+}
+
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
   onCells_ = refused_ || TooSmall();
   if (!onCells_) {
     shown_ = &graphics;
+    drawn_ = {};
+    shownAgain_ = false;
     unencoded_ = false;
     if (terminal_.ShowOverlay([this] { return Draw(); })) return true;
     shown_ = nullptr;
@@ -49,14 +100,6 @@ bool PixelPresenter::Show(const picture::Graphics& graphics) {
     onCells_ = true;  // a picture that cannot be encoded in pixels is shown in characters
   }
   return cells_->Show(graphics);
-}
-
-bool PixelPresenter::Draw() {
-  return picture::UnlessOutOfMemory([this] {
-    const std::string frame = PixelFrame(*shown_, terminal_.Size(), detected_);
-    unencoded_ = frame.empty();
-    return !unencoded_ && terminal_.Write(frame);
-  });
 }
 
 void PixelPresenter::Close() {
@@ -67,13 +110,21 @@ void PixelPresenter::Close() {
   }
   if (shown_ == nullptr) return;
   shown_ = nullptr;
+  drawn_ = {};
   terminal_.Write(detected_.protocol->clear() + ClearBlack());
   terminal_.HideOverlay();
 }
 
 // A refusal of our image: the character picture takes its place now and for the rest of the run.
+// A picture shown again from what the terminal held, which it no longer holds (something cleared
+// it while the program was stopped), is sent again instead.
 void PixelPresenter::OnReply(std::string_view reply) {
   if (refused_ || !detected_.protocol->refused(reply)) return;
+  if (shownAgain_ && shown_ != nullptr) {
+    shownAgain_ = false;
+    terminal_.Write(PixelFrame(drawn_, *detected_.protocol, Place(), false));
+    return;
+  }
   refused_ = true;
   if (onCells_ || shown_ == nullptr) return;
   const picture::Graphics& shown = *shown_;
@@ -83,7 +134,7 @@ void PixelPresenter::OnReply(std::string_view reply) {
 }
 
 bool PixelPresenter::TooSmall() const {
-  const PicturePlace place = detected_.protocol->place(terminal_.Size(), detected_);
+  const PicturePlace place = Place();
   return place.pixelWidth < SmallestWidth || place.pixelHeight < SmallestHeight;
 }
 

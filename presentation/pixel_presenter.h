@@ -16,10 +16,32 @@ namespace presentation {
 inline constexpr int SmallestWidth = 320;
 inline constexpr int SmallestHeight = 240;
 
-// All the bytes that show the picture over a cleared black window, the cursor hidden; none when
-// the protocol cannot encode it.
+// A picture drawn for the terminal: the size in pixels it was drawn at and the bytes that show it
+// (none when the protocol cannot encode it).
+struct DrawnPicture {
+  int width = 0;
+  int height = 0;
+  std::string image;
+};
+
+// The picture drawn at the place's size, so that no one scales it.
+DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& protocol,
+                        const PicturePlace& place);
+
+// All the bytes that show the picture at its place over a cleared black window, the cursor
+// hidden; none when the protocol could not encode it. `held`: the terminal holds the picture
+// already, from the last frame, and shows it again (where the protocol can) rather than be sent
+// it.
+std::string PixelFrame(const DrawnPicture& drawn, const PixelProtocol& protocol,
+                       const PicturePlace& place, bool held);
+// The frame of a picture drawn anew for the window.
 std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
                        const Detected& terminal);
+
+// After a resize, the cell size that the tty's window in pixels now gives, where it tells one and
+// it changed since detection (a zoom changes the cells); else the detected one.
+Detected CellsNow(const Detected& detected, const terminal::TerminalSize& atDetection,
+                  const terminal::TerminalSize& now);
 
 class PixelPresenter : public picture::Presenter {
  public:
@@ -38,14 +60,20 @@ class PixelPresenter : public picture::Presenter {
   bool Draw();
   void OnReply(std::string_view reply);
   bool TooSmall() const;
+  PicturePlace Place() const;
 
   terminal::PictureTerminal& terminal_;
   Detected detected_;
+  terminal::TerminalSize detectedWindow_;  // the window when the terminal was asked
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
-  bool refused_ = false;    // the terminal refused a picture: characters from now on
-  bool onCells_ = false;    // the picture now shown is the character one
-  bool unencoded_ = false;  // the last draw could not encode the picture
+  // The picture as last drawn: a redraw at the same size sends it again, or shows what the
+  // terminal holds of it, without drawing or encoding it again.
+  DrawnPicture drawn_;
+  bool shownAgain_ = false;  // the last draw showed what the terminal held
+  bool refused_ = false;     // the terminal refused a picture: characters from now on
+  bool onCells_ = false;     // the picture now shown is the character one
+  bool unencoded_ = false;   // the last draw could not encode the picture
 };
 
 }  // namespace presentation

@@ -26,6 +26,10 @@ std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
   return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
 }
 
+std::string ShowKittyAgain(const PicturePlace& place) {
+  return KittyPlaceAgain({KittyImageId, place.columns, place.rows});
+}
+
 // Attribute 4 after the terminal's class.
 bool SixelAttribute(std::string_view reply) {
   const std::vector<int> numbers = CsiNumbers(reply, "?", 'c');
@@ -47,11 +51,14 @@ constexpr PixelProtocol Kitty{
     .answers = KittyAnswersOk,
     .place = KittyPlace,
     .show = ShowKitty,
+    .showAgain = ShowKittyAgain,
     .clear = [] { return KittyDelete(KittyImageId); },
+    .hide = [] { return KittyUnplace(KittyImageId); },
     .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
 };
 
-// Sixels stay as text does, until the window is cleared; a refusal is never told.
+// Sixels stay as text does, until the window is cleared; the terminal keeps nothing of them. A
+// refusal is never told.
 constexpr PixelProtocol Sixel{
     .name = "sixel",
     // Its answer is among the device attributes; the largest image it shows, asked here, is told
@@ -60,7 +67,9 @@ constexpr PixelProtocol Sixel{
     .answers = SixelAttribute,
     .place = SixelPlace,
     .show = ShowSixel,
+    .showAgain = nullptr,
     .clear = [] { return std::string(); },
+    .hide = [] { return std::string(); },
     .refused = nullptr,
 };
 

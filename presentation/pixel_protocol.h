@@ -45,8 +45,15 @@ struct PixelProtocol {
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
   // Drawn at the cursor; none when the picture cannot be encoded.
   std::string (*show)(const PixelView& view, const PicturePlace& place);
-  // Removes the picture shown, before the window is cleared, and on every way out of the program.
+  // Shows the picture last sent again at the cursor, from what the terminal holds of it; null
+  // where it holds nothing (the picture's bytes are sent again).
+  std::string (*showAgain)(const PicturePlace& place);
+  // Removes the picture shown, and what the terminal holds of it: before another picture, and on
+  // every way out of the program.
   std::string (*clear)();
+  // Removes the picture from the window but keeps what the terminal holds of it, to be shown
+  // again: before the window is drawn again, and while the program is stopped.
+  std::string (*hide)();
   bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
 };
 

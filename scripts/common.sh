@@ -7,7 +7,7 @@ package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev libvterm-dev libpng-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
   clang libclang-rt-14-dev clang-format)
-web_packages=(emscripten chromium fonts-dejavu-core python3 python3-fonttools python3-brotli)
+web_packages=(emscripten chromium fonts-dejavu-core python3 python3-fonttools python3-brotli brotli)
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).
 need_packages() {

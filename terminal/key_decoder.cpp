@@ -2,6 +2,7 @@
 // and the bounded start of it where its content matters (a key's parameters, a reply's text).
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -122,11 +123,12 @@ bool KeyDecoder::Next(TerminalEvent& event, bool timedOut) {
   return true;
 }
 
-int KeyDecoder::PauseMs() const {
+int KeyDecoder::PauseMs(int answersDueMs) const {
   const bool report = state_ == State::Mouse || state_ == State::String ||
                       state_ == State::StringEscape ||
                       (state_ == State::Csi && kept_.size() > 2 && Marker(kept_[2]));
-  return report || replyExpected_ ? ReplyPauseMs : escDelayMs_;
+  if (report) return ReplyPauseMs;
+  return replyExpected_ ? std::max(escDelayMs_, answersDueMs) : escDelayMs_;
 }
 
 void KeyDecoder::Step(uint8_t byte) {

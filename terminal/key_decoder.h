@@ -29,8 +29,8 @@ struct TerminalEvent {
 // How long a lone Esc is told from the start of a sequence by default: long enough for the rest
 // of a key's sequence to come over a remote link.
 inline constexpr int DefaultEscDelayMs = 100;
-// How long the rest of a terminal's report is waited for once it has begun, or an ESC while a
-// reply is expected: a reply may come in pieces over a slow link.
+// How long the rest of a terminal's report is waited for once it has begun: a reply may come in
+// pieces over a slow link.
 inline constexpr int ReplyPauseMs = 500;
 
 // The lone-Esc pause: ESCDELAY in milliseconds as curses programs read it, else the default.
@@ -55,11 +55,13 @@ class KeyDecoder {
   bool Incomplete() const { return state_ != State::Ground; }
 
   // How long to wait for the rest of an incomplete sequence before calling Next with `timedOut`:
-  // the lone-Esc pause where it may be a key, longer for a report or while a reply is expected.
-  int PauseMs() const;
+  // the lone-Esc pause where it may be a key, longer for a report; while a reply is expected, a
+  // sequence that may be a key waits as long as the answers are still due (`answersDueMs`) if
+  // that is longer.
+  int PauseMs(int answersDueMs = 0) const;
 
-  // The terminal has been asked and its answers are due: an ESC starts a reply, so the lone-Esc
-  // pause does not apply. The device attributes reply, the last answer, ends the expectation.
+  // The terminal has been asked and its answers are due: an ESC may start a reply. The device
+  // attributes reply, the last answer, ends the expectation.
   void ExpectReply(bool expected) { replyExpected_ = expected; }
   bool ReplyExpected() const { return replyExpected_; }
 

@@ -15,6 +15,12 @@ namespace {
 constexpr int ErasedBlanks = 8;
 // Changed blanks up to the end of a row worth an erase to the end of line (EL) instead.
 constexpr int ErasedToEnd = 3;
+// A frame that changes more cells than this may cost less as one erase of the screen and what is
+// not blank (a stage that clears the screen): both are made and the shorter is sent.
+constexpr int ClearWorthCells = 400;
+// A frame that draws no more than this reaches the terminal in one piece: the cursor is not
+// hidden while it is drawn (no one sees it run about).
+constexpr size_t UnseenBytes = 64;
 
 bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
 
@@ -59,17 +65,43 @@ void Painter::Invalidate() {
   foreground_ = background_ = -1;
 }
 
-std::string Painter::Paint(Screen& screen) {
+std::string Painter::Cells(const Screen& screen) {
   std::string body;
   if (!valid_) Clear(screen, body);
   for (int row = 1; row <= Rows; ++row) PaintRow(screen, row, body);
+  return body;
+}
+
+int Painter::ChangedCells(const Screen& screen) const {
+  int changed = 0;
+  for (int row = 1; row <= Rows; ++row)
+    for (int column = 1; column <= Columns; ++column)
+      changed += screen.At(column, row) == Shown(column, row) ? 0 : 1;
+  return changed;
+}
+
+std::string Painter::Paint(Screen& screen) {
+  std::string body;
+  if (valid_ && ChangedCells(screen) > ClearWorthCells) {
+    Painter cleared = *this;
+    cleared.valid_ = false;
+    body = Cells(screen);
+    std::string fresh = cleared.Cells(screen);
+    if (fresh.size() < body.size()) {
+      *this = cleared;
+      body = std::move(fresh);
+    }
+  } else {
+    body = Cells(screen);
+  }
   for (int bells = screen.TakeBells(); bells > 0; --bells) body += '\a';
   const size_t drawn = body.size();
   MoveTo(body, screen.CursorColumn(), screen.CursorRow());
   if (body.empty() && cursorShown_) return body;
-  // Drawing and then jumping away: the cursor is hidden meanwhile, not seen running about. A
-  // frame that ends where the cursor belongs (an echo) needs neither.
-  const bool hide = drawn > 0 && body.size() > drawn;
+  // Drawing much and then jumping away: the cursor is hidden meanwhile, not seen running about.
+  // A short frame (a Backspace's) and one that ends where the cursor belongs (an echo) need
+  // neither.
+  const bool hide = drawn > UnseenBytes && body.size() > drawn;
   // The colours the next writing uses, set now: a typed character's echo is then the character.
   if (drawn > 0) SetColours(body, screen.Foreground(), screen.Background());
   std::string frame(hide ? seq::HideCursor : std::string_view());
@@ -93,6 +125,7 @@ void Painter::Clear(const Screen& screen, std::string& out) {
                        : Cell{};
   SetColours(out, blank.foreground, blank.background);
   out += seq::ClearScreen;
+  column_ = row_ = 1;
   shown_.fill(blank);
   valid_ = true;
 }
@@ -149,6 +182,8 @@ void Painter::MoveTo(std::string& out, int column, int row) {
   const bool onRow = row == row_ && column_ >= 1 && column_ <= Columns;
   if (onRow && column > column_) {
     AppendMove(out, column - column_, 'C');
+  } else if (row == row_ && column_ >= 2 && column_ <= Columns && column == column_ - 1) {
+    out += '\b';
   } else if (row == row_ && column_ >= 1 && column == 1) {
     out += '\r';
   } else if (onRow) {

@@ -28,6 +28,8 @@ class Painter {
   void Invalidate();
 
  private:
+  std::string Cells(const console::Screen& screen);
+  int ChangedCells(const console::Screen& screen) const;
   void Clear(const console::Screen& screen, std::string& out);
   void PaintRow(const console::Screen& screen, int row, std::string& out);
   void MoveTo(std::string& out, int column, int row);
@@ -35,6 +37,9 @@ class Painter {
   void Put(std::string& out, const console::Cell& cell);
   bool WritesOver(const console::Screen& screen, int row, int upTo) const;
   console::Cell& Shown(int column, int row) {
+    return shown_[(row - 1) * console::Columns + column - 1];
+  }
+  const console::Cell& Shown(int column, int row) const {
     return shown_[(row - 1) * console::Columns + column - 1];
   }
 

@@ -33,18 +33,27 @@ class PictureTerminal {
   virtual bool ShowOverlay(std::function<bool()> draw) = 0;
   // The picture is gone: the text screen is drawn again whole.
   virtual void HideOverlay() = 0;
+  // While `draw` draws again: the bytes its last draw wrote all reached the terminal. A draw that
+  // was superseded before they did (by a resize) is dropped or cut short, and so is one lost in a
+  // stop: what it sent, the terminal may not hold.
+  virtual bool OverlayTaken() const = 0;
 
   // The next event; `timeoutMs` < 0 waits for ever, otherwise false when nothing came in time.
   virtual bool NextEvent(TerminalEvent& event, int timeoutMs) = 0;
   // A key read before its time (during the start-up questions): it comes first, in push order.
   virtual void PushBackKey(console::Key key) = 0;
-  // The terminal has just been asked (`expected`): an ESC starts its answer, not the Esc key,
-  // until its device attributes (the last answer) come or the answers are no longer waited for.
-  virtual void ExpectAnswers(bool expected) = 0;
+  // The terminal has just been asked: its answers are due within `ms` from now (0: they are no
+  // longer waited for). Meanwhile a lone ESC may begin one: it is taken for the Esc key only once
+  // nothing followed it until they were due (ESCDELAY at least).
+  virtual void ExpectAnswers(int ms) = 0;
+  // How long the answers are still due: 0 once that time has passed or the last of them (the
+  // device attributes) has come.
+  virtual int AnswersDueMs() = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
   virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
-  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up.
-  virtual void ResetAlsoWith(std::string_view bytes) = 0;
+  // Bytes written on every way out after the usual reset, for a picture protocol's clean-up; on a
+  // stop, `onStop` instead (what the terminal holds is kept for the continue).
+  virtual void ResetAlsoWith(std::string_view bytes, std::string_view onStop) = 0;
 };
 
 }  // namespace terminal

@@ -187,7 +187,9 @@ void PosixPlatform::EnterRawMode(bool discardTypedAhead) {
   if (!modesSaved) return;
   termios raw = savedModes;
   cfmakeraw(&raw);
-  raw.c_oflag |= OPOST | ONLCR;  // error lines written after a crash still start on column 1
+  // No output processing (cfmakeraw turns it off): the terminal gets exactly the bytes written,
+  // and the painter's "\r\n" arrives as it is, not as "\r\r\n". Every line the program writes in
+  // raw mode ends in "\r\n" itself.
   // A read never blocks: the input poll() saw may be gone by then (read by the shell while the
   // program was stopped).
   raw.c_cc[VMIN] = 0;

@@ -14,7 +14,8 @@ inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";
 inline constexpr std::string_view TerminalCursor = "\x1b[0 q";
 inline constexpr std::string_view OnBlack = "\x1b[0;40m";         // attributes reset, black paper
 inline constexpr std::string_view GreyOnBlack = "\x1b[0;37;40m";  // the terminal's usual colours
-inline constexpr std::string_view ClearScreen = "\x1b[2J";        // in the current background
-inline constexpr std::string_view Home = "\x1b[H";
+// The whole screen erased in the current background, the cursor left at the top left. Not
+// CSI 2 J: kitty frees the images it holds on it, and a picture is placed again after a clear.
+inline constexpr std::string_view ClearScreen = "\x1b[H\x1b[J";
 
 }  // namespace terminal::seq

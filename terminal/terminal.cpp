@@ -1,6 +1,7 @@
 #include "terminal/terminal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -58,9 +59,9 @@ bool ShapesCursor() {
 
 // What every way out writes: a control string that may have been cut ended, what pictures add (a
 // kitty image to delete), the colours reset and the cursor shown.
-std::string Terminal::ResetBytes() const {
-  return std::string(seq::St) + pictureWayOut_ + std::string(seq::ResetColours) +
-         std::string(seq::ShowCursor);
+std::string Terminal::ResetBytes(bool stopping) const {
+  return std::string(seq::St) + (stopping ? pictureStopWayOut_ : pictureWayOut_) +
+         std::string(seq::ResetColours) + std::string(seq::ShowCursor);
 }
 
 Terminal::Terminal(Platform& platform)
@@ -72,7 +73,7 @@ Terminal::Terminal(Platform& platform)
   // The text screen's cursor is an underline while the program runs, the user's own shape after.
   if (ShapesCursor()) {
     cursorShape_ = seq::UnderlineCursor;
-    pictureWayOut_ = seq::TerminalCursor;
+    pictureWayOut_ = pictureStopWayOut_ = seq::TerminalCursor;
   }
   platform_.InstallSignalHandlers();
   platform_.SetEmergencyBytes(ResetBytes());
@@ -96,6 +97,9 @@ bool Terminal::Write(std::string_view bytes) {
 }
 
 void Terminal::DropQueue() {
+  const size_t taken = base_ + sent_, end = base_ + queue_.size();
+  if (std::min(pictureTo_, end) > std::max(pictureFrom_, taken)) pictureLost_ = true;  // unsent
+  base_ = end;
   queue_.clear();
   sent_ = 0;
 }
@@ -112,6 +116,7 @@ void Terminal::Flush() {
     DropQueue();
   } else if (sent_ > OutputQueueLimit / 2) {
     queue_.erase(0, sent_);
+    base_ += sent_;
     sent_ = 0;
   }
 }
@@ -143,7 +148,7 @@ void Terminal::ActOnSignals() {
 void Terminal::Stop() {
   platform_.DropUnsentOutput();
   DropQueue();
-  WriteBefore(platform_, ResetBytes(), platform_.NowMs() + LeaveWriteMs);
+  WriteBefore(platform_, ResetBytes(true), platform_.NowMs() + LeaveWriteMs);
   platform_.LeaveRawMode(LeaveDrainMs);
   platform_.Suspend();
   EnterRaw(false);
@@ -168,7 +173,6 @@ void Terminal::Present(Screen& screen) {
     if (!tooSmallShown_) {
       std::string message(seq::ResetColours);
       message += seq::ClearScreen;
-      message += seq::Home;
       message += utf8_ ? TooSmallMessage : TooSmallAsciiMessage;
       Write(message);
       tooSmallShown_ = true;
@@ -188,7 +192,7 @@ void Terminal::Redraw() {
   painter_.Invalidate();
   tooSmallShown_ = false;
   if (!TooSmall() && overlay_) {
-    overlay_();
+    DrawOverlay();
     return;
   }
   if (last_ != nullptr) Present(*last_);
@@ -196,9 +200,29 @@ void Terminal::Redraw() {
 
 bool Terminal::ShowOverlay(std::function<bool()> draw) {
   overlay_ = std::move(draw);
-  if (TooSmall() || overlay_()) return true;
+  if (TooSmall() || DrawOverlay()) return true;
   HideOverlay();
   return false;
+}
+
+// Draws the picture over the window. The one drawn before it is superseded: what the terminal has
+// not taken of it yet is dropped (a resize storm queues no outdated pictures), and a control
+// string cut short is ended.
+bool Terminal::DrawOverlay() {
+  const size_t taken = base_ + sent_;
+  if (pictureTo_ > taken) {
+    const size_t from = std::max(pictureFrom_, taken) - base_;
+    queue_.erase(from, std::min(pictureTo_ - base_, queue_.size()) - from);
+    if (pictureFrom_ < taken) queue_.insert(from, seq::St);
+    pictureLost_ = true;
+  }
+  overlayTaken_ = !pictureLost_;
+  pictureLost_ = false;
+  pictureFrom_ = base_ + queue_.size();
+  pictureTo_ = SIZE_MAX;  // a stop while it is drawn loses it
+  const bool drawn = overlay_();
+  pictureTo_ = base_ + queue_.size();
+  return drawn;
 }
 
 void Terminal::HideOverlay() {
@@ -263,7 +287,7 @@ bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
     if (decoder_.Next(event)) return true;
     // A sequence begun and not ended within its pause is given up (a lone ESC is the Esc key).
     if (decoder_.Incomplete()) {
-      if (ReadInput(decoder_.PauseMs())) continue;
+      if (ReadInput(decoder_.PauseMs(AnswersDueMs()))) continue;
       if (decoder_.Next(event, true)) return true;
     }
     if (!ReadInput(timeoutMs)) return false;
@@ -272,12 +296,26 @@ bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
 
 void Terminal::PushBackKey(Key key) { pendingKeys_.push_back(key); }
 
+void Terminal::ExpectAnswers(int ms) {
+  answersDueMs_ = platform_.NowMs() + ms;
+  decoder_.ExpectReply(ms > 0);
+}
+
+int Terminal::AnswersDueMs() {
+  if (!decoder_.ReplyExpected()) return 0;
+  const int64_t left = answersDueMs_ - platform_.NowMs();
+  if (left > 0) return static_cast<int>(left);
+  decoder_.ExpectReply(false);  // too late: an ESC from now on is the Esc key after ESCDELAY
+  return 0;
+}
+
 void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
   replyListener_ = std::move(listener);
 }
 
-void Terminal::ResetAlsoWith(std::string_view bytes) {
+void Terminal::ResetAlsoWith(std::string_view bytes, std::string_view onStop) {
   pictureWayOut_ += bytes;
+  pictureStopWayOut_ += onStop;
   platform_.SetEmergencyBytes(ResetBytes());
 }
 

@@ -58,9 +58,11 @@ class Terminal : public PictureTerminal {
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
   void ListenToReplies(std::function<void(std::string_view)> listener) override;
-  void ExpectAnswers(bool expected) override { decoder_.ExpectReply(expected); }
+  void ExpectAnswers(int ms) override;
+  int AnswersDueMs() override;
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
-  void ResetAlsoWith(std::string_view bytes) override;
+  void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override;
+  bool OverlayTaken() const override { return overlayTaken_; }
 
   // The window is smaller than 80 x 25: a message asks for more instead of the screen.
   bool TooSmall() const;
@@ -78,7 +80,8 @@ class Terminal : public PictureTerminal {
   void Leave(console::Screen& screen, bool cut);
 
  private:
-  std::string ResetBytes() const;
+  std::string ResetBytes(bool stopping = false) const;
+  bool DrawOverlay();
   void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
   void Redraw();
   void UpdateSize();
@@ -91,11 +94,22 @@ class Terminal : public PictureTerminal {
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
   Platform& platform_;
-  // Written on every way out: the cursor's shape, the pictures' clean-up.
+  int64_t answersDueMs_ = 0;  // on the platform's clock, while the decoder expects a reply
+  // Written on every way out: the cursor's shape, the pictures' clean-up; on a stop, the clean-up
+  // that keeps what the terminal holds.
   std::string pictureWayOut_;
+  std::string pictureStopWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode
   std::string queue_;             // written by Write, not yet taken by the terminal from `sent_` on
   size_t sent_ = 0;
+  size_t base_ =
+      0;  // the bytes that came before `queue_` (written, or dropped): a position's count
+  // The last picture drawn over the window, from and to positions counted as `base_` counts;
+  // `pictureLost_`: some of it was dropped. `overlayTaken_`: the one before the picture being drawn
+  // was taken whole.
+  size_t pictureFrom_ = 0, pictureTo_ = 0;
+  bool pictureLost_ = false;
+  bool overlayTaken_ = false;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
   KeyDecoder decoder_;

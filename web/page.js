@@ -1,12 +1,14 @@
 // minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window, the program
-// run in it (a fresh instance each time), and below it the button that downloads the last picture
-// shown and the line that tells how a run ended.
-// Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture).
-"use strict";
+// run in it (a fresh instance each time), and below it the buttons that download the last picture
+// shown and copy a link to the graph, and the line that tells how a run ended.
+// Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture). A fragment
+// "#g=..." holds a graph to type for the student (web/link.js).
+import {Terminal} from "./xterm.mjs";
+import {StartLinks} from "./link.js";
 
 const Columns = 80, Rows = 25;
 const query = new URLSearchParams(location.search);
-const useWebgl = query.get("renderer") !== "dom";
+const useWebgl = query.get("renderer") !== "dom" && "WebGL2RenderingContext" in window;
 const usePixels = query.get("pictures") !== "cells";
 
 // The 16 PC colours in PC order, and the ANSI index each one shows as (the program writes PC
@@ -23,16 +25,6 @@ function PcTheme() {
   return theme;
 }
 
-function LoadScript(source) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement("script");
-    script.src = source;
-    script.onload = resolve;
-    script.onerror = reject;
-    document.head.appendChild(script);
-  });
-}
-
 // ---- The terminal ----
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
@@ -43,17 +35,16 @@ const terminal = new Terminal({
 let images = null;  // the sixel addon, unless pictures=cells
 let renderer = "dom";
 
-// The addons' scripts and the font load at once; without WebGL2 the addon refuses and the DOM
-// renderer stays.
+// The addons' scripts and the font load at once, each addon only where it is used; where WebGL2
+// does not work the addon refuses and the DOM renderer stays.
 async function OpenTerminal() {
-  const webglScript = useWebgl ? LoadScript("addon-webgl.js") : null;
-  const imageScript = usePixels ? LoadScript("addon-image.js") : null;
+  const webglScript = useWebgl ? import("./addon-webgl.mjs") : null;
+  const imageScript = usePixels ? import("./addon-image.mjs") : null;
   await document.fonts.load(`16px ${FontFamily}`);
   terminal.open(document.getElementById("terminal"));
   if (webglScript) {
     try {
-      await webglScript;
-      const webgl = new WebglAddon.WebglAddon();
+      const webgl = new (await webglScript).WebglAddon();
       webgl.onContextLoss(() => {  // back to the DOM renderer
         webgl.dispose();
         renderer = "dom";
@@ -65,8 +56,7 @@ async function OpenTerminal() {
     }
   }
   if (imageScript) {
-    await imageScript;
-    images = new ImageAddon.ImageAddon();
+    images = new (await imageScript).ImageAddon();
     terminal.loadAddon(images);
   }
   FitWindow();
@@ -95,10 +85,14 @@ let input = [];          // bytes typed (and terminal replies) the program has n
 let inputCame = null;    // wakes the program's wait for input
 let running = false;
 
-terminal.onData((data) => {
-  if (!running) return;
-  for (const byte of encoder.encode(data)) input.push(byte);  // a long paste too
+// Keys for the program, as typed (a long paste too) or as a link types them, and terminal replies.
+function Type(data) {
+  for (const byte of encoder.encode(data)) input.push(byte);
   if (inputCame) inputCame();
+}
+
+terminal.onData((data) => {
+  if (running) Type(data);
 });
 
 // What the program's side of the terminal calls (terminal/web_platform.cpp).
@@ -117,9 +111,11 @@ const programTerminal = {
         resolve();
       }
       inputCame = wake;
+      if (timeoutMs < 0) links.programWaits();
     });
   },
   offerPicture: OfferPicture,  // web/page_picture.cpp: a shown picture's file name and PNG
+  passStep: (pass, step, graph) => links.passStep(pass, step, graph),  // web/page_graph.cpp
   cellPixels() {
     const screen = terminal.element.querySelector(".xterm-screen");
     return {width: Math.round(screen.offsetWidth / Columns), height: Math.round(screen.offsetHeight / Rows)};
@@ -172,6 +168,7 @@ async function Run(pending) {
     code = 1;
   }
   running = false;
+  links.runEnded();
   ShowEnding(code);
 }
 
@@ -206,5 +203,24 @@ window.minpath = {
   runs: 0,
 };
 
+// ---- Links to a graph (web/link.js) ----
+
+const linkButton = document.getElementById("link");
+const links = StartLinks({
+  type: Type,
+  whenShown: (done) => terminal.write("", done),
+  note: (text) => { document.getElementById("link-note").textContent = text; },
+  button: linkButton,
+});
+linkButton.addEventListener("mousedown", (event) => event.preventDefault());
+linkButton.addEventListener("click", () => terminal.focus());
+
 const firstProgram = createMinpath({programTerminal});  // compiled while the terminal opens
-OpenTerminal().then(() => Run(firstProgram));
+const opened = OpenTerminal();
+window.minpath.opened = opened;  // the page's scripts load on after its load event
+opened.then(() => Run(firstProgram));
+// Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
+// on a later visit it is asked whether the site has changed (the browser itself asks only daily).
+Promise.all([opened, firstProgram]).then(() => navigator.serviceWorker?.register("sw.js"))
+    .then((registration) => registration?.active && registration.update())
+    .catch((error) => console.warn("minpath: the page will not open offline", error));

@@ -28,12 +28,14 @@ if(EMSCRIPTEN)
   function(minpath_web_site)
     set(web ${CMAKE_CURRENT_SOURCE_DIR}/web)
     set(modules ${web}/node_modules)
-    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp)
+    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp)
     target_link_options(minpath PRIVATE
       -sMODULARIZE=1 -sEXPORT_NAME=createMinpath -sENVIRONMENT=web
       -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
+    find_program(MINPATH_GZIP gzip REQUIRED)
+    find_program(MINPATH_BROTLI brotli REQUIRED)  # Debian's brotli
     # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
     # a fifteenth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
@@ -43,10 +45,11 @@ if(EMSCRIPTEN)
     add_custom_target(site ALL
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-      COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.js
-              $<TARGET_FILE:minpath> $<TARGET_FILE_DIR:minpath>/minpath.wasm ${site}
-      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/lib/xterm.js ${modules}/@xterm/xterm/css/xterm.css
-              ${modules}/@xterm/addon-image/lib/addon-image.js ${modules}/@xterm/addon-webgl/lib/addon-webgl.js
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.js ${web}/link.js ${web}/minpath.webmanifest
+              ${web}/icon.svg $<TARGET_FILE:minpath> $<TARGET_FILE_DIR:minpath>/minpath.wasm ${site}
+      # The widget's ES module builds: a third smaller than its other builds.
+      COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/lib/xterm.mjs ${modules}/@xterm/xterm/css/xterm.css
+              ${modules}/@xterm/addon-image/lib/addon-image.mjs ${modules}/@xterm/addon-webgl/lib/addon-webgl.mjs
               ${site}
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/LICENSE ${site}/xterm.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-image/LICENSE ${site}/addon-image.LICENSE
@@ -54,6 +57,8 @@ if(EMSCRIPTEN)
       COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
               --output-file=${site}/DejaVuSansMono.woff2
       COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
+      COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${web}/sw.js -DGZIP=${MINPATH_GZIP} -DBROTLI=${MINPATH_BROTLI}
+              -P ${web}/finish_site.cmake
       DEPENDS minpath
       COMMENT "Putting the site together in ${site}"
       VERBATIM)
@@ -65,8 +70,11 @@ else()
   set(MINPATH_WEB_SITE "" CACHE PATH "A built site (build-web/site) to test in a headless browser")
   if(MINPATH_WEB_SITE)
     function(minpath_web_tests)
-      add_test(NAME web_page COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs ${MINPATH_WEB_SITE})
+      set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/web)
+      add_test(NAME web_page COMMAND node ${tests}/page_test.mjs ${MINPATH_WEB_SITE})
       set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+      add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
+      add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)
     endfunction()
     cmake_language(DEFER CALL minpath_web_tests)
   endif()

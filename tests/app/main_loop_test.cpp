@@ -210,5 +210,32 @@ TEST_F(MainLoop, APassEmptiesTheSetsOfItsVerticesBeforeTheSearchAndShowsThePromp
   EXPECT_NE(support::RowTexts(secondPrompt, 1, 18), std::vector<std::string>(18));
 }
 
+// What the page around the program learns at each step: the arcs by "graph", the path ends by
+// "path", and at "ends" no key of the path query read yet. Each step: pass, step, next free arc
+// slot, start vertex, keys still to come.
+TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
+  const std::string entry = "\r2\nh2\n7\n0\n0\n";         // 2 vertices: 1->2 (7)
+  const std::string rest = "\r" + OneVertexPass() + Esc;  // after the first pass
+  keyboard.Type(entry + Esc + "1\n2\n" + Esc + rest);
+  std::vector<std::string> told;
+  try {
+    RunProgram(console, pictures, model, [&](int pass, std::string_view step) {
+      told.push_back(std::to_string(pass) + " " + std::string(step) + " " +
+                     std::to_string(model.NextArc) + " " + std::to_string(model.StartVertex) + " " +
+                     std::to_string(keyboard.Remaining()));
+    });
+  } catch (const ScriptEnded&) {
+    FAIL() << "the script ran out";
+  }
+  const auto left = [](const std::string& keys) { return " " + std::to_string(Keys(keys)); };
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "1 count 0 0" + left(entry.substr(1) + Esc + "1\n2\n" + Esc + rest),
+                      "1 graph 2 0" + left(Esc + "1\n2\n" + Esc + rest),
+                      "1 ends 2 0" + left("1\n2\n" + Esc + rest), "1 path 2 1" + left(Esc + rest),
+                      "2 count 2 1" + left(OneVertexPass() + Esc),
+                      "2 graph 1 1" + left(Esc + "1\n1\n" + Esc + Esc),
+                      "2 ends 1 1" + left("1\n1\n" + Esc + Esc), "2 path 1 1" + left(Esc + Esc)}));
+}
+
 }  // namespace
 }  // namespace app

@@ -101,6 +101,36 @@ TEST_F(SmallWindow, WritingWrapsAtOnceAndScrollsInTheCurrentColours) {
   EXPECT_EQ(ColoursIn(screen, 16, 4, Columns, Rows), (std::set<Colours>{{7, 0}}));
 }
 
+// Scrolled many times, the window's rows stay where they show, also once another window is set.
+TEST_F(SmallWindow, ScrolledRowsStayInPlaceWhenTheWindowChanges) {
+  for (int line = 1; line <= 9; ++line) screen.WriteLn("a" + std::to_string(line));
+  EXPECT_EQ(RowTexts(screen, 4, 6, 11, 15), (std::vector<std::string>{"a8", "a9", ""}));
+  screen.Window(1, 1, Columns, Rows);
+  EXPECT_EQ(RowTexts(screen, 4, 6, 11, 15), (std::vector<std::string>{"a8", "a9", ""}));
+  EXPECT_EQ(ColoursIn(screen, 11, 4, 15, 6), (std::set<Colours>{{0, 2}}));
+  EXPECT_EQ(ColoursIn(screen, 16, 4, Columns, 6), (std::set<Colours>{{7, 0}}));
+}
+
+// A constant text, written again and again in changing colours, wrapping and scrolling, leaves
+// the cells and the cursor as its text written each time does.
+TEST_F(SmallWindow, AConstantTextWritesAsItsTextDoes) {
+  const std::string_view text = "│ряд│";
+  const ConstantText constant(text);
+  Screen expected = screen;
+  for (int colour = 0; colour < 7; ++colour) {
+    for (Screen* written : {&screen, &expected}) written->TextColor(colour % 3 == 0 ? 15 : 1);
+    screen.WriteLn(constant);
+    screen.Write(constant);
+    expected.WriteLn(text);
+    expected.Write(text);
+  }
+  EXPECT_EQ(RowTexts(screen, 1, Rows), RowTexts(expected, 1, Rows));
+  for (int row = 4; row <= 6; ++row)
+    for (int column = 11; column <= 15; ++column)
+      EXPECT_EQ(screen.At(column, row), expected.At(column, row)) << column << "," << row;
+  EXPECT_EQ(Where(screen), Where(expected));
+}
+
 TEST_F(SmallWindow, FourControlBytesActAndTheOthersShowTheirGlyphs) {
   screen.Write("ab\r");
   EXPECT_EQ(Where(screen), (Cursor{1, 1}));

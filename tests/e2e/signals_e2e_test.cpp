@@ -114,14 +114,23 @@ TEST_P(Signals, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
     if (shellReads) term->DiscardInput();
     term->Pump(50);
 
+    const size_t resumed = term->Received().size();
     term->Signal(SIGCONT);
-    // Keys read by the shell never reach the program: it stays where it was before them.
-    const Snapshot& expected = reference[SettledStage(GetParam())];
-    const Snapshot& before = reference[GetParam().reach];
-    const bool either = shellReads && GetParam().thenSend;
-    EXPECT_TRUE(term->WaitUntil(
-        [&] { return Take(*term) == expected || (either && Take(*term) == before); }, 20000))
-        << Differences(expected, Take(*term)) << term->Text();
+    if (GetParam().picture == "kitty") {
+      // libvterm shows kitty graphics as text: the image the terminal holds is placed again, and
+      // that shows otherwise than the image first sent.
+      EXPECT_TRUE(term->WaitUntil(
+          [&] { return term->Received().find("a=p", resumed) != std::string::npos; }, 20000));
+      EXPECT_EQ(term->Received().find("a=T", resumed), std::string::npos);
+    } else {
+      // Keys read by the shell never reach the program: it stays where it was before them.
+      const Snapshot& expected = reference[SettledStage(GetParam())];
+      const Snapshot& before = reference[GetParam().reach];
+      const bool either = shellReads && GetParam().thenSend;
+      EXPECT_TRUE(term->WaitUntil(
+          [&] { return Take(*term) == expected || (either && Take(*term) == before); }, 20000))
+          << Differences(expected, Take(*term)) << term->Text();
+    }
     EXPECT_TRUE(SameModes(term->Modes(), raw));
 
     term->Send("\x03");  // and the program goes on as before

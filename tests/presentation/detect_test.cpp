@@ -7,9 +7,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/scripted_platform.h"
+#include "terminal/terminal.h"
 
 namespace presentation {
 namespace {
@@ -255,6 +260,95 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
       30);
   EXPECT_GE(calls, 1);
   EXPECT_EQ(answers.replies.size(), static_cast<size_t>(calls));
+}
+
+TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
+  ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
+  const Answers answers = terminal.Read(0);
+  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;20;10t"}));
+  EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
+}
+
+// The real terminal on a scripted platform whose clock moves only while the program waits; the
+// environment of a plain local terminal, or of a remote one.
+class AskedTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"TERM", "TMUX", "STY", "SSH_CONNECTION", "SSH_TTY", "KITTY_WINDOW_ID",
+                             "MINPATH_PICTURE", "ESCDELAY"}) {
+      const char* value = std::getenv(name);
+      saved_[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      unsetenv(name);
+    }
+    setenv("TERM", "xterm-256color", 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+  // Waits at a key prompt for `ms` while nothing is typed.
+  void WaitAtPrompt(terminal::Terminal& terminal, int ms) {
+    TerminalEvent event;
+    EXPECT_FALSE(terminal.NextEvent(event, ms));
+  }
+
+  support::ScriptedPlatform platform;
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A terminal that answers nothing: the budget runs from the questions, so a first picture two
+// seconds later waits for nothing.
+TEST_F(AskedTerminal, TheBudgetRunsFromTheQuestions) {
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  ASSERT_NE(platform.written.find(DetectionQuery()), std::string::npos);
+  WaitAtPrompt(terminal, 2000);
+  const int64_t atPicture = platform.nowMs;
+  EXPECT_EQ(detection.Decide(), Detected{});
+  EXPECT_EQ(platform.nowMs, atPicture) << "the first picture waited for the answers";
+}
+
+// Esc at the start menu of a silent terminal, before the first picture: the Esc key once the
+// answers are no longer due.
+TEST_F(AskedTerminal, EscAfterTheBudgetIsTheEscKey) {
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  WaitAtPrompt(terminal, 2000);
+  platform.Type("\x1b");
+  TerminalEvent event;
+  const int64_t atEsc = platform.nowMs;
+  ASSERT_TRUE(terminal.NextEvent(event, -1));
+  EXPECT_EQ(event.key, (Key{27, 0}));
+  EXPECT_EQ(platform.nowMs - atEsc, terminal::DefaultEscDelayMs);
+}
+
+// While a remote terminal's answers are due, an ESC whose rest comes 300 ms later (a slow link)
+// still begins a reply; what the budget left is all the first picture waits for.
+TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
+  setenv("SSH_TTY", "/dev/pts/9", 1);
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b");
+  platform.Then([this] {
+    platform.nowMs += 300;
+    platform.Type("_Gi=31;OK\x1b\\");
+  });
+  TerminalEvent event;
+  ASSERT_TRUE(terminal.NextEvent(event, 400));
+  EXPECT_EQ(event.kind, TerminalEvent::Kind::Reply);
+  WaitAtPrompt(terminal, 100);
+  const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
+  EXPECT_EQ(detection.Decide().protocol, &Kitty);
+  // The budget is counted on the real clock too, which a loaded machine moves on meanwhile.
+  EXPECT_LE(platform.nowMs - atPicture, left);
+  EXPECT_GE(platform.nowMs - atPicture, left - 50);
 }
 
 }  // namespace

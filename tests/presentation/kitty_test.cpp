@@ -12,6 +12,7 @@
 #include "presentation/pixel_presenter.h"
 #include "presentation/pixel_protocol.h"
 #include "support/png.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
@@ -174,7 +175,8 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
 TEST(KittyFrame, ClearsPlacesAtTheCentreAndShowsThePicture) {
   const picture::Graphics graphics;
   const std::string frame = PixelFrame(graphics, {80, 25}, {&Kitty, 11, 23});
-  const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m\x1b[2J\x1b[1;6H";
+  const std::string start = "\x1b[?25l" + KittyDelete(KittyImageId) + "\x1b[0;40m" +
+                            std::string(terminal::seq::ClearScreen) + "\x1b[1;6H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const std::vector<Chunk> chunks = SplitChunks(std::string_view(frame).substr(start.size()));
   ASSERT_FALSE(chunks.empty());

@@ -27,6 +27,8 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   std::function<bool()> cover;  // the picture covering the window, if any
   std::function<void(std::string_view)> listener;
   std::string wayOut;
+  std::string stopWayOut;
+  bool taken = true;  // every picture drawn reached the terminal whole
 
   terminal::TerminalSize Size() const override { return size; }
   bool Utf8() const override { return true; }
@@ -43,11 +45,16 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   void HideOverlay() override { cover = nullptr; }
   bool NextEvent(terminal::TerminalEvent&, int) override { return false; }  // silence
   void PushBackKey(console::Key) override {}
-  void ExpectAnswers(bool) override {}
+  void ExpectAnswers(int) override {}
+  int AnswersDueMs() override { return 0; }
   void ListenToReplies(std::function<void(std::string_view)> to) override {
     listener = std::move(to);
   }
-  void ResetAlsoWith(std::string_view bytes) override { wayOut += bytes; }
+  void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override {
+    wayOut += bytes;
+    stopWayOut += onStop;
+  }
+  bool OverlayTaken() const override { return taken; }
 };
 
 const std::string ClearBlack =
@@ -126,6 +133,37 @@ TEST_P(PixelPresenterTest, ASmallWindowShowsTheCharacterPictureInstead) {
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
+// 120 and 130 columns of 10 x 20 pixels leave the picture 1070 x 800: a resize between them,
+// or a stop and continue, draws nothing anew. Kitty places the image the terminal holds again;
+// sixel sends the kept encoding again, as the first frame had it.
+TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
+  Fixture f(*GetParam().protocol);
+  f.terminal.size = {120, 40, 0, 0};
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  const std::string first = f.terminal.written;
+  for (const terminal::TerminalSize size :
+       {terminal::TerminalSize{130, 40, 0, 0}, terminal::TerminalSize{120, 40, 0, 0}}) {
+    f.terminal.written.clear();
+    f.terminal.size = size;
+    EXPECT_TRUE(f.terminal.cover());
+    if (GetParam().protocol == &Kitty) {
+      EXPECT_LE(f.terminal.written.size(), 200u) << size.columns;
+      EXPECT_EQ(f.terminal.written.find("a=T"), std::string::npos) << size.columns;
+      EXPECT_NE(f.terminal.written.find(KittyPlaceAgain({KittyImageId, 107, 40})),
+                std::string::npos);
+      EXPECT_EQ(f.terminal.written.find(KittyDelete(KittyImageId)), std::string::npos)
+          << "the image the terminal holds was freed";
+    } else {
+      EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, size, f.detected));
+    }
+  }
+  // The last frame did not reach the terminal whole: the picture is sent again as it was.
+  f.terminal.written.clear();
+  f.terminal.taken = false;
+  EXPECT_TRUE(f.terminal.cover());
+  EXPECT_EQ(f.terminal.written, first);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Protocols, PixelPresenterTest,
     testing::Values(
@@ -186,6 +224,22 @@ TEST(PixelPresenter, AKittyRefusalWhileShownHandsThePictureToTheCharactersForGoo
   EXPECT_TRUE(f.terminal.written.empty());
 }
 
+// Something cleared the image the terminal held (a `clear` while the program was stopped): its
+// placement is refused, and the picture is sent again rather than given up.
+TEST(PixelPresenter, ARefusedPlacementOfTheHeldImageSendsThePictureAgain) {
+  Fixture f(Kitty);
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  const std::string first = f.terminal.written;
+  f.terminal.written.clear();
+  EXPECT_TRUE(f.terminal.cover());
+  f.terminal.written.clear();
+  f.terminal.listener("\x1b_Gi=7;ENOENT:no such image\x1b\\");
+  EXPECT_EQ(f.terminal.written, first);
+  EXPECT_TRUE(f.cells->shown.empty());
+  f.terminal.listener(KittyRefusal);  // a refusal of the picture itself
+  EXPECT_EQ(f.cells->shown.size(), 1u);
+}
+
 TEST(PixelPresenter, ARefusalAfterThePictureIsGoneTellsOnTheNextShowing) {
   Fixture f(Kitty);
   ASSERT_TRUE(f.presenter->Show(f.graphics));
@@ -198,6 +252,25 @@ TEST(PixelPresenter, ARefusalAfterThePictureIsGoneTellsOnTheNextShowing) {
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
+// After a resize the cell size comes from the tty's window in pixels when that changed (a zoom
+// changes the cells) and gives a plausible cell; otherwise the detected one stands.
+TEST(PixelPresenter, TheCellSizeAfterAResize) {
+  const Detected detected{&Kitty, 10, 20};
+  const terminal::TerminalSize atDetection{80, 25, 800, 500};
+  const struct {
+    terminal::TerminalSize now;
+    int cellWidth, cellHeight;
+  } cases[] = {{{80, 25, 800, 500}, 10, 20},   {{100, 30, 1100, 690}, 11, 23},
+               {{100, 30, 0, 0}, 10, 20},      {{100, 30, 100, 30}, 10, 20},
+               {{120, 40, 1204, 804}, 10, 20}, {{80, 25, 880, 575}, 11, 23}};
+  for (const auto& c : cases) {
+    const Detected now = CellsNow(detected, atDetection, c.now);
+    EXPECT_EQ(now, (Detected{&Kitty, c.cellWidth, c.cellHeight}))
+        << c.now.columns << "x" << c.now.rows << " " << c.now.pixelWidth << "x"
+        << c.now.pixelHeight;
+  }
+}
+
 TEST(PixelPresenter, SixelListensToNoReplies) {
   Fixture f(Sixel);
   EXPECT_FALSE(f.terminal.listener);
@@ -206,15 +279,20 @@ TEST(PixelPresenter, SixelListensToNoReplies) {
 struct ChoiceCase {
   const char* choice;
   std::string wayOut;
+  std::string stopWayOut;    // on a stop: what the terminal holds is kept
   std::string_view picture;  // how the picture begins
 };
 
 // The choice is made at the first picture, from the answers gathered until then.
 TEST(ChoosePresenter, APixelProtocolAddsItsCleanUpToEveryWayOut) {
   for (const ChoiceCase& c :
-       {ChoiceCase{.choice = "kitty", .wayOut = KittyDelete(KittyImageId), .picture = "\x1b_Ga=T"},
-        ChoiceCase{.choice = "sixel", .wayOut = "", .picture = "\x1bP"},
-        ChoiceCase{.choice = "cells", .wayOut = "", .picture = "\x1b[0;37;40m"}}) {
+       {ChoiceCase{.choice = "kitty",
+       .wayOut = KittyDelete(KittyImageId),
+       .stopWayOut = KittyUnplace(KittyImageId),
+       .picture = "\x1b_Ga=T"},
+        ChoiceCase{.choice = "sixel", .wayOut = "", .stopWayOut = "", .picture = "\x1bP"},
+        ChoiceCase{
+            .choice = "cells", .wayOut = "", .stopWayOut = "", .picture = "\x1b[0;37;40m"}}) {
     SCOPED_TRACE(c.choice);
     setenv("MINPATH_PICTURE", c.choice, 1);
     ScriptedTerminal terminal;
@@ -224,6 +302,7 @@ TEST(ChoosePresenter, APixelProtocolAddsItsCleanUpToEveryWayOut) {
     const picture::Graphics graphics = Picture();
     EXPECT_TRUE(presenter->Show(graphics));
     EXPECT_EQ(terminal.wayOut, c.wayOut);
+    EXPECT_EQ(terminal.stopWayOut, c.stopWayOut);
     EXPECT_NE(terminal.written.find(c.picture), std::string::npos);
   }
   unsetenv("MINPATH_PICTURE");

@@ -13,6 +13,7 @@
 #include "presentation/pixel_presenter.h"
 #include "presentation/pixel_protocol.h"
 #include "presentation/pixel_view.h"
+#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
@@ -273,7 +274,8 @@ TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {
   SetColor(graphics, 4);
   Line(graphics, 0, 0, 639, 479);
   const std::string frame = PixelFrame(graphics, {80, 25}, {&Sixel, 10, 20});
-  const std::string start = "\x1b[?25l\x1b[0;40m\x1b[2J\x1b[1;9H";
+  const std::string start =
+      "\x1b[?25l\x1b[0;40m" + std::string(terminal::seq::ClearScreen) + "\x1b[1;9H";
   ASSERT_EQ(frame.substr(0, start.size()), start);
   const Decoded decoded = DecodeSixel(frame.substr(start.size()));
   EXPECT_EQ(decoded.pixels, AsInts(graphics.pixels));

@@ -325,12 +325,14 @@ TEST(KeyDecoder, PauseFollowsWhatIsBeingRead) {
     EXPECT_EQ(decoder.PauseMs(), pause.pauseMs) << testing::PrintToString(pause.bytes);
     Drain(decoder, true);
   }
+  // A lone ESC while answers are due waits as long as they are due, ESCDELAY at least.
   decoder.ExpectReply(true);
   decoder.Feed("\x1b");
-  EXPECT_EQ(decoder.PauseMs(), ReplyPauseMs);
+  EXPECT_EQ(decoder.PauseMs(400), 400);
+  EXPECT_EQ(decoder.PauseMs(20), 150);
   decoder.Feed("_Gi=31;OK\x1b\\\x1b[?62;c\x1b");
   EXPECT_FALSE(decoder.ReplyExpected());
-  EXPECT_EQ(decoder.PauseMs(), 150);
+  EXPECT_EQ(decoder.PauseMs(400), 150);
 }
 
 TEST(KeyDecoder, EscDelayFromTheEnvironment) {

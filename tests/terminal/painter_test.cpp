@@ -12,6 +12,7 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "terminal/sequences.h"
 
 namespace {
 
@@ -237,10 +238,47 @@ TEST(Painter, AnEchoIsTheCharacterAlone) {
 TEST(Painter, BlanksAreErasedNotWritten) {
   Screen screen;
   Painter painter;
-  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[1;1H\x1b[?25h");
+  EXPECT_EQ(painter.Paint(screen), "\x1b[0;37;40m" + std::string(terminal::seq::ClearScreen) +
+                                       std::string(terminal::seq::ShowCursor));
   Box(screen, 11, 5, 70, 20, 0, 3);
   const std::string box = painter.Paint(screen);
   EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
+}
+
+// Backspace at the end of a typed line: back, a blank, back; no hiding of the cursor.
+TEST(Painter, BackspaceAtTheEndOfALineIsThreeBytes) {
+  Screen screen;
+  Painter painter;
+  Box(screen, 16, 9, 63, 13, 0, 2);
+  screen.GotoXY(42, 3);
+  screen.Write("12");
+  painter.Paint(screen);
+  screen.WriteBytes("\b \b");
+  EXPECT_EQ(painter.Paint(screen), "\b \b");
+}
+
+// A stage that clears the screen for its box costs one erase of the screen and what is not blank,
+// as the first frame of that screen does, not an erase of every row; the terminal shows it.
+TEST(Painter, AStageChangeIsOneEraseOfTheScreen) {
+  Emulator terminal;
+  Painter painter;
+  Screen screen;
+  Box(screen, 1, 1, 80, 25, 7, 1);
+  for (int row = 1; row <= Rows; ++row) {
+    screen.GotoXY(1, row);
+    screen.Write(" строка " + std::to_string(row) + " ════════════════════════════════════");
+  }
+  terminal.Write(painter.Paint(screen));
+  Box(screen, 1, 1, 80, 25, 7, 0);
+  Box(screen, 16, 9, 63, 13, 0, 2, {" ╔══════════════════════════════════════════╗"});
+  const std::string stage = painter.Paint(screen);
+  terminal.Write(stage);
+  terminal.ExpectShows(screen, "the next stage");
+  Screen fresh = screen;
+  EXPECT_LE(stage.size(), Painter().Paint(fresh).size()) << testing::PrintToString(stage);
+  EXPECT_NE(stage.find(terminal::seq::ClearScreen), std::string::npos);
+  EXPECT_EQ(stage.find("\x1b[K"), std::string::npos) << "rows erased one by one";
+  RecordProperty("bytes", static_cast<int>(stage.size()));
 }
 
 }  // namespace

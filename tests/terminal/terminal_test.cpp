@@ -263,7 +263,7 @@ TEST_F(TerminalTest, LeaveGivesTheModesBackInTimeWhenTheTerminalTakesNothing) {
 
 TEST_F(TerminalTest, APicturesCleanUpIsWrittenOnEveryWayOutAndTheTextReplacesThePicture) {
   const std::string cleanUp = "\x1b_Ga=d\x1b\\";
-  terminal->ResetAlsoWith(cleanUp);
+  terminal->ResetAlsoWith(cleanUp, "");
   EXPECT_TRUE(Has(platform.emergencyBytes, cleanUp)) << Visible(platform.emergencyBytes);
 
   terminal->Present(screen);

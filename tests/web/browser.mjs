@@ -10,13 +10,17 @@ import {createRequire} from "node:module";
 const require = createRequire(new URL("../../web/package.json", import.meta.url));
 const puppeteer = require("puppeteer-core");
 
-const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-               ".wasm": "application/wasm", ".ttf": "font/ttf"};
+const Types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+               ".css": "text/css", ".wasm": "application/wasm", ".woff2": "font/woff2", ".svg": "image/svg+xml",
+               ".webmanifest": "application/manifest+json"};
 
-// Serves `site` on a free port of 127.0.0.1; resolves to the server and its address.
+// Serves `site` on a free port of 127.0.0.1; resolves to the server, its address and the paths it
+// has served, in order.
 function Serve(site) {
+  const served = [];
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, "http://host").pathname;
+    served.push(path);
     const file = resolve(site, "." + (path.endsWith("/") ? path + "index.html" : path));
     try {
       const body = await readFile(file);
@@ -26,7 +30,7 @@ function Serve(site) {
       response.writeHead(404).end();
     }
   });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, origin: `http://127.0.0.1:${server.address().port}`})));
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, served, origin: `http://127.0.0.1:${server.address().port}`})));
 }
 
 // The browser: MINPATH_CHROMIUM, else chromium (or chromium-browser) on PATH.
@@ -39,9 +43,11 @@ function BrowserPath() {
 }
 
 // A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
-// the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in.
-export async function StartBrowser(site) {
-  const {server, origin} = await Serve(site);
+// the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in, `served` the
+// paths the server has served, `origin` its address. The page may use the clipboard. With `origin`
+// given the site is taken from the server there (and `served` stays empty).
+export async function StartBrowser(site, given = null) {
+  const {server, served, origin} = given ? {server: null, served: [], origin: given} : await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
@@ -49,15 +55,22 @@ export async function StartBrowser(site) {
   const downloads = join(profile, "downloads");
   const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile,
                                           downloadBehavior: {policy: "allow", downloadPath: downloads}});
+  await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
   return {
     downloads,
+    served,
+    origin,
     // A blank tab whose `goto` takes paths of the site.
     async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();
       await page.setViewport(viewport);
       page.on("pageerror", (error) => console.error("page error:", error));
       const goto = page.goto.bind(page);
-      page.goto = (path) => goto(origin + path, {waitUntil: "load"});
+      page.goto = async (path) => {  // loaded, and the terminal open
+        const response = await goto(origin + path, {waitUntil: "load"});
+        await page.evaluate(() => window.minpath.opened);
+        return response;
+      };
       return page;
     },
     async open(path, viewport) {
@@ -67,7 +80,7 @@ export async function StartBrowser(site) {
     },
     async close() {
       await browser.close();
-      server.close();
+      server?.close();
       await rm(profile, {recursive: true, force: true});
     },
   };

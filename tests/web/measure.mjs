@@ -1,23 +1,30 @@
-// The page's weight and speed in headless chromium: the bytes it loads (and gzipped), the wasm,
-// the time from navigation start to the start menu on the screen, and from a digit's keydown to
-// its echo in the terminal's rows (median and worst of 20).
+// The page's weight and speed in headless chromium, served as scripts/web serves it (web/serve.py):
+// the bytes the server sends for a first visit (the service worker's included) and for a later
+// one, the time from navigation start to the start menu on the screen, and from a digit's keydown
+// to its echo in the terminal's rows (median and worst of 20).
 // Usage: node measure.mjs <site folder>
-import {gzipSync} from "node:zlib";
-import {readFileSync} from "node:fs";
-import {join} from "node:path";
+import {spawn} from "node:child_process";
+import {once} from "node:events";
+import {createInterface} from "node:readline";
 
 import {StartBrowser} from "./browser.mjs";
 
 const site = process.argv[2];
-const browser = await StartBrowser(site);
+const server = spawn("python3", [new URL("../../web/serve.py", import.meta.url).pathname, "--port", "0", site]);
+const [line] = await once(server.stdout, "data");
+const browser = await StartBrowser(site, String(line).match(/http:\/\/127\.0\.0\.1:\d+/)[0]);
 
-// Loads `path` and gives the bytes of every response and the time the start menu first showed.
+// What the server sent, from its log: path, coding and the bytes of each body.
+let sent = [];
+createInterface({input: server.stderr}).on("line", (entry) => {
+  const [, path, status, coding, bytes] = entry.match(/"GET (\S+) [^"]*" (\d+) (\S+) (\d+)/) ?? [];
+  if (path) sent.push({path, status, coding, bytes: Number(bytes)});
+});
+
+// Loads `path` in a new tab, waits for the start menu and for the service worker to be active;
+// gives the page and the time the start menu first showed.
 async function Load(path) {
-  const bodies = [];
   const page = await browser.newTab();
-  page.on("response", async (response) => {
-    if (response.status() === 200) bodies.push({url: response.url(), body: await response.buffer()});
-  });
   await page.evaluateOnNewDocument(() => {
     const look = () => {
       if (window.minpath?.rows().join("\n").includes("ENTER - Вход")) window.menuShownAt = performance.now();
@@ -27,22 +34,29 @@ async function Load(path) {
   });
   await page.goto(path);
   await page.waitForFunction(() => window.menuShownAt !== undefined, {timeout: 10000});
-  return {page, bodies, menuMs: await page.evaluate(() => window.menuShownAt)};
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return {page, menuMs: await page.evaluate(() => window.menuShownAt)};
 }
 
-const KiB = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const KB = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 const sum = (values) => values.reduce((a, b) => a + b, 0);
+const settle = () => new Promise((done) => setTimeout(done, 5000));  // the worker's install, the check for a new site
+
+function Report(visit) {
+  console.log(`${visit}: ${sent.length} requests, ${KB(sum(sent.map(({bytes}) => bytes)))} of bodies sent`);
+  for (const {path, status, coding, bytes} of sent) console.log(`  ${path}: ${status} ${coding} ${KB(bytes)}`);
+  sent = [];
+}
 
 const first = await Load("/");
-await new Promise((done) => setTimeout(done, 500));  // responses still being read
-const total = sum(first.bodies.map(({body}) => body.length));
-const gzipped = sum(first.bodies.map(({body}) => gzipSync(body, {level: 9}).length));
-console.log(`page weight: ${KiB(total)} in ${first.bodies.length} files, ${KiB(gzipped)} gzipped`);
-for (const {url, body} of first.bodies) console.log(`  ${new URL(url).pathname}: ${KiB(body.length)}`);
-const wasm = readFileSync(join(site, "minpath.wasm"));
-console.log(`wasm: ${KiB(wasm.length)}, ${KiB(gzipSync(wasm, {level: 9}).length)} gzipped`);
-console.log(`navigation start to start menu, first load: ${first.menuMs.toFixed(0)} ms`);
+await settle();
+Report("first visit");
+console.log(`navigation start to start menu, first visit: ${first.menuMs.toFixed(0)} ms`);
 await first.page.close();
+const later = await Load("/");
+await settle();
+Report("later visit");
+await later.page.close();
 
 let page;
 for (const path of ["/", "/?renderer=dom"]) {
@@ -53,9 +67,8 @@ for (const path of ["/", "/?renderer=dom"]) {
     menus.push(load.menuMs.toFixed(0));
     page = load.page;
   }
-  console.log(`navigation start to start menu, ${path}: ${menus.join(", ")} ms`);
+  console.log(`navigation start to start menu, later visits, ${path}: ${menus.join(", ")} ms`);
 }
-
 // Echo: each digit typed at the vertex count and taken back with Backspace.
 await page.keyboard.press("Enter");
 await page.waitForFunction(() => window.minpath.rows().join("\n").includes("Введите количество вершин"), {timeout: 10000});
@@ -82,3 +95,4 @@ for (let i = 0; i < 20; ++i) {
 const echoes = (await page.evaluate(() => window.echoes)).sort((a, b) => a - b);
 console.log(`keydown to echo: median ${((echoes[9] + echoes[10]) / 2).toFixed(1)} ms, worst ${echoes[19].toFixed(1)} ms`);
 await browser.close();
+server.kill();

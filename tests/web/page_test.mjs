@@ -8,6 +8,7 @@ import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
+import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
 let browser;
@@ -262,5 +263,101 @@ test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scal
   assert.deepEqual(await measure(), large);
   await page.keyboard.press("Enter");
   await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await page.close();
+});
+
+// ---- Links to a graph ----
+
+// Keeps every screen the terminal shows from now on, as text, in window.screens.
+const KeepScreens = (page) => page.evaluate(() => {
+  window.screens = [];
+  window.minpath.terminal.onWriteParsed(() => window.screens.push(window.minpath.rows().join("\n")));
+});
+
+// Clicks the link button and gives what it put on the clipboard.
+async function CopyLink(page) {
+  await page.click("#link");
+  await page.waitForFunction((copied) => document.getElementById("link").textContent === copied, {timeout: 5000},
+                             LinkTexts.copied);
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+test("the link button copies the graph typed, which a link types back: the lists filled as typed, the student's keys kept out, the path ends after the picture", async () => {
+  const typed = await browser.open("/?renderer=dom");
+  assert.equal(await typed.$eval("#link", (button) => button.disabled), true, "no graph before its arcs");
+  await EnterGraph(typed);
+  const link = `${browser.origin}/?renderer=dom#g=4;2:5,3:7;3:1;1:3;`;
+  assert.equal(await CopyLink(typed), link);
+  await typed.keyboard.press("Escape");
+  await WaitForText(typed, "Введите начальную вершину пути :");
+  await TypeLines(typed, ["1", "3"]);
+  await WaitForText(typed, "Найден путь из вершины 1 в 3 длины 6 :");
+  assert.equal(await CopyLink(typed), link + ";1-3", "the path ends once entered");
+  await typed.close();
+
+  const page = await browser.open((link + ";1-3").slice(browser.origin.length));
+  await KeepScreens(page);
+  // Keys the student presses while the link types, an Esc among them, would change the graph; they
+  // stop with vertex 1's list, a dozen lines before the link's last.
+  const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
+  let pressed = 0;
+  for (; !(await shown("1-ой вершины")); ++pressed) {
+    assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
+    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
+  await WaitForText(page, "ENTER - Изобразить");
+  const screens = await page.evaluate(() => window.screens);
+  // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
+  const rows = {1: ["2", "(1,2) : 5", "3", "(1,3) : 7"], 2: ["3", "(2,3) : 1"], 3: ["1", "(3,1) : 3"], 4: []};
+  for (const [vertex, arcs] of Object.entries(rows)) {
+    const lines = [];
+    for (let i = 0; i < arcs.length; i += 2) lines.push(`│   ${arcs[i]}    │   Введите длину дуги ${arcs[i + 1]}`);
+    lines.push("│        │");  // the row the 0 is typed in
+    assert.equal(screens.some((screen) => screen.includes(`достижимы из   ${vertex}-ой вершины :`) &&
+                                         lines.every((line, row) => screen.split("\n")[3 + row].includes(line))),
+                 true, `vertex ${vertex}'s list never showed as typed`);
+  }
+  await page.keyboard.press("Enter");
+  await PictureShown(page);
+  await page.keyboard.press("x");
+  await page.keyboard.type("99");  // while the link types the path ends
+  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  await page.close();
+});
+
+test("a malformed link is told in one line under the terminal; the program starts as usual", async () => {
+  const page = await browser.open("/?renderer=dom#g=4;2:5;x");
+  assert.match(await page.$eval("#link-note", (note) => note.textContent), new RegExp("^" + LinkTexts.malformed));
+  await WaitForText(page, "ENTER - Вход");
+  await new Promise((done) => setTimeout(done, 300));
+  assert.match(await Screen(page), /ENTER - Вход/, "nothing typed for the student");
+  await ToVertexCount(page);
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await page.close();
+});
+
+// ---- Offline ----
+
+test("after one visit the page opens from what its service worker keeps: nothing from the network, and offline too; it is installable", async () => {
+  const page = await browser.open("/");
+  await WaitForText(page, "ENTER - Вход");
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const session = await page.createCDPSession();
+  assert.deepEqual((await session.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+
+  browser.served.length = 0;
+  await page.reload({waitUntil: "load"});
+  await WaitForText(page, "ENTER - Вход");
+  assert.deepEqual(browser.served.filter((path) => path !== "/sw.js"), [], "a later visit takes the site from the worker");
+
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: "load"});
+  await ToVertexCount(page);
+  assert.equal(await page.evaluate(() => window.minpath.images !== null), true, "the image addon kept too");
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, "заканчивая перечень вводом нуля");
   await page.close();
 });

@@ -1,0 +1,14 @@
+// The graph of the pass on screen, told to the web page: it copies a link that opens the graph,
+// and types a link's path ends when their box asks for them (web/link.js).
+#pragma once
+#include <string_view>
+
+#include "graph/model.h"
+
+namespace web {
+
+// Tells the page that pass `pass` came to `step` (app::TellStep), with the model as it stands:
+// the arc lists, and the path ends once they are entered.
+void TellPage(int pass, std::string_view step, const graph::Model& model);
+
+}  // namespace web
