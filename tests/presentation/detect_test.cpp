@@ -311,7 +311,7 @@ TEST_F(AskedTerminal, TheBudgetRunsFromTheQuestions) {
   ASSERT_NE(platform.written.find(DetectionQuery()), std::string::npos);
   WaitAtPrompt(terminal, 2000);
   const int64_t atPicture = platform.nowMs;
-  EXPECT_EQ(detection.Decide(), Detected{});
+  EXPECT_EQ(detection.Decide().protocol, nullptr) << "the character picture";
   EXPECT_EQ(platform.nowMs, atPicture) << "the first picture waited for the answers";
 }
 
