@@ -8,20 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/box.h"
-
 namespace app {
-namespace {
 
 using console::Black, console::Green, console::White, console::Yellow;
 using console::Console;
 using console::Screen;
-
-// A question: its box, and the column of the box's middle row where the answer is typed.
-struct Question {
-  console::Box box;
-  int answerColumn = 0;
-};
 
 // clang-format off
 const Question VertexCountQuestion{
@@ -40,6 +31,12 @@ const console::Box ArcHelp{
 const console::Box ArcLists{
     .window = {13, 1, 68, 25}, .foreground = Black, .background = White, .lines = {},
     .firstRow = 1};
+const std::string_view ArcListTop = " ┌────────────────────────────────────────────────────┐";
+const std::string_view ArcListRule = " ├────────┬───────────────────────────────────────────┤";
+const std::string_view EmptyRow = " │        │                                           │";
+const std::string_view TableFull = "Не более 90 дуг: дуга не принята";
+
+namespace {
 // The two path ends' questions share their box but for the middle line.
 Question PathEndQuestion(std::string_view middle) {
   return {.box = {.window = {18, 9, 62, 13}, .foreground = Black, .background = White,
@@ -48,9 +45,24 @@ Question PathEndQuestion(std::string_view middle) {
                             " ╚═════════════════════════════════════════╝"}},
           .answerColumn = 38};
 }
+}  // namespace
+
 const Question StartVertexQuestion = PathEndQuestion(" ║ Введите начальную вершину пути :        ║");
 const Question EndVertexQuestion = PathEndQuestion(" ║  Введите конечную вершину пути :        ║");
 // clang-format on
+
+// The vertex's number stands right-aligned in three columns.
+std::string ArcListTitle(uint16_t tail) {
+  std::string number = std::to_string(tail);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
+  return " │Вводите номера которые достижимы из " + number + "-ой вершины :│";
+}
+
+std::string LengthPrompt(uint16_t tail, uint16_t head) {
+  return "Введите длину дуги (" + std::to_string(tail) + "," + std::to_string(head) + ") : ";
+}
+
+namespace {
 
 enum class Rest { Kept, Dropped };  // what happens to the rest of the typed line after a number
 
@@ -72,25 +84,17 @@ uint16_t Ask(Console& console, const Question& question, Rest rest, uint16_t hi)
   }
 }
 
-// The arc lists' window columns: the head is typed from HeadColumn, the length prompt begins at
-// LengthColumn, the length cell ends at LengthCellEnd and the row's right border follows it.
-constexpr int HeadColumn = 6;
-constexpr int LengthColumn = 15;
+// The arc lists' window columns: the length cell ends at LengthCellEnd and the row's right border
+// follows it.
 constexpr int LengthCellEnd = 54;
 // Written for every row, as often as a paste brings rows: converted to screen bytes once.
-const console::ConstantText EmptyRow(" │        │                                           │");
-const console::ConstantText TableFull("Не более 90 дуг: дуга не принята");
+const console::ConstantText EmptyRowText(EmptyRow);
+const console::ConstantText TableFullText(TableFull);
 
 void WriteListHeader(Screen& screen, uint16_t tail) {
-  screen.WriteLn(" ┌────────────────────────────────────────────────────┐");
-  screen.Write(" │Вводите номера которые достижимы из ");
-  screen.Write(tail, 3);
-  screen.WriteLn("-ой вершины :│");
-  screen.WriteLn(" ├────────┬───────────────────────────────────────────┤");
-}
-
-std::string LengthPrompt(uint16_t tail, uint16_t head) {
-  return "Введите длину дуги (" + std::to_string(tail) + "," + std::to_string(head) + ") : ";
+  screen.WriteLn(ArcListTop);
+  screen.WriteLn(ArcListTitle(tail));
+  screen.WriteLn(ArcListRule);
 }
 
 // Writes the prompt again on its row and erases what was typed behind it: the rest of the
@@ -137,7 +141,7 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
   WriteListHeader(screen, tail);
   model.FirstArc[tail] = model.NextArc;
   for (;;) {
-    screen.WriteLn(EmptyRow);
+    screen.WriteLn(EmptyRowText);
     screen.GotoXY(HeadColumn, screen.WhereY() - 1);
     const std::optional<uint16_t> head = ReadInRange(console, Rest::Kept, 0, model.VertexCount);
     if (!head || *head == 0 || *head == tail) {
@@ -147,7 +151,7 @@ void EnterArcList(Console& console, graph::Model& model, uint16_t tail) {
     }
     if (model.NextArc > graph::MaxArcs) {  // the table is full: the row keeps the head and says so
       screen.GotoXY(LengthColumn, screen.WhereY() - 1);
-      screen.WriteLn(TableFull);
+      screen.WriteLn(TableFullText);
       continue;
     }
     model.Adjacency[tail].Include(*head);

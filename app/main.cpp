@@ -89,9 +89,10 @@ Options ReadOptions(int argc, char** argv) {
 // download; the native program writes them into the save folder when one is named. Nothing,
 // after a line on standard error, when the folder cannot be written into: the program then ends
 // with exit code 2 before the terminal is touched.
-std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder) {
+std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder,
+                                              [[maybe_unused]] const graph::Model& model) {
 #ifdef __EMSCRIPTEN__
-  return web::OfferToPage;
+  return web::KeepOnPage(model);
 #else
   if (folder == nullptr || *folder == '\0') return app::KeepPicture();
   if (const int error = presentation::FolderError(folder)) {
@@ -103,9 +104,8 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
+int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model& model) {
   console::Screen screen;
-  graph::Model model;
   terminal::Terminal terminal(platform);
   terminal::TerminalKeyboard keyboard(terminal, screen);
   console::Console console{screen, keyboard};
@@ -117,7 +117,9 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep) {
     app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
       if (step == "graph" || step == "path") saved.Name(pass, step);
 #ifdef __EMSCRIPTEN__
-      web::TellPage(pass, step, model);  // the page's link to the graph follows the pass
+      // The page's link to the graph follows the pass, and it asks before a pass in progress is
+      // left.
+      web::TellPage(pass, step, model);
 #endif
     });
     terminal.Leave(screen, false);
@@ -159,10 +161,11 @@ bool CanRunHere(terminal::Platform& platform) {
 int main(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (options.exitCode) return *options.exitCode;
-  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder);
+  graph::Model model;
+  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder, model);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   terminal::Platform& platform = terminal::SystemPlatform();
   if (!CanRunHere(platform)) return 1;
-  return Run(platform, *keep);
+  return Run(platform, *keep, model);
 }

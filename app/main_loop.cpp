@@ -7,7 +7,6 @@
 #include "graph/report.h"
 
 namespace app {
-namespace {
 
 using console::Black, console::LightGray, console::White, console::Yellow;
 
@@ -29,6 +28,8 @@ const console::Box ContinueMenu{
               " │ESC - Выход│    │ENTER - Продолжить│",
               " └───────────┘    └──────────────────┘"}};
 // clang-format on
+
+namespace {
 
 void EmptyAdjacency(graph::Model& model) {
   for (int i = 1; i <= model.VertexCount; ++i) model.Adjacency[i].Clear();
@@ -53,6 +54,7 @@ void RunPass(console::Console& console, picture::Presenter& pictures, graph::Mod
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
+  if (tell) tell(pass, "menu");
 }
 
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,

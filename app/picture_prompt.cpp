@@ -11,24 +11,16 @@
 namespace app {
 
 // clang-format off
-const console::Box PictureRefused{
-    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
-    .lines = {" Изображение не может быть показано",
-              " Нажмите любую клавишу"}};
-// clang-format on
-
-namespace {
-
-// The prompt box before the picture.
-// clang-format off
 const console::Box DrawPrompt{
     .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
     .lines = {" ┌───────────┐    ┌──────────────────┐",
               " │ESC - Выход│    │ENTER - Изобразить│",
               " └───────────┘    └──────────────────┘"}};
+const console::Box PictureRefused{
+    .window = {21, 19, 59, 23}, .foreground = console::Black, .background = console::Yellow,
+    .lines = {" Изображение не может быть показано",
+              " Нажмите любую клавишу"}};
 // clang-format on
-
-}  // namespace
 
 void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n,
                graph::Adjacencies sets) {

@@ -16,6 +16,9 @@ namespace app {
 void DrawGraph(console::Console& console, picture::Presenter& pictures, uint8_t n,
                graph::Adjacencies sets);
 
+// The prompt box before the picture.
+extern const console::Box DrawPrompt;
+
 // The box that takes the prompt box's place when the picture cannot be shown: what failed, then
 // "press any key".
 extern const console::Box PictureRefused;

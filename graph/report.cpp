@@ -3,9 +3,9 @@
 // that the picture after the report shows the path alone. A box spans screen columns 16 to 65.
 #include "graph/report.h"
 
+#include <string>
 #include <string_view>
 
-#include "console/box.h"
 #include "graph/search.h"
 
 namespace graph {
@@ -18,8 +18,11 @@ constexpr std::string_view MiddleLine =
     "               │                                                │";
 constexpr std::string_view BottomLine =
     "               └────────────────────────────────────────────────┘";
+
+}  // namespace
+
 // A blank, a black square, a right-pointing pointer and a blank, as screen bytes.
-constexpr std::string_view Separator = "\x20\xfe\x10\x20";
+const std::string_view Separator = "\x20\xfe\x10\x20";
 
 // The boxes are written on the whole screen, cleared in the colour the text had before.
 const console::Box PathBox{.window = console::WholeScreen,
@@ -33,13 +36,20 @@ const console::Box NoPathBox{.window = console::WholeScreen,
                              .lines = {TopLine, MiddleLine, BottomLine},
                              .firstRow = 10};
 
+std::string PathHeadline(uint16_t start, uint16_t end, uint32_t length) {
+  return "Найден путь из вершины " + std::to_string(start) + " в " + std::to_string(end) +
+         " длины " + std::to_string(length) + " :";
+}
+
+std::string NoPathLine(uint16_t start, uint16_t end) {
+  return "Вершина " + std::to_string(end) + " недостижима из вершины " + std::to_string(start);
+}
+
+namespace {
+
 void ReportNoPath(console::Screen& screen, const Model& model) {
   screen.GotoXY(22, 11);
-  screen.Write("Вершина ");
-  screen.Write(model.EndVertex);
-  screen.Write(" недостижима из вершины ");
-  screen.Write(model.StartVertex);
-  screen.WriteLn();
+  screen.WriteLn(NoPathLine(model.StartVertex, model.EndVertex));
 }
 
 // Writes the path row and returns the number of vertices on the path.
@@ -55,13 +65,7 @@ unsigned WritePath(console::Screen& screen, const Model& model) {
 
 void ReportPath(console::Screen& screen, Model& model) {
   screen.GotoXY(19, 4);
-  screen.Write("Найден путь из вершины ");
-  screen.Write(model.StartVertex);
-  screen.Write(" в ");
-  screen.Write(model.EndVertex);
-  screen.Write(" длины ");
-  screen.Write(model.MinLength);
-  screen.WriteLn(" :");
+  screen.WriteLn(PathHeadline(model.StartVertex, model.EndVertex, model.MinLength));
   const unsigned m = WritePath(screen, model);
   for (unsigned k = 1; k < m; ++k) {
     model.Adjacency[model.BestPath[k]].Include(model.BestPath[k + 1]);

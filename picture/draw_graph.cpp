@@ -5,17 +5,12 @@
 #include <numbers>
 #include <string>
 
-#include "console/colours.h"
 #include "picture/arrow.h"
 #include "picture/round.h"
 
 namespace picture {
 
 namespace {
-
-using console::Cyan;
-using console::Red;
-using console::White;
 
 constexpr int Margin = 20;       // above and below the ellipse
 constexpr double Stretch = 1.4;  // the horizontal semi-axis over the vertical one
@@ -52,8 +47,8 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   InitGraph(graphics, driver, mode, DriverPath);
   const auto VertexPoints = Layout(graphics, n);
 
-  SetBkColor(graphics, Cyan);
-  SetColor(graphics, Red);
+  SetBkColor(graphics, BackgroundColour);
+  SetColor(graphics, ArcColour);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       if (!sets[i].Has(static_cast<unsigned>(j))) continue;
@@ -68,10 +63,10 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   SetTextJustify(graphics, 1, 1);
   for (int i = 1; i <= n; ++i) {
     const Point p = VertexPoints[i];
-    SetColor(graphics, White);
-    SetFillStyle(graphics, Solid, White);
+    SetColor(graphics, DiscColour);
+    SetFillStyle(graphics, Solid, DiscColour);
     PieSlice(graphics, p.x, p.y, 0, 360, DiscRadius);
-    SetColor(graphics, Red);
+    SetColor(graphics, LabelColour);
     OutTextXY(graphics, p.x, p.y, std::to_string(i));
   }
 }

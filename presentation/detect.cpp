@@ -106,7 +106,7 @@ int DetectionBudget(const Surroundings& surroundings) {
 std::string DetectionQuery() {
   std::string query;
   for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query;
-  return query + "\x1b[16t\x1b[14t\x1b[c";
+  return query + std::string(CellSizeQuery) + "\x1b[c";
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
@@ -132,6 +132,14 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
 std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
   if (size.pixelWidth <= 0 || size.pixelHeight <= 0) return std::nullopt;
   const std::optional<Pixels> cell = CellOf({size.pixelWidth, size.pixelHeight}, size);
+  if (!cell) return std::nullopt;
+  return PixelBox{cell->width, cell->height};
+}
+
+std::optional<PixelBox> ReportedCellSize(std::string_view reply,
+                                         const terminal::TerminalSize& size) {
+  const std::optional<Pixels> cell =
+      CellSize({std::string(reply)}, {size.columns, size.rows, 0, 0});
   if (!cell) return std::nullopt;
   return PixelBox{cell->width, cell->height};
 }

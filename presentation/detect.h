@@ -30,6 +30,8 @@ struct Surroundings {
 
 Surroundings SurroundingsOf(const terminal::TerminalSize& size);  // reads the environment
 
+// The questions for the cell's size in pixels and the window's (its text area's).
+inline constexpr std::string_view CellSizeQuery = "\x1b[16t\x1b[14t";
 // All questions in one write: each protocol's own, then the cell and window sizes in pixels and
 // the device attributes.
 std::string DetectionQuery();
@@ -55,6 +57,10 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
 // The cell size that the tty's window in pixels gives over its cells; none when it tells no
 // pixel size or the cell is not plausible.
 std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
+// The cell size a reply to CellSizeQuery tells, in a window of `size` cells: the cell report, or
+// the window report over the cells; none from another reply or where it is not plausible.
+std::optional<PixelBox> ReportedCellSize(std::string_view reply,
+                                         const terminal::TerminalSize& size);
 
 struct Answers {
   std::vector<std::string> replies;

@@ -12,6 +12,11 @@ std::string ClearBlack() {
   return std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
 }
 
+// The detected cell side grown or shrunk as much as the told one has since.
+int Followed(int detected, int toldThen, int toldNow) {
+  return static_cast<int>(static_cast<long long>(detected) * toldNow / toldThen);
+}
+
 }  // namespace
 
 DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& protocol,
@@ -45,13 +50,12 @@ std::string PixelFrame(const picture::Graphics& graphics, const terminal::Termin
 
 Detected CellsNow(const Detected& detected, const terminal::TerminalSize& atDetection,
                   const terminal::TerminalSize& now) {
-  if (now.pixelWidth == atDetection.pixelWidth && now.pixelHeight == atDetection.pixelHeight)
-    return detected;
-  const std::optional<PixelBox> cell = TtyCellSize(now);
-  if (!cell) return detected;
+  const std::optional<PixelBox> then = TtyCellSize(atDetection);
+  const std::optional<PixelBox> told = TtyCellSize(now);
+  if (!then || !told) return detected;
   Detected resized = detected;
-  resized.cellWidth = cell->width;
-  resized.cellHeight = cell->height;
+  resized.cellWidth = Followed(detected.cellWidth, then->width, told->width);
+  resized.cellHeight = Followed(detected.cellHeight, then->height, told->height);
   return resized;
 }
 
@@ -61,7 +65,8 @@ PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detect
       detected_(detected),
       detectedWindow_(terminal.Size()),
       cells_(std::move(cells)) {
-  if (detected_.protocol->refused != nullptr)
+  // Replies tell of a refused picture, and of the cell's size where the tty does not.
+  if (detected_.protocol->refused != nullptr || !TtyCellSize(detectedWindow_))
     terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
 }
 
@@ -75,6 +80,7 @@ PicturePlace PixelPresenter::Place() const {
 // Drawn anew only where the size or the margin changed; a picture of the same size is sent again as
 // it was encoded, or shown from what the terminal holds of it.
 bool PixelPresenter::Draw() {
+  AskCellSize();
   return picture::UnlessOutOfMemory([this] {
     const PicturePlace place = Place();
     const bool same = !drawn_.image.empty() && drawn_.DrawnFor(place);
@@ -114,11 +120,45 @@ void PixelPresenter::Close() {
   terminal_.HideOverlay();
 }
 
-// A refusal of our image: the character picture takes its place now and for the rest of the run.
-// A picture shown again from what the terminal held, which it no longer holds (something cleared
-// it while the program was stopped), is sent again instead.
+// Where the tty tells no pixels, a window of other cells (after a resize or a zoom) has the
+// terminal asked for the cell's size again; meanwhile the picture is drawn with the last size
+// known, and a terminal that never answers keeps it.
+void PixelPresenter::AskCellSize() {
+  const terminal::TerminalSize window = terminal_.Size();
+  if (TtyCellSize(window) ||
+      (window.columns == detectedWindow_.columns && window.rows == detectedWindow_.rows) ||
+      !terminal_.Write(CellSizeQuery))
+    return;
+  askingCell_ = true;
+  terminal_.ExpectAnswers(DetectionBudgetMs);
+}
+
+// The cell's size as the terminal answered: pictures are drawn with it from now on, and the one
+// shown is drawn again at once where its size changes.
+void PixelPresenter::TakeCellSize(PixelBox cell) {
+  askingCell_ = false;
+  const PicturePlace before = Place();
+  detected_.cellWidth = cell.width;
+  detected_.cellHeight = cell.height;
+  detectedWindow_ = terminal_.Size();
+  if (onCells_ || shown_ == nullptr || Place() == before) return;
+  const picture::Graphics& shown = *shown_;
+  Close();
+  Show(shown);
+}
+
+// The cell's size asked for; else a refusal of our image: the character picture takes its place
+// now and for the rest of the run. A picture shown again from what the terminal held, which it
+// no longer holds (something cleared it while the program was stopped), is sent again instead.
 void PixelPresenter::OnReply(std::string_view reply) {
-  if (refused_ || !detected_.protocol->refused(reply)) return;
+  if (askingCell_) {
+    if (const std::optional<PixelBox> cell = ReportedCellSize(reply, terminal_.Size())) {
+      TakeCellSize(*cell);
+      return;
+    }
+  }
+  if (refused_ || detected_.protocol->refused == nullptr || !detected_.protocol->refused(reply))
+    return;
   if (shownAgain_ && shown_ != nullptr) {
     shownAgain_ = false;
     terminal_.Write(PixelFrame(drawn_, *detected_.protocol, Place(), false));

@@ -46,8 +46,10 @@ std::string PixelFrame(const DrawnPicture& drawn, const PixelProtocol& protocol,
 std::string PixelFrame(const picture::Graphics& graphics, const terminal::TerminalSize& window,
                        const Detected& terminal);
 
-// After a resize, the cell size that the tty's window in pixels now gives, where it tells one and
-// it changed since detection (a zoom changes the cells); else the detected one.
+// After a resize, the detected cell grown or shrunk as much as the cell the tty's window tells
+// (its pixels over its cells) has since detection (a zoom changes the cells); the detected one
+// where the window tells no plausible cell, then or now. A resize that keeps the told cell keeps
+// the detected one, and the picture's size with it.
 Detected CellsNow(const Detected& detected, const terminal::TerminalSize& atDetection,
                   const terminal::TerminalSize& now);
 
@@ -66,13 +68,15 @@ class PixelPresenter : public picture::Presenter {
  private:
   // The picture in pixels at the window's size now; false when it cannot be shown.
   bool Draw();
+  void AskCellSize();
+  void TakeCellSize(PixelBox cell);
   void OnReply(std::string_view reply);
   bool TooSmall() const;
   PicturePlace Place() const;
 
   terminal::PictureTerminal& terminal_;
-  Detected detected_;
-  terminal::TerminalSize detectedWindow_;  // the window when the terminal was asked
+  Detected detected_;                      // its cell size the last one known
+  terminal::TerminalSize detectedWindow_;  // the window when that cell size was learned
   std::unique_ptr<picture::Presenter> cells_;
   const picture::Graphics* shown_ = nullptr;  // the picture on the screen in pixels now
   // The picture as last drawn: a redraw at the same size sends it again, or shows what the
@@ -82,6 +86,7 @@ class PixelPresenter : public picture::Presenter {
   bool refused_ = false;     // the terminal refused a picture: characters from now on
   bool onCells_ = false;     // the picture now shown is the character one
   bool unencoded_ = false;   // the last draw could not encode the picture
+  bool askingCell_ = false;  // the cell's size is asked, its answer not taken yet
 };
 
 }  // namespace presentation

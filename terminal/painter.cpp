@@ -1,6 +1,7 @@
 #include "terminal/painter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "console/colours.h"
@@ -63,6 +64,7 @@ void Painter::Invalidate() {
   column_ = row_ = 0;
   cursorShown_ = false;
   foreground_ = background_ = -1;
+  cursorColour_ = -1;
 }
 
 std::string Painter::Cells(const Screen& screen) {
@@ -97,7 +99,8 @@ std::string Painter::Paint(Screen& screen) {
   for (int bells = screen.TakeBells(); bells > 0; --bells) body += '\a';
   const size_t drawn = body.size();
   MoveTo(body, screen.CursorColumn(), screen.CursorRow());
-  if (body.empty() && cursorShown_) return body;
+  const std::string colour = CursorColourChange(screen);
+  if (body.empty() && colour.empty() && cursorShown_) return body;
   // Drawing much and then jumping away: the cursor is hidden meanwhile, not seen running about.
   // A short frame (a Backspace's) and one that ends where the cursor belongs (an echo) need
   // neither.
@@ -106,6 +109,7 @@ std::string Painter::Paint(Screen& screen) {
   if (drawn > 0) SetColours(body, screen.Foreground(), screen.Background());
   std::string frame(hide ? seq::HideCursor : std::string_view());
   frame += body;
+  frame += colour;
   if (hide || !cursorShown_) frame += seq::ShowCursor;
   cursorShown_ = true;
   return frame;
@@ -213,6 +217,19 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
   out += 'm';
   foreground_ = foreground;
   background_ = background;
+}
+
+// OSC 12 with the text colour of the cell under the cursor, when the cursor has another colour.
+std::string Painter::CursorColourChange(const Screen& screen) {
+  const int column = screen.CursorColumn(), row = screen.CursorRow();
+  if (!colourCursor_ || column < 1 || column > Columns || row < 1 || row > Rows) return {};
+  const int colour = screen.At(column, row).foreground & 15;
+  if (colour == cursorColour_) return {};
+  cursorColour_ = colour;
+  const Rgb& rgb = PcPalette[colour];
+  char spec[16];
+  std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
+  return std::string(seq::CursorColour) + spec + std::string(seq::St);
 }
 
 // A glyph at the cursor, which moves on (past the last column it waits to wrap).

@@ -1,7 +1,8 @@
 // Turns the screen model into terminal bytes, as few as it can: it keeps what it knows of the
 // terminal between frames (the cells shown, the cursor's place and visibility, the colours) and
 // sends only what changes. Runs of blanks are erased rather than written, short gaps of unchanged
-// cells are written over rather than jumped, colours are set only where they change.
+// cells are written over rather than jumped, colours are set only where they change. Where the
+// terminal takes a cursor colour, the cursor is drawn in the text colour of the cell it is on.
 #pragma once
 #include <array>
 #include <string>
@@ -14,10 +15,12 @@ namespace terminal {
 
 class Painter {
  public:
-  // `charset` (the terminal's, for the glyphs) outlives the painter.
+  // `charset` (the terminal's, for the glyphs) outlives the painter; `colourCursor`: the
+  // terminal takes the cursor's colour (OSC 12).
   explicit Painter(const Charset& charset = Utf8Charset(),
-                   console::ColourMode colours = console::ColourMode::Indexed)
-      : charset_(&charset), colours_(colours) {}
+                   console::ColourMode colours = console::ColourMode::Indexed,
+                   bool colourCursor = false)
+      : charset_(&charset), colours_(colours), colourCursor_(colourCursor) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
   // visible, bells rung; empty when nothing changed. Takes the screen's pending bells.
@@ -35,6 +38,7 @@ class Painter {
   void MoveTo(std::string& out, int column, int row);
   void SetColours(std::string& out, int foreground, int background);
   void Put(std::string& out, const console::Cell& cell);
+  std::string CursorColourChange(const console::Screen& screen);
   bool WritesOver(const console::Screen& screen, int row, int upTo) const;
   console::Cell& Shown(int column, int row) {
     return shown_[(row - 1) * console::Columns + column - 1];
@@ -45,6 +49,7 @@ class Painter {
 
   const Charset* charset_;
   console::ColourMode colours_;
+  bool colourCursor_;
   std::array<console::Cell, console::Columns * console::Rows> shown_{};
   bool valid_ = false;
   // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the
@@ -52,6 +57,7 @@ class Painter {
   int column_ = 0, row_ = 0;
   bool cursorShown_ = false;               // known to be visible
   int foreground_ = -1, background_ = -1;  // -1: unknown
+  int cursorColour_ = -1;                  // the PC colour the cursor was given, -1: unknown
 };
 
 // The SGR sequence that sets a PC colour pair from any state: indexed, colours 8..15 as the

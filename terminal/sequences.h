@@ -12,6 +12,9 @@ inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 // The cursor's shape: a blinking underline, as on the PC's text screen; the one the user set.
 inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";
 inline constexpr std::string_view TerminalCursor = "\x1b[0 q";
+// The cursor's colour: set by OSC 12 (the colour and ST follow), the terminal's own given back.
+inline constexpr std::string_view CursorColour = "\x1b]12;";
+inline constexpr std::string_view TerminalCursorColour = "\x1b]112\x1b\\";
 inline constexpr std::string_view OnBlack = "\x1b[0;40m";         // attributes reset, black paper
 inline constexpr std::string_view GreyOnBlack = "\x1b[0;37;40m";  // the terminal's usual colours
 // The whole screen erased in the current background, the cursor left at the top left. Not

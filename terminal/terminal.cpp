@@ -48,9 +48,9 @@ void WriteBefore(Platform& platform, std::string_view bytes, int64_t deadlineMs)
   }
 }
 
-// The Linux console knows no cursor shapes (it would show part of the sequence) and has an
-// underline already.
-bool ShapesCursor() {
+// The Linux console knows no cursor shapes nor colours (it would show part of the sequences) and
+// has an underline already.
+bool StylesCursor() {
   const char* term = std::getenv("TERM");
   return term == nullptr || !std::string_view(term).starts_with("linux");
 }
@@ -69,11 +69,13 @@ Terminal::Terminal(Platform& platform)
       decoder_(LocaleCharset(), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
-      painter_(LocaleCharset(), colours_) {
-  // The text screen's cursor is an underline while the program runs, the user's own shape after.
-  if (ShapesCursor()) {
+      painter_(LocaleCharset(), colours_, StylesCursor()) {
+  // The text screen's cursor is an underline in its cell's text colour while the program runs,
+  // the user's own shape and colour after.
+  if (StylesCursor()) {
     cursorShape_ = seq::UnderlineCursor;
-    pictureWayOut_ = pictureStopWayOut_ = seq::TerminalCursor;
+    pictureWayOut_ = std::string(seq::TerminalCursor) + std::string(seq::TerminalCursorColour);
+    pictureStopWayOut_ = pictureWayOut_;
   }
   platform_.InstallSignalHandlers();
   platform_.SetEmergencyBytes(ResetBytes());
@@ -242,9 +244,9 @@ void Terminal::Leave(Screen& screen, bool cut) {
     out += seq::St;
     painter_.Invalidate();
   }
-  out += pictureWayOut_;
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
   if (!TooSmall()) out += painter_.Paint(screen);
+  out += pictureWayOut_;  // after the last frame, which may set the cursor's colour
   out += seq::ResetColours;
   out += BelowTheScreen(screen);
   out += seq::ShowCursor;

@@ -1,6 +1,8 @@
 // The platform half in a web page: the terminal is xterm.js in the page, reached through the
-// page's `programTerminal` (web/page.js). There are no modes to set and no signals; the wait for
-// input is a promise the program awaits (Asyncify), so the page runs on while the program waits.
+// page's `programTerminal` (web/page.js). There are no modes to set; the one signal is the page's
+// news that its cells changed size (as SIGWINCH tells in a terminal). The wait for input is a
+// promise the program awaits (Asyncify), so the page runs on while the program waits; a size
+// change ends it too.
 #include <emscripten.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ EM_JS(int, minpath_take_input, (char* buffer, int size), {
 EM_JS(void, minpath_write_output, (const char* bytes, int size), {
   Module.programTerminal.write(HEAPU8.slice(bytes, bytes + size));
 });
+EM_JS(int, minpath_resize_pending, (), { return Module.programTerminal.resizePending() ? 1 : 0; });
+EM_JS(int, minpath_take_resize, (), { return Module.programTerminal.takeResize() ? 1 : 0; });
 EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().width; });
 EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
 // clang-format on
@@ -41,14 +45,14 @@ class WebPlatform final : public Platform {
   void InstallSignalHandlers() override {}
   // A fault ends the run; the page keeps the screen.
   void SetEmergencyBytes(std::string_view) override {}
-  Signals TakeSignals() override { return {}; }
+  Signals TakeSignals() override { return {.resized = minpath_take_resize() != 0}; }
   void Suspend() override {}
   [[noreturn]] void EndBySignal(int signal) override { std::_Exit(128 + signal); }
 
   Readiness Wait(bool wantOutput, int timeoutMs) override {
     if (!wantOutput && timeoutMs != 0 && minpath_pending_input() == 0)
       minpath_wait_for_input(timeoutMs);
-    return {minpath_pending_input() > 0, wantOutput, false};
+    return {minpath_pending_input() > 0, wantOutput, minpath_resize_pending() != 0};
   }
 
   long Read(char* buffer, size_t size) override {
@@ -60,7 +64,8 @@ class WebPlatform final : public Platform {
     return static_cast<long>(bytes.size());
   }
 
-  // Always the whole screen: the page scales the font to the window, never the cell count.
+  // Always the whole screen: the page scales the font to the window, never the cell count. The
+  // pixels are the device's, so that a picture is drawn as sharp as the text.
   WindowSize QueryWindowSize() override {
     using console::Columns, console::Rows;
     return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};

@@ -132,6 +132,8 @@ export function StartLinks(page) {
       if (step === "graph" || step === "path") holding = false;
       if (step === "ends" && keys.ends.length > 0) [lines, holding] = [keys.ends, true];
     },
+    // While typing for the student: keys the page gives itself (its key row) are held back too.
+    holdsKeys() { return holding; },
     // A run ended: later runs start as usual; the button keeps the last graph until a new pass.
     runEnded() {
       clearTimeout(timer);

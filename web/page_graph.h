@@ -1,5 +1,6 @@
-// The graph of the pass on screen, told to the web page: it copies a link that opens the graph,
-// and types a link's path ends when their box asks for them (web/link.js).
+// The pass on screen and its graph, told to the web page: it copies a link that opens the graph,
+// types a link's path ends when their box asks for them (web/link.js), and asks before a pass in
+// progress (from its "count" step until its "menu") is left.
 #pragma once
 #include <string_view>
 

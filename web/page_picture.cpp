@@ -9,17 +9,60 @@
 #include "presentation/save.h"
 
 // clang-format off
-EM_JS(void, minpath_offer_picture, (const char* name, const uint8_t* png, size_t size), {
-  Module.programTerminal.offerPicture(UTF8ToString(name), HEAPU8.slice(png, png + size));
+EM_JS(void, minpath_offer_picture, (const char* name, const uint8_t* png, size_t size,
+                                    const char* words), {
+  Module.programTerminal.offerPicture(UTF8ToString(name), HEAPU8.slice(png, png + size),
+                                      UTF8ToString(words));
 });
+EM_JS(int, minpath_passes_before, (), { return Module.programTerminal.passesBefore(); });
 // clang-format on
 
 namespace web {
+namespace {
 
-int OfferToPage(int pass, std::string_view name, const picture::Graphics& graphics) {
-  const std::vector<uint8_t> png = presentation::PicturePng(graphics);
-  minpath_offer_picture(presentation::PictureFileName(pass, name).c_str(), png.data(), png.size());
-  return 0;
+constexpr std::string_view Arrow = "→";
+
+// 1 вершина, 2 вершины, 5 вершин.
+std::string Vertices(int count) {
+  const int last = count % 10, lastTwo = count % 100;
+  const bool one = last == 1 && lastTwo != 11;
+  const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+  return std::to_string(count) + (one ? " вершина" : few ? " вершины" : " вершин");
+}
+
+std::string GraphWords(const graph::Model& model) {
+  std::string arcs;
+  for (int tail = 1; tail <= model.VertexCount; ++tail)
+    for (int head = 1; head <= model.VertexCount; ++head)
+      if (model.Adjacency[tail].Has(static_cast<unsigned>(head)))
+        arcs += (arcs.empty() ? "" : ", ") + std::to_string(tail) + std::string(Arrow) +
+                std::to_string(head);
+  return "Граф: " + Vertices(model.VertexCount) + (arcs.empty() ? "; дуг нет" : "; дуги " + arcs);
+}
+
+std::string PathWords(const graph::Model& model) {
+  if (model.BestPath[1] == 0)
+    return "Пути нет: вершина " + std::to_string(model.EndVertex) + " недостижима из вершины " +
+           std::to_string(model.StartVertex);
+  std::string path = "Путь: " + std::to_string(model.BestPath[1]);
+  for (size_t k = 2; k < model.BestPath.size() && model.BestPath[k - 1] != model.EndVertex; ++k)
+    path += std::string(Arrow) + std::to_string(model.BestPath[k]);
+  return path + ", длина " + std::to_string(model.MinLength);
+}
+
+}  // namespace
+
+std::string PictureWords(std::string_view name, const graph::Model& model) {
+  return name == "path" ? PathWords(model) : GraphWords(model);
+}
+
+app::KeepPicture KeepOnPage(const graph::Model& model) {
+  return [&model](int pass, std::string_view name, const picture::Graphics& graphics) {
+    const std::vector<uint8_t> png = presentation::PicturePng(graphics);
+    const std::string file = presentation::PictureFileName(minpath_passes_before() + pass, name);
+    minpath_offer_picture(file.c_str(), png.data(), png.size(), PictureWords(name, model).c_str());
+    return 0;
+  };
 }
 
 }  // namespace web

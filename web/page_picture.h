@@ -1,14 +1,22 @@
-// The pictures kept in the web page: each shown picture's PNG, the same file the program writes
-// into a folder, goes to the page, which offers the last one for download.
+// What the program tells the web page around it: each shown picture's PNG (the same file the
+// program writes into a folder) with its name and its content in words, which the page offers for
+// download and reads out to screen readers.
 #pragma once
+#include <string>
 #include <string_view>
 
-#include "picture/graphics.h"
+#include "app/saved_pictures.h"
+#include "graph/model.h"
 
 namespace web {
 
-// Hands the picture's PNG and its file name (minpath-NN-<name>.png, NN the pass) to the page;
-// 0, as nothing is written here that could fail.
-int OfferToPage(int pass, std::string_view name, const picture::Graphics& graphics);
+// Hands each picture to the page: its PNG, its file name (minpath-NN-<name>.png, NN the pass
+// counted on from the passes of the page's earlier runs) and its words (PictureWords). Keeps 0,
+// as nothing is written here that could fail. `model` outlives the keeper.
+app::KeepPicture KeepOnPage(const graph::Model& model);
+
+// What picture `name` ("graph" or "path") shows of `model`, in words: "Граф: 4 вершины; дуги 1→2,
+// 1→3", "Путь: 1→3→2→4, длина 6".
+std::string PictureWords(std::string_view name, const graph::Model& model);
 
 }  // namespace web

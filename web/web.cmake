@@ -65,13 +65,16 @@ if(EMSCRIPTEN)
   endfunction()
   cmake_language(DEFER CALL minpath_web_site)
 else()
-  # The page's tests need a site built by emcmake (scripts/test builds one) and node with the
-  # packages of web/package.json (npm ci in web/).
+  # The page's tests need a site built by emcmake (scripts/test builds one), node with the
+  # packages of web/package.json (npm ci in web/) and the screens' texts from tests/web/texts.cpp.
   set(MINPATH_WEB_SITE "" CACHE PATH "A built site (build-web/site) to test in a headless browser")
   if(MINPATH_WEB_SITE)
     function(minpath_web_tests)
+      if(NOT TARGET web_texts)  # built with the tests
+        return()
+      endif()
       set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/web)
-      add_test(NAME web_page COMMAND node ${tests}/page_test.mjs ${MINPATH_WEB_SITE})
+      add_test(NAME web_page COMMAND node ${tests}/page_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>)
       set_tests_properties(web_page PROPERTIES TIMEOUT 120)
       add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
       add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)

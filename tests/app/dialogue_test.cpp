@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/colours.h"
-#include "console/cp866.h"
 #include "support/box_matcher.h"
+#include "support/dialogue_text.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
 
@@ -20,7 +20,9 @@ namespace {
 using console::Console;
 using console::Screen;
 using graph::Model;
+using support::ArcRow;
 using support::Colours;
+using support::LengthAnswered;
 using support::RowTexts;
 using support::ScriptEnded;
 
@@ -53,35 +55,9 @@ testing::AssertionResult BlackOutside(const Screen& screen, int x1, int y1, int 
   return support::BlankOutside(screen, {support::Box{x1, y1, x2, y2, console::Black, {}}});
 }
 
-// Black text on one background throughout the rectangle (blanks show no text colour).
-testing::AssertionResult BlackOn(const Screen& screen, int background, int x1, int y1, int x2,
-                                 int y2) {
-  for (int row = y1; row <= y2; ++row) {
-    for (int column = x1; column <= x2; ++column) {
-      const console::Cell& cell = screen.At(column, row);
-      if (cell.background == background && (cell.glyph == ' ' || cell.foreground == console::Black))
-        continue;
-      return testing::AssertionFailure() << "cell " << column << "," << row << " is "
-                                         << Colours{cell.foreground, cell.background};
-    }
-  }
-  return testing::AssertionSuccess();
-}
-
-// An arc-list row as shown: the head typed from column 6, the length cell's text from column 15.
-std::string ListRow(std::string_view head, std::string_view lengthText = {}) {
-  auto padded = [](std::string_view text, size_t width) {
-    return std::string(text) + std::string(width - console::ToCp866(text).size(), ' ');
-  };
-  return " │   " + padded(head, 5) + "│   " + padded(lengthText, 40) + "│";
-}
-
-// The arc lists' window shows black text on light grey throughout.
-const std::set<Colours> ListColours{{console::Black, console::LightGray}};
-const std::string ListTop = " ┌────────────────────────────────────────────────────┐";
-const std::string ListRule = " ├────────┬───────────────────────────────────────────┤";
-std::string ListTitle(std::string_view number) {
-  return " │Вводите номера которые достижимы из " + std::string(number) + "-ой вершины :│";
+// The arc lists' window shows its text colour on its background throughout.
+std::set<Colours> ListColours() {
+  return {{app::ArcLists.foreground, app::ArcLists.background % 8}};
 }
 
 // A keyboard playing `typed`, and the screen as it stood at each wait for a key: atKey[k] is
@@ -113,84 +89,6 @@ class Dialogue : public testing::Test {
 };
 
 void Help(Console& console, Model&) { ShowArcHelp(console); }
-
-// ---- The boxes as they wait for their answer ----
-
-struct BoxCase {
-  const char* name;
-  uint16_t vertexCount;  // set before the stage runs
-  std::string typed;     // answers before the wait that is looked at
-  void (*stage)(Console&, Model&);
-  int x1, y1, x2, y2;
-  int background;  // as shown
-  std::vector<std::string> rows;
-  int cursorColumn, cursorRow;  // screen coordinates
-};
-
-void PrintTo(const BoxCase& box, std::ostream* out) { *out << box.name; }
-
-class Box : public Dialogue, public testing::WithParamInterface<BoxCase> {};
-
-TEST_P(Box, ShowsItsTextInItsWindowAndWaitsAtTheAnswer) {
-  const BoxCase& c = GetParam();
-  model.VertexCount = c.vertexCount;
-  Type(c.typed);
-  EXPECT_FALSE(Run({c.stage}));
-  EXPECT_EQ(RowTexts(screen, c.y1, c.y2, c.x1, c.x2), c.rows);
-  EXPECT_TRUE(BlackOn(screen, c.background, c.x1, c.y1, c.x2, c.y2));
-  EXPECT_TRUE(BlackOutside(screen, c.x1, c.y1, c.x2, c.y2));
-  EXPECT_EQ(screen.CursorColumn(), c.cursorColumn);
-  EXPECT_EQ(screen.CursorRow(), c.cursorRow);
-}
-
-std::vector<std::string> ListWindow(std::string_view number) {
-  std::vector<std::string> rows{ListTop, ListTitle(number), ListRule, ListRow("")};
-  rows.resize(25);
-  return rows;
-}
-
-const std::vector<std::string> CountBox{"", " ╔════════════════════════════════════════════╗",
-                                        " ║Введите количество вершин в ор.графе :      ║",
-                                        " ╚════════════════════════════════════════════╝", ""};
-const std::vector<std::string> HelpBox{
-    "",
-    " ╔═════════════════════════════════════════════════════════╗",
-    " ║ Вводите номера вершин которые достижимы из j-ой вершины ║",
-    " ║          заканчивая перечень вводом нуля                ║",
-    " ╚═════════════════════════════════════════════════════════╝",
-    ""};
-const std::vector<std::string> StartBox{"", " ╔═════════════════════════════════════════╗",
-                                        " ║ Введите начальную вершину пути :        ║",
-                                        " ╚═════════════════════════════════════════╝", ""};
-const std::vector<std::string> EndBox{"", " ╔═════════════════════════════════════════╗",
-                                      " ║  Введите конечную вершину пути :        ║",
-                                      " ╚═════════════════════════════════════════╝", ""};
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Stages, Box,
-    testing::Values(
-        BoxCase{.name = "VertexCount", .vertexCount = 0, .typed = "", .stage = AskVertexCount,
-                .x1 = 16, .y1 = 9, .x2 = 63, .y2 = 13, .background = console::Green,
-                .rows = CountBox, .cursorColumn = 57, .cursorRow = 11},
-        BoxCase{.name = "ArcHelp", .vertexCount = 0, .typed = "", .stage = Help,
-                .x1 = 10, .y1 = 9, .x2 = 70, .y2 = 14, .background = console::Brown,
-                .rows = HelpBox, .cursorColumn = 10, .cursorRow = 14},
-        BoxCase{.name = "ArcListOfVertex1", .vertexCount = 3, .typed = "", .stage = EnterArcLists,
-                .x1 = 13, .y1 = 1, .x2 = 68, .y2 = 25, .background = console::LightGray,
-                .rows = ListWindow("  1"), .cursorColumn = 18, .cursorRow = 4},
-        BoxCase{.name = "ArcListOfVertex10", .vertexCount = 10,
-                .typed = "0\n0\n0\n0\n0\n0\n0\n0\n0\n", .stage = EnterArcLists,
-                .x1 = 13, .y1 = 1, .x2 = 68, .y2 = 25, .background = console::LightGray,
-                .rows = ListWindow(" 10"), .cursorColumn = 18, .cursorRow = 4},
-        BoxCase{.name = "StartVertex", .vertexCount = 3, .typed = "", .stage = AskPathEnds,
-                .x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .background = console::LightGray,
-                .rows = StartBox, .cursorColumn = 55, .cursorRow = 11},
-        BoxCase{.name = "EndVertex", .vertexCount = 3, .typed = "1\n", .stage = AskPathEnds,
-                .x1 = 18, .y1 = 9, .x2 = 62, .y2 = 13, .background = console::LightGray,
-                .rows = EndBox, .cursorColumn = 55, .cursorRow = 11}),
-    [](const testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
-// clang-format on
 
 // ---- Refusals: each prompt asks again, exactly as it first asked ----
 
@@ -314,17 +212,17 @@ TEST_F(Dialogue, ArcRowsKeepHeadPromptAndLengthAndTheClosingZeroStays) {
   Type("0\n1\n7\n2\n1\n2\n0\n");
   ASSERT_TRUE(Run({EnterArcLists}));
 
-  std::vector<std::string> rows{ListTop,
-                                ListTitle("  2"),
-                                ListRule,
-                                ListRow("1", "Введите длину дуги (2,1) : 7"),
-                                ListRow("1", "Введите длину дуги (2,1) : 2"),
-                                ListRow("0")};
+  std::vector<std::string> rows{std::string(ArcListTop),
+                                ArcListTitle(2),
+                                std::string(ArcListRule),
+                                ArcRow("1", LengthAnswered(2, 1, "7")),
+                                ArcRow("1", LengthAnswered(2, 1, "2")),
+                                ArcRow("0")};
   rows.resize(25);
   EXPECT_EQ(RowTexts(screen, 1, 25, 13, 68), rows);
   EXPECT_EQ(screen.CursorColumn(), 13);
   EXPECT_EQ(screen.CursorRow(), 6);
-  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25), ListColours);
+  EXPECT_EQ(support::ColoursIn(screen, 13, 1, 68, 25), ListColours());
   EXPECT_TRUE(BlackOutside(screen, 13, 1, 68, 25));
 
   // Parallel arcs are two arcs in the table and one member of the set; vertex 1 has none.
@@ -363,7 +261,7 @@ TEST_F(Dialogue, ALengthTakenFromTheRestOfALineIsAskedAgainBehindThePrompt) {
   EXPECT_EQ(model.Arcs[1], (graph::Arc{2, 7}));
   // The wait after the refused -1: nothing was typed, the cursor is still behind the prompt.
   const Screen& waiting = atKey[Keys("2 -1\n")];
-  EXPECT_EQ(RowTexts(waiting, 4, 4, 13, 68)[0], ListRow("2 -1", "Введите длину дуги (1,2) :"));
+  EXPECT_EQ(support::RowText(waiting, 4, 13, 67), ArcRow("2 -1", LengthPrompt(1, 2)));
   EXPECT_EQ(waiting.CursorColumn(), 12 + 42);
   EXPECT_EQ(waiting.CursorRow(), 4);
 }
@@ -382,19 +280,19 @@ TEST_F(Dialogue, ALongListScrollsTheHeaderOutOfTheWindow) {
   const Screen& waiting = atKey[Keys(LongList())];  // the 24th row waits for its head
   std::vector<std::string> rows;
   for (int k = 1; k <= 23; ++k) {
-    rows.push_back(ListRow("2", "Введите длину дуги (1,2) : " + std::to_string(k)));
+    rows.push_back(ArcRow("2", LengthAnswered(1, 2, std::to_string(k))));
   }
-  rows.push_back(ListRow(""));
+  rows.push_back(ArcRow(""));
   rows.emplace_back();
   EXPECT_EQ(RowTexts(waiting, 1, 25, 13, 68), rows);
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);
-  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25), ListColours);
+  EXPECT_EQ(support::ColoursIn(waiting, 13, 1, 68, 25), ListColours());
   EXPECT_TRUE(BlackOutside(waiting, 13, 1, 68, 25));
 
   // The header has left row by row: the 22nd row took the top line away.
   const Screen& row22 = atKey[Keys(LongList().substr(0, LongList().find("2\n22\n")))];
-  EXPECT_EQ(RowTexts(row22, 1, 1, 13, 68)[0], ListTitle("  1"));
+  EXPECT_EQ(support::RowText(row22, 1, 13, 67), ArcListTitle(1));
   EXPECT_EQ(model.NextArc, 24);
   EXPECT_EQ(model.Arcs[23], (graph::Arc{2, 23}));
 }
@@ -412,7 +310,7 @@ TEST_F(Dialogue, ALongLengthThatScrollsTheWindowIsAskedAgainOnThePromptsRow) {
   const Screen& again = atKey[asked + Keys(Digits40) + 1];
   EXPECT_EQ(RowTexts(again, 1, 23, 13, 68), RowTexts(before, 2, 24, 13, 68));
   EXPECT_EQ(RowTexts(again, 24, 25, 13, 68), (std::vector<std::string>{"", ""}));
-  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25), ListColours);
+  EXPECT_EQ(support::ColoursIn(again, 13, 1, 68, 25), ListColours());
   EXPECT_EQ(again.CursorColumn(), before.CursorColumn());
   EXPECT_EQ(again.CursorRow(), 23);
 }
@@ -426,9 +324,8 @@ TEST_F(Dialogue, The91stArcIsRefusedWithAMessageOnItsRow) {
 
   const Screen& waiting = atKey[Keys(ninety + "2\n")];
   EXPECT_EQ(RowTexts(waiting, 22, 25, 13, 68),
-            (std::vector<std::string>{ListRow("2", "Введите длину дуги (1,2) : 90"),
-                                      ListRow("2", "Не более 90 дуг: дуга не принята"), ListRow(""),
-                                      ""}));
+            (std::vector<std::string>{ArcRow("2", LengthAnswered(1, 2, "90")),
+                                      ArcRow("2", TableFull), ArcRow(""), ""}));
   EXPECT_EQ(waiting.CursorColumn(), 18);
   EXPECT_EQ(waiting.CursorRow(), 24);
 
@@ -452,7 +349,9 @@ TEST_F(Dialogue, TheRestOfTheCountLineIsTheFirstHead) {
   EXPECT_EQ(model.Arcs[1], (graph::Arc{2, 5}));
   EXPECT_EQ(model.NextArc, 2);
   // Taken without echo at the head cell of row 4, so the prompt goes to the row above it.
-  EXPECT_EQ(RowTexts(atKey[Keys("3 2\nh")], 3, 3, 27, 53)[0], "Введите длину дуги (1,2) :");
+  const std::string prompt = LengthPrompt(1, 2);
+  EXPECT_EQ(support::RowText(atKey[Keys("3 2\nh")], 3, 27, 26 + support::CharacterCount(prompt)),
+            prompt);
 }
 
 TEST_F(Dialogue, TheRestOfAHeadLineIsItsLength) {

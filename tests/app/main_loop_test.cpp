@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
 #include "console/colours.h"
 #include "console/keys.h"
 #include "support/fake_pictures.h"
@@ -29,37 +30,22 @@ std::string OneVertexPass(const std::string& helpKey = "h") {
 
 size_t Keys(std::string_view typed) { return support::Typed(typed).size(); }
 
-struct Box {
-  int x1, y1, x2, y2;
-  uint8_t background;              // as shown
-  std::vector<std::string> lines;  // from the window's second row
-};
-
-// clang-format off
-const Box Title{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 13, .background = console::LightGray,
-                .lines = {" ╔═══════════════════════════════════╗",
-                          " ║     Поиск минимального пути в     ║",
-                          " ║ нагруженном ориентированном графе ║",
-                          " ╚═══════════════════════════════════╝"}};
-const Box StartMenu{.x1 = 24, .y1 = 19, .x2 = 56, .y2 = 23, .background = console::Brown,
-                    .lines = {" ┌───────────┐    ┌────────────┐",
-                              " │ESC - Выход│    │ENTER - Вход│",
-                              " └───────────┘    └────────────┘"}};
-const Box ContinueMenu{.x1 = 21, .y1 = 8, .x2 = 59, .y2 = 12, .background = console::LightGray,
-                       .lines = {" ┌───────────┐    ┌──────────────────┐",
-                                 " │ESC - Выход│    │ENTER - Продолжить│",
-                                 " └───────────┘    └──────────────────┘"}};
-// clang-format on
-
-// Every cell as the boxes make it, black text on their background; outside them a blank on
-// black in `outsideText`. Cells are compared whole: glyph, text colour and background.
-testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const Box*>& boxes,
+// Every cell as the boxes make it, their text colour on their background (kept mod 8); outside
+// them a blank on black in `outsideText`. Cells are compared whole: glyph, text colour and
+// background.
+testing::AssertionResult ShowsOnly(const Screen& screen,
+                                   const std::vector<const console::Box*>& boxes,
                                    uint8_t outsideText) {
-  for (const Box* box : boxes) {
-    for (int row = box->y1; row <= box->y2; ++row) {
-      for (int column = box->x1; column <= box->x2; ++column) {
+  const auto inside = [](const console::Box& box, int column, int row) {
+    const console::Window& window = box.window;
+    return column >= window.x1 && column <= window.x2 && row >= window.y1 && row <= window.y2;
+  };
+  for (const console::Box* box : boxes) {
+    const console::Window& window = box->window;
+    for (int row = window.y1; row <= window.y2; ++row) {
+      for (int column = window.x1; column <= window.x2; ++column) {
         const console::Cell& cell = screen.At(column, row);
-        if (cell.background != box->background || cell.foreground != console::Black) {
+        if (cell.background != box->background % 8 || cell.foreground != box->foreground) {
           return testing::AssertionFailure()
                  << "cell " << column << "," << row << " is " << int{cell.foreground} << " on "
                  << int{cell.background};
@@ -67,22 +53,20 @@ testing::AssertionResult ShowsOnly(const Screen& screen, const std::vector<const
       }
     }
     const std::vector<std::string> shown =
-        support::RowTexts(screen, box->y1, box->y2, box->x1, box->x2);
+        support::RowTexts(screen, window.y1, window.y2, window.x1, window.x2);
     std::vector<std::string> wanted{""};
-    wanted.insert(wanted.end(), box->lines.begin(), box->lines.end());
+    for (std::string_view line : box->lines) wanted.emplace_back(line);
     wanted.resize(shown.size());
     if (shown != wanted) {
-      return testing::AssertionFailure() << "the box at " << box->x1 << "," << box->y1 << " shows\n"
-                                         << support::ScreenText(screen);
+      return testing::AssertionFailure()
+             << "the box at " << window.x1 << "," << window.y1 << " shows\n"
+             << support::ScreenText(screen);
     }
   }
   for (int row = 1; row <= console::Rows; ++row) {
     for (int column = 1; column <= console::Columns; ++column) {
       bool inBox = false;
-      for (const Box* box : boxes) {
-        inBox =
-            inBox || (column >= box->x1 && column <= box->x2 && row >= box->y1 && row <= box->y2);
-      }
+      for (const console::Box* box : boxes) inBox = inBox || inside(*box, column, row);
       if (inBox || screen.At(column, row) == console::Cell{' ', outsideText, 0}) continue;
       return testing::AssertionFailure()
              << "cell " << column << "," << row << " is not a blank on black\n"
@@ -147,8 +131,7 @@ TEST_P(AnyKeyButEsc, StartsAPassAtEitherMenu) {
   EXPECT_EQ(model.VertexCount, 1);
   // The second pass began with the vertex count box on a cleared screen.
   const Screen& second = atKey[1 + Keys(pass) + 1];
-  EXPECT_EQ(support::RowTexts(second, 11, 11, 16, 63)[0],
-            " ║Введите количество вершин в ор.графе :      ║");
+  EXPECT_EQ(support::RowTexts(second, 11, 11, 16, 63)[0], VertexCountQuestion.box.lines[1]);
   EXPECT_EQ(support::RowTexts(second, 9, 9)[0], "");
 }
 
@@ -211,8 +194,8 @@ TEST_F(MainLoop, APassEmptiesTheSetsOfItsVerticesBeforeTheSearchAndShowsThePromp
 }
 
 // What the page around the program learns at each step: the arcs by "graph", the path ends by
-// "path", and at "ends" no key of the path query read yet. Each step: pass, step, next free arc
-// slot, start vertex, keys still to come.
+// "path", at "ends" no key of the path query read yet, at "menu" the pass's keys all read. Each
+// step: pass, step, next free arc slot, start vertex, keys still to come.
 TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
   const std::string entry = "\r2\nh2\n7\n0\n0\n";         // 2 vertices: 1->2 (7)
   const std::string rest = "\r" + OneVertexPass() + Esc;  // after the first pass
@@ -232,9 +215,10 @@ TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
                       "1 count 0 0" + left(entry.substr(1) + Esc + "1\n2\n" + Esc + rest),
                       "1 graph 2 0" + left(Esc + "1\n2\n" + Esc + rest),
                       "1 ends 2 0" + left("1\n2\n" + Esc + rest), "1 path 2 1" + left(Esc + rest),
-                      "2 count 2 1" + left(OneVertexPass() + Esc),
+                      "1 menu 2 1" + left(rest), "2 count 2 1" + left(OneVertexPass() + Esc),
                       "2 graph 1 1" + left(Esc + "1\n1\n" + Esc + Esc),
-                      "2 ends 1 1" + left("1\n1\n" + Esc + Esc), "2 path 1 1" + left(Esc + Esc)}));
+                      "2 ends 1 1" + left("1\n1\n" + Esc + Esc), "2 path 1 1" + left(Esc + Esc),
+                      "2 menu 1 1" + left(Esc)}));
 }
 
 }  // namespace

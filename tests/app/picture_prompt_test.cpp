@@ -36,13 +36,18 @@ size_t LineCount(const Graphics& graphics) {
   return lines;
 }
 
-const std::vector<std::string> PromptRows = {
-    "",
-    " ┌───────────┐    ┌──────────────────┐",
-    " │ESC - Выход│    │ENTER - Изобразить│",
-    " └───────────┘    └──────────────────┘",
-    "",
-};
+// The rows of the prompt's window showing `box`: a blank first row, its lines, blank rows.
+std::vector<std::string> RowsOf(const console::Box& box) {
+  std::vector<std::string> rows{""};
+  for (std::string_view line : box.lines) rows.emplace_back(line);
+  rows.resize(5);
+  return rows;
+}
+
+// The colours of the prompt box's window as the screen keeps them.
+std::set<support::Colours> PromptColours() {
+  return {{DrawPrompt.foreground, DrawPrompt.background % 8}};
+}
 
 struct DrawGraphTest : testing::Test {
   void SetUp() override {
@@ -58,8 +63,8 @@ struct DrawGraphTest : testing::Test {
     EXPECT_EQ(screen.WindowTop(), 19);
     EXPECT_EQ(screen.WindowRight(), 59);
     EXPECT_EQ(screen.WindowBottom(), 23);
-    EXPECT_EQ(screen.Foreground(), 0);
-    EXPECT_EQ(screen.Background(), 6);
+    EXPECT_EQ(screen.Foreground(), DrawPrompt.foreground);
+    EXPECT_EQ(screen.Background(), DrawPrompt.background % 8);
   }
 
   // Everything outside the box as it was before the call.
@@ -77,8 +82,8 @@ struct DrawGraphTest : testing::Test {
 TEST_F(DrawGraphTest, EscLeavesThePromptBoxAndDrawsNothing) {
   keyboard.Press(support::key::Esc);
   Draw();
-  EXPECT_EQ(BoxRows(), PromptRows);
-  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
+  EXPECT_EQ(BoxRows(), RowsOf(DrawPrompt));
+  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), PromptColours());
   ExpectScreenBehindKept();
   ExpectBoxWindowAndColours();
   EXPECT_TRUE(pictures.shown.empty());
@@ -95,7 +100,7 @@ TEST_F(DrawGraphTest, PictureIsShownWhileTheSecondKeyIsAwaited) {
   keyboard.Press({support::key::Enter, support::key::Enter});
   Draw();
   EXPECT_EQ(showingAtKey, (std::vector<bool>{false, true}));
-  EXPECT_EQ(boxAtKey.front(), PromptRows);
+  EXPECT_EQ(boxAtKey.front(), RowsOf(DrawPrompt));
   ASSERT_EQ(pictures.shown.size(), 1u);
   EXPECT_EQ(DiscCentres(pictures.shown[0]), (Points{{626, 239}, {319, 458}, {12, 239}, {319, 20}}));
   EXPECT_EQ(LineCount(pictures.shown[0]), 2u * 4);
@@ -146,11 +151,10 @@ TEST_P(UnshownPicture, IsToldAndAKeyAwaited) {
   keyboard.beforeKey = [&] { boxAtWait = BoxRows(); };
   keyboard.Press({support::key::Enter, console::Key{'x', 0}});
   Draw();
-  const std::vector<std::string> told = {"", " Изображение не может быть показано",
-                                         " Нажмите любую клавишу", "", ""};
+  const std::vector<std::string> told = RowsOf(PictureRefused);
   EXPECT_EQ(boxAtWait, told);
   EXPECT_EQ(BoxRows(), told);
-  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
+  EXPECT_EQ(support::ColoursIn(screen, 21, 19, 59, 23), PromptColours());
   ExpectScreenBehindKept();
   ExpectBoxWindowAndColours();
   EXPECT_EQ(keyboard.Taken(), 2u);

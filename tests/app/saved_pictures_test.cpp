@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
 #include "app/main_loop.h"
 #include "app/picture_prompt.h"
 #include "support/fake_pictures.h"
@@ -88,13 +89,15 @@ TEST_F(Saving, AFailedWriteIsToldInThePromptBoxAfterThePictureAndThePassGoesOn) 
 
   const console::Screen& note = atKey[support::Typed(untilNote).size()];
   EXPECT_EQ(support::RowTexts(note, 19, 23, 21, 59),
-            (std::vector<std::string>{"", " Рисунок не сохранён: нет места",
-                                      " Нажмите любую клавишу", "", ""}));
-  EXPECT_EQ(support::ColoursIn(note, 21, 19, 59, 23), (std::set<support::Colours>{{0, 6}}));
+            (std::vector<std::string>{"", NotSavedLine(ENOSPC),
+                                      std::string(PictureRefused.lines[1]), "", ""}));
+  EXPECT_EQ(
+      support::ColoursIn(note, 21, 19, 59, 23),
+      (std::set<support::Colours>{{PictureRefused.foreground, PictureRefused.background % 8}}));
   // The key that ends the note goes to nothing else: the path query comes next, as without it.
-  EXPECT_NE(
-      support::ScreenText(atKey[support::Typed(untilNote).size() + 1]).find("начальную вершину"),
-      std::string::npos);
+  EXPECT_NE(support::ScreenText(atKey[support::Typed(untilNote).size() + 1])
+                .find(StartVertexQuestion.box.lines[1]),
+            std::string::npos);
 }
 
 // Every reason, whatever the error, is Russian and whole, and leaves the line one column inside

@@ -1,12 +1,15 @@
-// The text screen's cursor behind libvterm: an underline while the program runs, the terminal's
-// own shape again once it has ended; the Linux console is left its own underline.
+// The text screen's cursor behind libvterm: an underline in its cell's text colour while the
+// program runs, the terminal's own shape and colour again once it has ended; the Linux console is
+// left its own underline and colour.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <map>
 #include <string>
 
+#include "app/main_loop.h"
 #include "support/vterm_session.h"
+#include "terminal/sequences.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ struct Way {
   int exitCode;
 };
 
-TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
+TEST(Cursor, AnUnderlineInItsCellsColourWhileTheProgramRunsAndTheTerminalsOwnAfter) {
   const Way ways[] = {
       {.name = "Esc",
        .environment = {},
@@ -46,7 +49,7 @@ TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     VtermSession term({}, 25, 80, way.environment);
-    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+    ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
     EXPECT_EQ(term.CursorShape(), way.shapeWhileRunning);
     EXPECT_TRUE(term.CursorBlinks());
     way.leave(term);
@@ -54,6 +57,17 @@ TEST(Cursor, AnUnderlineWhileTheProgramRunsAndTheTerminalsOwnShapeAfter) {
     term.Pump(50);
     EXPECT_EQ(term.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_TRUE(term.CursorVisible());
+    // Colours are not told by libvterm: the bytes show them, the terminal's own given back last.
+    const std::string& bytes = term.Received();
+    const size_t set = bytes.rfind(terminal::seq::CursorColour);
+    const size_t givenBack = bytes.rfind(terminal::seq::TerminalCursorColour);
+    if (way.shapeWhileRunning == VTERM_PROP_CURSORSHAPE_UNDERLINE) {
+      EXPECT_NE(set, std::string::npos);
+      EXPECT_TRUE(givenBack != std::string::npos && givenBack > set);
+    } else {
+      EXPECT_EQ(set, std::string::npos);
+      EXPECT_EQ(givenBack, std::string::npos);
+    }
   }
 }
 

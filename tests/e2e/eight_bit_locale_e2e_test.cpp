@@ -19,6 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "console/cp866.h"
+#include "support/dialogue_text.h"
+#include "support/process.h"
+#include "terminal/charset.h"
+
 namespace {
 
 // Builds the locale of `charmap` for `language` (ru_RU) under the test output directory; the
@@ -64,13 +71,21 @@ class RawSession {
     }
   }
 
-  // Reads until `done` holds, for up to `timeoutMs`; whether it holds. A loaded machine may take
-  // long to start the program or to answer a key: no pause in the output proves it is done.
-  bool ReadUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Reads until `done` holds; false once nothing has come for support::StillMs while the program
+  // sleeps (it waits for a key), or after `timeoutMs`. A loaded machine may take long to start the
+  // program or to answer a key: a pause in the output alone proves nothing.
+  bool ReadUntil(const std::function<bool()>& done, int timeoutMs = support::WaitMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Clock::time_point stillSince = Clock::now();
     while (!done()) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      ReadSome(50);
+      const Clock::time_point now = Clock::now();
+      if (now >= end) return false;
+      if (ReadSome(50) || support::ReadStat(child_).state != 'S') {
+        stillSince = now;
+      } else if (now - stillSince >= std::chrono::milliseconds(support::StillMs)) {
+        return false;
+      }
     }
     return true;
   }
@@ -122,6 +137,20 @@ std::string FromCharset(const std::string& bytes, const char* charset) {
   return out;
 }
 
+// A line as a set without the lines of boxes shows it: each of them as its nearest ASCII.
+std::string WithoutBoxes(std::string_view line) {
+  std::string shown;
+  for (size_t at = 0; at < line.size();) {
+    const console::Utf8Char c = console::DecodeUtf8(line.substr(at));
+    if (c.character >= U'\u2500' && c.character <= U'\u257f')
+      shown += terminal::NearestAscii(c.character);
+    else
+      shown += line.substr(at, c.length);
+    at += c.length;
+  }
+  return shown;
+}
+
 struct LocaleCase {
   const char* charmap;   // as localedef and iconv name it
   std::string cyrillic;  // "дом" in the set, typed
@@ -140,19 +169,11 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const auto shows = [&](const std::string& text) {
     return FromCharset(term.output, set.charmap).find(text) != std::string::npos;
   };
-  const std::vector<std::string> startScreen =
-      set.boxes ? std::vector<std::string>{" ╔═══════════════════════════════════╗ ",
-                                           " ║     Поиск минимального пути в     ║ ",
-                                           " ║ нагруженном ориентированном графе ║ ",
-                                           " ╚═══════════════════════════════════╝ ",
-                                           " ┌───────────┐    ┌────────────┐ ",
-                                           " │ESC - Выход│    │ENTER - Вход│ ",
-                                           " └───────────┘    └────────────┘ "}
-                : std::vector<std::string>{" +===================================+ ",
-                                           " |     Поиск минимального пути в     | ",
-                                           " | нагруженном ориентированном графе | ",
-                                           " +-----------+    +------------+ ",
-                                           " |ESC - Выход|    |ENTER - Вход| "};
+  // The lines of the start screen's boxes, each with the blank of its window's last column.
+  std::vector<std::string> startScreen;
+  for (const console::Box* box : {&app::Title, &app::StartMenu})
+    for (std::string_view line : box->lines)
+      startScreen.push_back((set.boxes ? std::string(line) : WithoutBoxes(line)) + " ");
   term.ReadUntil([&] { return std::ranges::all_of(startScreen, shows); });
   term.Read();
   const std::string screen = FromCharset(term.output, set.charmap);
@@ -161,7 +182,11 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
 
   // Typed Cyrillic at the vertex count prompt is echoed as it was typed.
   term.Send("\r");
-  ASSERT_TRUE(term.ReadUntil([&] { return shows("Введите количество вершин"); }))
+  // The question up to its first run of blanks: the terminal is sent such a run as an erase.
+  std::string question = support::QuestionText(app::VertexCountQuestion);
+  if (!set.boxes) question = WithoutBoxes(question);
+  question.erase(std::min(question.find("  "), question.find_last_not_of(' ') + 1));
+  ASSERT_TRUE(term.ReadUntil([&] { return shows(question); }))
       << FromCharset(term.output, set.charmap);
   term.Read();
   term.output.clear();

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
 #include "e2e/pass_stages.h"
+#include "support/dialogue_text.h"
+#include "support/screen_text.h"
 #include "support/vterm_session.h"
 
 namespace e2e {
@@ -37,14 +41,16 @@ void SendPieces(VtermSession& term, const std::vector<Piece>& pieces) {
   }
 }
 
-// What the vertex count prompt shows typed behind it.
+// What the vertex count prompt shows typed behind it, up to the box's border.
 std::string Typed(const VtermSession& term) {
+  const app::Question& question = app::VertexCountQuestion;
+  const std::string prompt = support::QuestionText(question);
+  const int field = support::CharacterCount(question.box.lines[1]) - question.answerColumn;
   for (int row = 1; row <= 25; ++row) {
     std::string text = term.Row(row);
-    const size_t at = text.find("графе : ");
+    const size_t at = text.find(prompt);
     if (at == std::string::npos) continue;
-    text = text.substr(at + std::string("графе : ").size());
-    text = text.substr(0, text.find("║"));
+    text = support::FirstCharacters(text.substr(at + prompt.size()), field);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   return "(no prompt)";
@@ -82,7 +88,7 @@ const std::map<std::string, std::string> LongEscPause = {{"ESCDELAY", "1000"}};
 // two digits and nothing else (an Esc would have cleared it, stray bytes would show).
 TEST_P(HostileInput, LeavesOnlyTheTypedDigits) {
   VtermSession term({}, 25, 80, LongEscPause);
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   term.Send("\r5");
   ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
   SendPieces(term, GetParam().pieces);
@@ -106,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Terminals, HostileInput, testing::ValuesIn(InputCases),
 // are neither, and leave the menu standing (an arrow split after its ESC is a key and starts it).
 TEST_P(HostileInput, LeaveTheStartMenuStanding) {
   VtermSession term({}, 25, 80, LongEscPause);
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   SendPieces(term, GetParam().pieces);
   EXPECT_TRUE(Settle(term));
   const bool key = GetParam().key;
   EXPECT_TRUE(term.Running());
-  EXPECT_EQ(Shows(term, "Введите количество вершин"), key);
-  EXPECT_EQ(Shows(term, "ENTER - Вход"), !key);
+  EXPECT_EQ(Shows(term, support::QuestionText(app::VertexCountQuestion)), key);
+  EXPECT_EQ(Shows(term, app::StartMenu.lines[1]), !key);
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
 }
@@ -121,7 +127,7 @@ TEST_P(HostileInput, LeaveTheStartMenuStanding) {
 // pause an arrow (which does nothing at a prompt; taken as Esc it would clear the line).
 TEST(HostileInput, EscDelayFromTheEnvironment) {
   VtermSession term({}, 25, 80, {{"ESCDELAY", "400"}});
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   term.Send("\r5");
   ASSERT_TRUE(term.WaitUntil([&] { return Typed(term) == "5"; }));
   SendPieces(term, {{"\x1b", 200}, {"[A", 0}});

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
@@ -49,7 +50,7 @@ bool FirstPictureIsASixel(VtermSession& term) {
 TEST(HostileTerminal, AnswersAfterThreeHundredMillisecondsStillGivePixelPictures) {
   const Clock::time_point start = Clock::now();
   auto term = Silent();
-  ASSERT_TRUE(term->WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term->WaitForText(app::StartMenu.lines[1]));
   term->Pump(static_cast<int>(std::max(300 - MsSince(start), 0L)));
   term->Send(SixelAnswers);
   EXPECT_TRUE(FirstPictureIsASixel(*term)) << term->Text();
@@ -68,11 +69,11 @@ TEST(HostileTerminal, TricklingAnswersDoNotHoldTheStartScreenNorBecomeKeys) {
   for (size_t i = 0; i < SixelAnswers.size(); ++i) {
     term->Send(SixelAnswers.substr(i, 1));
     term->Pump(20);
-    if (shownAfter == SixelAnswers.size() && Shows(*term, "ENTER - Вход")) shownAfter = i;
+    if (shownAfter == SixelAnswers.size() && Shows(*term, app::StartMenu.lines[1])) shownAfter = i;
   }
   EXPECT_LT(shownAfter, SixelAnswers.size() / 2);
   ASSERT_TRUE(Settle(*term));
-  EXPECT_TRUE(Shows(*term, "ENTER - Вход")) << term->Text();
+  EXPECT_TRUE(Shows(*term, app::StartMenu.lines[1])) << term->Text();
   EXPECT_TRUE(FirstPictureIsASixel(*term)) << term->Text();
   term->Send("\x03");
   EXPECT_EQ(term->WaitExit(), 255);
@@ -86,7 +87,7 @@ TEST(HostileTerminal, SilentTerminalGetsTheFirstScreenAsFastAsOneNotAsked) {
     for (int run = 0; run < 5; ++run) {
       const Clock::time_point start = Clock::now();
       auto term = Silent({{"MINPATH_PICTURE", picture}});
-      ASSERT_TRUE(term->WaitForText("ENTER - Вход"));
+      ASSERT_TRUE(term->WaitForText(app::StartMenu.lines[1]));
       fastest = std::min(fastest, MsSince(start));
     }
     firstScreenMs[picture] = fastest;
@@ -115,7 +116,8 @@ TEST_P(HugeClaims, PictureInBoundedMemory) {
   // The claim answers the program's questions (none with character pictures): sent before the
   // program has set up the terminal, it would be dropped with the keys typed ahead.
   ASSERT_TRUE(term->WaitUntil([&] {
-    return term->Received().find("\x1b[c") != std::string::npos || Shows(*term, "ENTER - Вход");
+    return term->Received().find("\x1b[c") != std::string::npos ||
+           Shows(*term, app::StartMenu.lines[1]);
   }));
   term->Send("\x1b[6;999999;999999t");
   term->ClaimSize(65535, 65535, 65535, 65535);

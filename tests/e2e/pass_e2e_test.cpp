@@ -5,8 +5,13 @@
 #include <span>
 #include <string>
 
-#include "console/colours.h"
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
+#include "console/cp866.h"
 #include "e2e/pass_stages.h"
+#include "graph/report.h"
+#include "picture/draw_graph.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 
@@ -29,20 +34,20 @@ void EnterGraph(VtermSession& term) {
   const std::span<const std::string> lines = support::ScriptedArcLines;
   support::TypeLines(term, lines.first(4));
   // Window columns 13..68: each accepted arc keeps a row of its own, the next row waits empty.
+  const std::vector<std::string> expected = support::ScriptedFirstListRows();
   const auto rowsShown = [&] {
     for (int row = 1; row <= 6; ++row)
-      if (term.Row(row, 13, 67) != support::ScriptedFirstListRows[static_cast<size_t>(row - 1)])
-        return false;
+      if (term.Row(row, 13, 67) != expected[static_cast<size_t>(row - 1)]) return false;
     return term.CursorColumn() == 18 && term.CursorRow() == 6;
   };
   term.WaitUntil(rowsShown);
   for (int row = 1; row <= 6; ++row)
-    EXPECT_EQ(term.Row(row, 13, 67), support::ScriptedFirstListRows[static_cast<size_t>(row - 1)]);
-  EXPECT_EQ(term.Colours(13, 4), support::AnsiColours(console::Black, console::LightGray));
+    EXPECT_EQ(term.Row(row, 13, 67), expected[static_cast<size_t>(row - 1)]);
+  EXPECT_EQ(term.Colours(13, 4), support::AnsiColours(app::ArcLists));
   EXPECT_EQ(term.CursorColumn(), 18);
   EXPECT_EQ(term.CursorRow(), 6);
   support::TypeLines(term, lines.subspan(4));
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
+  ASSERT_TRUE(term.WaitForText(app::DrawPrompt.lines[1]));
 }
 
 TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
@@ -55,30 +60,33 @@ TEST(Pass, GraphPictureQueryReportAndSecondPrompt) {
   EXPECT_EQ(support::FindLabel(term, U'3', 80, 25), std::make_pair(8, 13));
   EXPECT_EQ(support::FindLabel(term, U'4', 80, 25), std::make_pair(40, 2));
   for (int column = 12; column <= 68; ++column)  // the arcs 1→3 and 3→1 along the horizontal axis
-    EXPECT_EQ(term.Colours(column, 13), support::AnsiColours(console::Red, console::Cyan))
+    EXPECT_EQ(term.Colours(column, 13),
+              support::AnsiColours(picture::ArcColour, picture::BackgroundColour))
         << "column " << column;
 
   term.Send("x");  // any key closes the picture: a blank text screen, then the path query
-  ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути :"));
-  EXPECT_EQ(term.Row(11, 18, 61), " ║ Введите начальную вершину пути :        ║");
+  ASSERT_TRUE(term.WaitForText(app::StartVertexQuestion.box.lines[1]));
+  EXPECT_EQ(term.Row(11, 18, 61), app::StartVertexQuestion.box.lines[1]);
   EXPECT_EQ(term.CursorColumn(), 55);
   EXPECT_EQ(term.CursorRow(), 11);
   support::TypeLine(term, "1");
-  ASSERT_TRUE(term.WaitForText("Введите конечную вершину пути :"));
-  EXPECT_EQ(term.Row(11, 18, 61), " ║  Введите конечную вершину пути :        ║");
+  ASSERT_TRUE(term.WaitForText(app::EndVertexQuestion.box.lines[1]));
+  EXPECT_EQ(term.Row(11, 18, 61), app::EndVertexQuestion.box.lines[1]);
   support::TypeLine(term, "3");
 
-  ASSERT_TRUE(term.WaitForText("Найден путь из вершины 1 в 3 длины 6 :"));
-  EXPECT_EQ(term.Row(3, 16, 65), "╒═══════════════ Результат поиска : ═════════════╕");
-  EXPECT_EQ(term.Row(4, 19, 56), "Найден путь из вершины 1 в 3 длины 6 :");
-  EXPECT_EQ(term.Row(5, 19, 29), "1 ■► 2 ■► 3");
-  EXPECT_EQ(term.Colours(19, 4), support::AnsiColours(console::LightMagenta, console::Black));
+  const std::string headline = graph::PathHeadline(1, 3, 6);
+  ASSERT_TRUE(term.WaitForText(headline));
+  EXPECT_EQ(term.Row(3, 1, 65), graph::PathBox.lines[0]);
+  EXPECT_EQ(term.Row(4, 19, 56), headline);
+  const std::string separator = console::ToUtf8(graph::Separator);
+  EXPECT_EQ(term.Row(5, 19, 29), "1" + separator + "2" + separator + "3");
+  EXPECT_EQ(term.Colours(19, 4), support::AnsiColours(graph::PathBox));
   // The prompt below the report.
-  EXPECT_NE(term.Row(21).find("ENTER - Изобразить"), std::string::npos);
+  EXPECT_NE(term.Row(21).find(app::DrawPrompt.lines[1]), std::string::npos);
 
   term.Send("\x1b");  // skip the second picture: the continue menu alone
-  ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));
-  EXPECT_EQ(term.Text().find("Результат"), std::string::npos);
+  ASSERT_TRUE(term.WaitForText(app::ContinueMenu.lines[1]));
+  EXPECT_EQ(term.Text().find(graph::PathBox.lines[0]), std::string::npos);
   term.Send("\x1b");
   EXPECT_EQ(term.WaitExit(), 0);
 }
@@ -93,7 +101,7 @@ TEST(Pass, PictureFillsALargerWindow) {
   EXPECT_GT(x1 - x3, 100);  // the ellipse spans the wider window
   EXPECT_EQ(y1, y3);
   term.Send("\r");
-  ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути :"));
+  ASSERT_TRUE(term.WaitForText(app::StartVertexQuestion.box.lines[1]));
   EXPECT_EQ(support::FindLabel(term, U'1', 120, 40).first, 0);  // the picture is gone
 }
 

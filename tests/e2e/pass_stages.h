@@ -12,13 +12,22 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
+#include "graph/report.h"
+#include "support/process.h"
+#include "support/screen_text.h"
 #include "support/vterm_session.h"
 
 namespace e2e {
 
 using support::CellColours;
+using support::ProcessStat;
+using support::ReadStat;
 using support::VtermSession;
 
 // The 80 x 25 screen as the terminal shows it: every glyph and colour, and the cursor.
@@ -79,15 +88,21 @@ inline bool Settle(VtermSession& term, int quietMs = 80, int timeoutMs = 10000) 
   return false;
 }
 
-inline bool Shows(const VtermSession& term, const std::string& text) {
+inline bool Shows(const VtermSession& term, std::string_view text) {
   return term.Text().find(text) != std::string::npos;
 }
 
 struct Stage {
   std::string name;
-  std::string keys;  // what takes the program there from the stage before
-  std::function<bool(const VtermSession&)> reached;
+  std::string keys;   // what takes the program there from the stage before
+  std::string shows;  // a text on the screen there; none at a picture
 };
+
+// The stage stands on the screen. A picture hides the prompt before it and the last arc list.
+inline bool Reached(const VtermSession& term, const Stage& stage) {
+  if (!stage.shows.empty()) return Shows(term, stage.shows);
+  return !Shows(term, app::DrawPrompt.lines[1]) && !Shows(term, app::ArcListTitle(10));
+}
 
 // The arcs of the complete graph on 10 vertices that leave vertex i, each as "head length":
 // arc i -> j is (i * 7 + j * 3) % 50 + 1 long.
@@ -115,47 +130,54 @@ inline std::string ArcLines(int from, int to, size_t skip = 0) {
 // with a number half typed where it reads lines (in the arc lists: head 3 of vertex 4, after
 // two arcs of it were read from one line).
 inline const std::vector<Stage>& PassStages() {
-  static const auto showing = [](const std::string& text) {
-    return [text](const VtermSession& term) { return Shows(term, text); };
-  };
-  static const auto pictureShown = [](const VtermSession& term) {
-    return !Shows(term, "ENTER - Изобразить") && !Shows(term, "Вводите номера");
-  };
   static const std::string vertex4 = ArcsOf(4)[0] + " " + ArcsOf(4)[1] + "\r3";
   static const std::vector<Stage> stages = {
-      {.name = "start menu", .keys = "", .reached = showing("ENTER - Вход")},
-      {.name = "vertex count, a digit typed", .keys = "\r1", .reached = showing("графе : 1")},
-      {.name = "help box", .keys = "0\r", .reached = showing("заканчивая перечень")},
+      {.name = "start menu", .keys = "", .shows = std::string(app::StartMenu.lines[1])},
+      {.name = "vertex count, a digit typed",
+       .keys = "\r1",
+       .shows = support::Overwritten(app::VertexCountQuestion.box.lines[1],
+                                     app::VertexCountQuestion.answerColumn, "1")},
+      {.name = "help box", .keys = "0\r", .shows = std::string(app::ArcHelp.lines[2])},
       {.name = "arc lists, a head typed",
        .keys = " " + ArcLines(1, 3) + vertex4,
-       .reached = showing("из   4-ой")},
+       .shows = app::ArcListTitle(4)},
       {.name = "first picture prompt",
        .keys = ArcLines(4, 10, 2).substr(1),
-       .reached = showing("ENTER - Изобразить")},
-      {.name = "first picture", .keys = "\r", .reached = pictureShown},
+       .shows = std::string(app::DrawPrompt.lines[1])},
+      {.name = "first picture", .keys = "\r", .shows = ""},
       {.name = "path ends, a digit typed",
        .keys = " 1",
-       .reached = showing("Введите начальную вершину пути")},
-      {.name = "search report", .keys = "\r10\r", .reached = showing("Результат поиска")},
-      {.name = "second picture", .keys = "\r", .reached = pictureShown},
-      {.name = "continue menu", .keys = " ", .reached = showing("ENTER - Продолжить")},
+       .shows = support::Overwritten(app::StartVertexQuestion.box.lines[1],
+                                     app::StartVertexQuestion.answerColumn, "1")},
+      {.name = "search report", .keys = "\r10\r", .shows = std::string(graph::PathBox.lines[0])},
+      {.name = "second picture", .keys = "\r", .shows = ""},
+      {.name = "continue menu", .keys = " ", .shows = std::string(app::ContinueMenu.lines[1])},
   };
   return stages;
 }
 
 // Sends the stage's keys and waits until the program stands there and its output has settled.
 // Under the sanitizers on a loaded machine a pixel picture takes many seconds to make.
-inline bool Reach(VtermSession& term, const Stage& stage) {
+inline testing::AssertionResult Reach(VtermSession& term, const Stage& stage) {
   term.Send(stage.keys);
-  return term.WaitUntil([&] { return stage.reached(term); }, 30000) && Settle(term);
+  testing::AssertionResult reached = term.WaitUntil([&] { return Reached(term, stage); });
+  if (!reached) {
+    return testing::AssertionFailure()
+           << "stage " << stage.name << " not reached"
+           << (stage.shows.empty() ? "" : ", no \"" + stage.shows + "\" on the screen") << ": "
+           << reached.message();
+  }
+  if (!Settle(term))
+    return testing::AssertionFailure() << "stage " << stage.name << " never settled";
+  return reached;
 }
 
 // Takes the program through the stages `first` to `last`; false, with a failure, where one is not
 // reached.
 inline bool ReachStages(VtermSession& term, size_t last, size_t first = 0) {
   for (size_t i = first; i <= last; ++i) {
-    if (!Reach(term, PassStages()[i])) {
-      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term.Text();
+    if (testing::AssertionResult reached = Reach(term, PassStages()[i]); !reached) {
+      ADD_FAILURE() << reached.message();
       return false;
     }
   }
@@ -189,36 +211,13 @@ inline std::vector<Snapshot> ReferenceRun(
   VtermSession term({}, 25, 80, environment);
   std::vector<Snapshot> shots;
   for (const Stage& stage : PassStages()) {
-    if (!Reach(term, stage)) {
-      ADD_FAILURE() << "stage " << stage.name << " not reached:\n" << term.Text();
+    if (testing::AssertionResult reached = Reach(term, stage); !reached) {
+      ADD_FAILURE() << reached.message();
       return {};
     }
     shots.push_back(Take(term));
   }
   return shots;
-}
-
-// From /proc: the process's state letter (R, S, T ...) and the CPU time it used, in clock ticks.
-struct ProcessStat {
-  char state = '?';
-  long cpuTicks = 0;
-};
-
-inline ProcessStat ReadStat(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(file, line);
-  ProcessStat stat;
-  const size_t close = line.rfind(')');  // the command name may hold blanks
-  if (close == std::string::npos) return stat;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  fields >> stat.state;
-  for (int i = 4; i <= 13; ++i) fields >> field;  // ppid .. cmajflt
-  long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  stat.cpuTicks = utime + stime;
-  return stat;
 }
 
 // A number from /proc/<pid>/status, such as "VmRSS" (in kB) or "voluntary_ctxt_switches"; -1 if

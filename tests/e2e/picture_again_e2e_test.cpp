@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
 #include "presentation/kitty.h"
 #include "support/vterm_session.h"
@@ -43,9 +45,9 @@ TEST(PictureAgain, KittyPlacesTheImageItHoldsAfterAResizeAndAStop) {
   VtermSession term({}, 40, 120, {{"MINPATH_PICTURE", "kitty"}}, MINPATH_BINARY,
                     {.captureErrors = true, .asJob = true});
   Claim(term, 120);
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   term.Send(TwoVertexGraph);
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить", 20000));
+  ASSERT_TRUE(term.WaitForText(app::DrawPrompt.lines[1], 20000));
   ASSERT_TRUE(Settle(term));
   const size_t mark = term.Received().size();
   term.Send("\r");

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "picture/draw_graph.h"
 #include "picture/raster.h"
 #include "support/graph_builder.h"
@@ -27,20 +29,21 @@ using support::Screenshot;
 using support::XTerminal;
 using Pixel = Screenshot::Pixel;
 
-constexpr int Red = 4, White = 15;
-
 bool Is(Pixel p, picture::Rgb rgb, int tolerance = 8) {
   return std::abs(p.r - rgb.r) <= tolerance && std::abs(p.g - rgb.g) <= tolerance &&
          std::abs(p.b - rgb.b) <= tolerance;
 }
-bool Ground(Pixel p) { return Is(p, picture::Palette[3]); }
-bool IsWhite(Pixel p) { return Is(p, picture::Palette[White], 24); }
-bool IsRed(Pixel p) { return Is(p, picture::Palette[Red], 24); }
-bool Brown(Pixel p) { return Is(p, picture::Palette[6], 2); }
-// The text screen's boxes in the PC's light grey (an emulator's own window is white or black).
+bool Ground(Pixel p) { return Is(p, picture::Palette[picture::BackgroundColour]); }
+bool IsDisc(Pixel p) { return Is(p, picture::Palette[picture::DiscColour], 24); }
+bool IsLabel(Pixel p) { return Is(p, picture::Palette[picture::LabelColour], 24); }
+// The prompt box's background, as the text screen shows it.
+bool PromptGround(Pixel p) { return Is(p, picture::Palette[app::DrawPrompt.background % 8], 2); }
+// The title's ground on the start screen and the boxes of the path ends (an emulator's own window
+// is white or black).
 bool TextScreen(const Screenshot& shot) {
-  return shot.Count(Ground) < 100 &&
-         shot.Count([](Pixel p) { return Is(p, picture::Palette[7], 2); }) > 2000;
+  return shot.Count(Ground) < 100 && shot.Count([](Pixel p) {
+    return Is(p, picture::Palette[app::Title.background % 8], 2);
+  }) > 2000;
 }
 
 // Four vertices at the ends of the ellipse's axes, 1 right, 2 below, 3 left, 4 above, and an arc
@@ -105,16 +108,16 @@ double Agreement(const Screenshot& shot, const Shown& shown, int colour, int x1,
   return painted == 0 ? 0 : static_cast<double>(seen) / painted;
 }
 
-// The white pixels 8-connected to (x0, y0), marked in `seen`: their box, their centre, and
-// whether they reach the screenshot's edge (the emulator's own frame does).
-struct WhiteRegion {
+// The pixels of the discs' colour 8-connected to (x0, y0), marked in `seen`: their box, their
+// centre, and whether they reach the screenshot's edge (the emulator's own frame does).
+struct DiscRegion {
   int left = 0, top = 0, right = -1, bottom = -1;
   double x = 0, y = 0;
   bool edge = false;
 };
 
-WhiteRegion FloodWhite(const Screenshot& shot, int x0, int y0, std::vector<bool>& seen) {
-  WhiteRegion region{shot.width, shot.height, -1, -1};
+DiscRegion FloodDisc(const Screenshot& shot, int x0, int y0, std::vector<bool>& seen) {
+  DiscRegion region{shot.width, shot.height, -1, -1};
   double sumX = 0, sumY = 0;
   int count = 0;
   std::vector<std::pair<int, int>> todo{{x0, y0}};
@@ -123,7 +126,7 @@ WhiteRegion FloodWhite(const Screenshot& shot, int x0, int y0, std::vector<bool>
     todo.pop_back();
     if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
     const auto at = static_cast<size_t>(y * shot.width + x);
-    if (seen[at] || !IsWhite(shot.At(x, y))) continue;
+    if (seen[at] || !IsDisc(shot.At(x, y))) continue;
     seen[at] = true;
     region.left = std::min(region.left, x), region.right = std::max(region.right, x);
     region.top = std::min(region.top, y), region.bottom = std::max(region.bottom, y);
@@ -153,19 +156,19 @@ SeenDisc SeeDisc(const Screenshot& shot, int x0, int y0, int reach) {
   int startY = -1;
   for (int y = y0; y > y0 - reach && y >= 0; --y) {
     const Pixel p = shot.At(x0, y);
-    if (!IsWhite(p) && !IsRed(p)) break;
-    if (IsWhite(p)) startY = y;
+    if (!IsDisc(p) && !IsLabel(p)) break;
+    if (IsDisc(p)) startY = y;
   }
   if (startY < 0) return disc;
   std::vector<bool> seen(static_cast<size_t>(shot.width * shot.height));
-  const WhiteRegion white = FloodWhite(shot, x0, startY, seen);
+  const DiscRegion white = FloodDisc(shot, x0, startY, seen);
   disc.left = white.left, disc.top = white.top, disc.right = white.right,
   disc.bottom = white.bottom;
   const double cx = (disc.left + disc.right) / 2.0, cy = (disc.top + disc.bottom) / 2.0;
   disc.inkTop = disc.bottom;
   for (int y = disc.top; y <= disc.bottom; ++y) {
     for (int x = disc.left; x <= disc.right; ++x) {
-      if (!IsRed(shot.At(x, y)) || std::hypot(x - cx, y - cy) >= disc.Radius() - 1) continue;
+      if (!IsLabel(shot.At(x, y)) || std::hypot(x - cx, y - cy) >= disc.Radius() - 1) continue;
       disc.inkTop = std::min(disc.inkTop, y), disc.inkBottom = std::max(disc.inkBottom, y);
     }
   }
@@ -214,8 +217,8 @@ void ExpectTheCellPictureInProportion(const Screenshot& shot) {
   std::vector<std::pair<double, double>> centres;
   for (int y0 = 0; y0 < shot.height; ++y0) {
     for (int x0 = 0; x0 < shot.width; ++x0) {
-      if (seen[static_cast<size_t>(y0 * shot.width + x0)] || !IsWhite(shot.At(x0, y0))) continue;
-      const WhiteRegion disc = FloodWhite(shot, x0, y0, seen);
+      if (seen[static_cast<size_t>(y0 * shot.width + x0)] || !IsDisc(shot.At(x0, y0))) continue;
+      const DiscRegion disc = FloodDisc(shot, x0, y0, seen);
       if (!disc.edge) centres.emplace_back(disc.x, disc.y);
     }
   }
@@ -244,9 +247,13 @@ void ExpectThePicture(const Screenshot& shot, const picture::Graphics& graphics)
     if (call.op != picture::Op::PieSlice) continue;
     const auto [x, y] = map(call.args[0], call.args[1]);
     const int reach = static_cast<int>(8 * std::min(scaleX, scaleY)) + 6;
-    EXPECT_EQ(Agreement(shot, shown, Red, x - reach, y - reach, x + reach, y + reach), 1.0)
+    EXPECT_EQ(
+        Agreement(shot, shown, picture::LabelColour, x - reach, y - reach, x + reach, y + reach),
+        1.0)
         << "the label at " << call.args[0] << "," << call.args[1];
-    EXPECT_EQ(Agreement(shot, shown, White, x - reach, y - reach, x + reach, y + reach), 1.0)
+    EXPECT_EQ(
+        Agreement(shot, shown, picture::DiscColour, x - reach, y - reach, x + reach, y + reach),
+        1.0)
         << "the disc at " << call.args[0] << "," << call.args[1];
   }
   // Each arc with its arrowhead: the red within the box around its head's end.
@@ -254,8 +261,8 @@ void ExpectThePicture(const Screenshot& shot, const picture::Graphics& graphics)
     if (call.op != picture::Op::Line) continue;
     const auto [x1, y1] = map(call.args[0], call.args[1]);
     const auto [x2, y2] = map(call.args[2], call.args[3]);
-    EXPECT_GE(Agreement(shot, shown, Red, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                        std::max(y1, y2)),
+    EXPECT_GE(Agreement(shot, shown, picture::ArcColour, std::min(x1, x2), std::min(y1, y2),
+                        std::max(x1, x2), std::max(y1, y2)),
               0.99)
         << "the line " << call;
   }
@@ -286,18 +293,18 @@ TEST_P(PictureSizes, LabelsAndArcsAtTheWindowsSizeThenTheTextScreen) {
   ASSERT_EQ(terminal.Error(), "");
   const std::string name = std::string("sizes-") + window.name;
   Screenshot shot;
-  const bool started = terminal.WaitFor(TextScreen, 30000, shot);
+  const testing::AssertionResult started = terminal.WaitFor(TextScreen, 30000, shot);
   shot.Save(name + "-start");
   ASSERT_TRUE(started) << "no start screen";
 
   ASSERT_TRUE(terminal.Keys(KeysToThePrompt()));
-  const bool prompt =
-      terminal.WaitFor([](const Screenshot& s) { return s.Count(Brown) > 2000; }, 15000, shot);
+  const testing::AssertionResult prompt = terminal.WaitFor(
+      [](const Screenshot& s) { return s.Count(PromptGround) > 2000; }, 15000, shot);
   shot.Save(name + "-prompt");
   EXPECT_TRUE(prompt) << "the prompt box is not #AA5500";
 
   ASSERT_TRUE(terminal.Keys({"Return"}));
-  const bool shown = terminal.WaitFor(
+  const testing::AssertionResult shown = terminal.WaitFor(
       [](const Screenshot& s) { return s.Count(Ground) > s.width * s.height / 3; }, 15000, shot);
   shot.Save(name);
   ASSERT_TRUE(shown) << "no picture";

@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
+#include "picture/draw_graph.h"
+#include "picture/graphics.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 #include "support/x_terminal.h"
@@ -26,16 +31,19 @@ using support::XTerminal;
 using Pixel = Screenshot::Pixel;
 
 // The picture's own colours, with room for a terminal's scaling and colour rounding.
-bool Cyan(Pixel p) { return p.r < 70 && p.g > 120 && p.b > 120 && std::abs(p.g - p.b) < 40; }
-bool White(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
-bool Reddish(Pixel p) { return p.r > p.g + 30 && p.r > p.b + 30; }
+bool Near(Pixel p, picture::Rgb rgb) {
+  return std::abs(p.r - rgb.r) < 40 && std::abs(p.g - rgb.g) < 40 && std::abs(p.b - rgb.b) < 40;
+}
+bool Ground(Pixel p) { return Near(p, picture::Palette[picture::BackgroundColour]); }
+bool Disc(Pixel p) { return Near(p, picture::Palette[picture::DiscColour]); }
+bool Arc(Pixel p) { return Near(p, picture::Palette[picture::ArcColour]); }
 // The light grey of the text screen's boxes (colour 7) in the terminal's palette or the PC's
 // own (#AAAAAA), not the emulator's white.
 bool LightGrey(Pixel p) {
   return p.r > 160 && p.r < 246 && std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 15;
 }
 
-// Where the 640 x 480 picture lies in the screenshot: the box of its cyan ground.
+// Where the 640 x 480 picture lies in the screenshot: the box of its ground.
 struct PictureBox {
   int left = 0, top = 0, right = -1, bottom = -1;
   int Width() const { return right - left + 1; }
@@ -44,11 +52,11 @@ struct PictureBox {
   int Y(double y) const { return top + static_cast<int>((y + 0.5) * Height() / 480); }
 };
 
-PictureBox CyanBox(const Screenshot& shot) {
+PictureBox GroundBox(const Screenshot& shot) {
   PictureBox box{shot.width, shot.height, -1, -1};
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      if (!Cyan(shot.At(x, y))) continue;
+      if (!Ground(shot.At(x, y))) continue;
       box.left = std::min(box.left, x);
       box.right = std::max(box.right, x);
       box.top = std::min(box.top, y);
@@ -59,41 +67,41 @@ PictureBox CyanBox(const Screenshot& shot) {
 }
 
 // Some pixel within `reach` of the picture's point (x, y) passes `test`.
-bool Near(const Screenshot& shot, const PictureBox& box, double x, double y, int reach,
-          bool (*test)(Pixel)) {
+bool Around(const Screenshot& shot, const PictureBox& box, double x, double y, int reach,
+            bool (*test)(Pixel)) {
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx)
       if (test(shot.At(box.X(x) + dx, box.Y(y) + dy))) return true;
   return false;
 }
 
-bool PictureShown(const Screenshot& shot) { return shot.Count(Cyan) > 200000; }
+bool PictureShown(const Screenshot& shot) { return shot.Count(Ground) > 200000; }
 bool TextScreen(const Screenshot& shot) {
-  return shot.Count(Cyan) < 100 && shot.Count(LightGrey) > 10000;
+  return shot.Count(Ground) < 100 && shot.Count(LightGrey) > 10000;
 }
 
 // The scripted graph's picture: vertices at (626,239), (319,458), (12,239), (319,20) of the
 // 640 x 480 picture, the arcs between 1 and 3 along the middle, the arc 3->4 up to the right.
 void ExpectGraphOfFour(const Screenshot& shot) {
-  const PictureBox box = CyanBox(shot);
+  const PictureBox box = GroundBox(shot);
   EXPECT_GE(box.Width(), 640) << "as large as the window allows";
   EXPECT_NEAR(box.Width() * 3.0 / (box.Height() * 4.0), 1.0, 0.03)
       << box.Width() << " x " << box.Height();
   const double vertices[4][2] = {{626, 239}, {319, 458}, {12, 239}, {319, 20}};
   for (const auto& v : vertices) {
     // Inside the disc, clear of its red number.
-    EXPECT_TRUE(White(shot.At(box.X(v[0]), box.Y(v[1] - 7))))
+    EXPECT_TRUE(Disc(shot.At(box.X(v[0]), box.Y(v[1] - 7))))
         << "disc above the number at " << v[0] << "," << v[1];
-    EXPECT_TRUE(White(shot.At(box.X(v[0] - 7), box.Y(v[1]))))
+    EXPECT_TRUE(Disc(shot.At(box.X(v[0] - 7), box.Y(v[1]))))
         << "disc left of the number at " << v[0] << "," << v[1];
   }
   for (double x : {100, 200, 300, 400, 500})
-    EXPECT_TRUE(Near(shot, box, x, 239, 2, Reddish)) << "arc 1->3 at x " << x;
+    EXPECT_TRUE(Around(shot, box, x, 239, 2, Arc)) << "arc 1->3 at x " << x;
   for (double t : {0.25, 0.5, 0.75})
-    EXPECT_TRUE(Near(shot, box, 12 + t * (319 - 12), 239 + t * (20 - 239), 2, Reddish))
+    EXPECT_TRUE(Around(shot, box, 12 + t * (319 - 12), 239 + t * (20 - 239), 2, Arc))
         << "arc 3->4 at " << t;
-  EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(320)))) << "ground below the middle";
-  EXPECT_TRUE(Cyan(shot.At(box.X(319), box.Y(160)))) << "ground above the middle";
+  EXPECT_TRUE(Ground(shot.At(box.X(319), box.Y(320)))) << "ground below the middle";
+  EXPECT_TRUE(Ground(shot.At(box.X(319), box.Y(160)))) << "ground above the middle";
 }
 
 struct Setup {
@@ -128,13 +136,14 @@ class PixelPictures : public testing::TestWithParam<Setup> {
 
   // Types the pass up to the first picture once the start screen is up, and waits for the picture.
   void ShowFirstPicture() {
-    const bool started = terminal_->WaitFor(TextScreen, 30000, shot_);
+    const testing::AssertionResult started = terminal_->WaitFor(TextScreen, 30000, shot_);
     shot_.Save(std::string("pixels-") + GetParam().name + "-start");
     ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x "
                          << shot_.height << ")";
     ASSERT_TRUE(terminal_->Keys(support::XKeysToTheFirstPicture()));
-    const bool shown =
-        terminal_->WaitFor(PictureShown, 30000, shot_) && terminal_->WaitForSteady(10000, shot_);
+    testing::AssertionResult shown = terminal_->WaitFor(PictureShown, 30000, shot_);
+    if (shown && !terminal_->WaitForSteady(10000, shot_))
+      shown = testing::AssertionFailure() << "the picture keeps changing";
     shot_.Save(std::string("pixels-") + GetParam().name);
     ASSERT_TRUE(shown) << "no picture; see the screenshot in the test output";
   }
@@ -167,7 +176,7 @@ TEST_P(PixelPictures, CtrlCAtThePictureLeavesNoPictureBehind) {
   ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
   ASSERT_TRUE(terminal_->Keys({"ctrl+c"}));
   EXPECT_EQ(ExitCode(15000), 255);
-  EXPECT_TRUE(terminal_->WaitFor([](const Screenshot& shot) { return shot.Count(Cyan) < 100; },
+  EXPECT_TRUE(terminal_->WaitFor([](const Screenshot& shot) { return shot.Count(Ground) < 100; },
                                  15000, shot_));
   shot_.Save(std::string("pixels-") + GetParam().name + "-ctrl-c");
 }
@@ -193,24 +202,23 @@ TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   support::VtermSession term({}, 25, 80, {{"MINPATH_PICTURE", "kitty"}});
   ASSERT_TRUE(support::TypeScriptedGraph(term));
   term.Send("\r");
-  ASSERT_TRUE(
-      term.WaitUntil([&] { return term.Text().find("ENTER - Изобразить") == std::string::npos; }));
+  ASSERT_TRUE(term.WaitUntil([&] { return !e2e::Shows(term, app::DrawPrompt.lines[1]); }));
   ASSERT_TRUE(e2e::Settle(term));
   EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
 
   term.Send("\x1b_Gi=7;EINVAL:refused\x1b\\");
   EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); })) << term.Text();
   term.Send(" ");
-  ASSERT_TRUE(term.WaitForText("Введите начальную вершину пути :"));
+  ASSERT_TRUE(term.WaitForText(app::StartVertexQuestion.box.lines[1]));
   term.Send("1\r");
-  ASSERT_TRUE(term.WaitForText("Введите конечную вершину пути :"));
+  ASSERT_TRUE(term.WaitForText(app::EndVertexQuestion.box.lines[1]));
   term.Send("4\r");
-  ASSERT_TRUE(term.WaitForText("ENTER - Изобразить"));
+  ASSERT_TRUE(term.WaitForText(app::DrawPrompt.lines[1]));
   term.Send("\r");
   EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); }))
       << "the second picture in characters";
   term.Send(" ");
-  ASSERT_TRUE(term.WaitForText("ENTER - Продолжить"));
+  ASSERT_TRUE(term.WaitForText(app::ContinueMenu.lines[1]));
   term.Send("\x1b");
   EXPECT_EQ(term.WaitExit(), 0);
 }

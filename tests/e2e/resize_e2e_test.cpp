@@ -5,15 +5,17 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
+#include "terminal/terminal.h"
 
 namespace e2e {
 namespace {
 
-constexpr char TooSmall[] = "Увеличьте окно терминала до 80 × 25";
+constexpr std::string_view TooSmall = terminal::TooSmallMessage;
 
 struct Size {
   int rows = 25;
@@ -32,7 +34,7 @@ bool OnlyTheMessage(const VtermSession& term) {
   std::string text = term.Text();
   const size_t at = text.find(TooSmall);
   if (at == std::string::npos) return false;
-  text.erase(at, std::string(TooSmall).size());
+  text.erase(at, TooSmall.size());
   return text.find_first_not_of(" \n") == std::string::npos;
 }
 
@@ -48,8 +50,7 @@ TEST(Resizes, StormAtEveryStageLeavesTheScreenAsWithoutIt) {
     // dropped), then a burst of resizes while the program draws: it may see every size of the
     // burst, some, or only the last.
     term.Send(PassStages()[i].keys);
-    ASSERT_TRUE(term.WaitUntil([&] { return PassStages()[i].reached(term); }, 30000))
-        << term.Text();
+    ASSERT_TRUE(term.WaitUntil([&] { return Reached(term, PassStages()[i]); }));
     for (int k = 0; k < 30; ++k, ++resizes) {
       const Size size = StormSizes[random() % StormSizes.size()];
       term.Resize(size.rows, size.columns);

@@ -86,8 +86,7 @@ TEST(Save, TheShownPicturesAreWrittenAsTheProgramDrewThem) {
   support::TempFolder folder;
   VtermSession term({}, 25, 80, {{"MINPATH_SAVE", folder.Path()}});
   for (const e2e::Stage& stage : e2e::PassStages()) {
-    ASSERT_TRUE(e2e::Reach(term, stage)) << "stage " << stage.name << " not reached:\n"
-                                         << term.Text();
+    ASSERT_TRUE(e2e::Reach(term, stage));
   }
   term.Send("\x1b");
   ASSERT_EQ(term.WaitExit(), 0);

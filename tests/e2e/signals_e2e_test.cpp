@@ -59,12 +59,7 @@ const std::vector<Snapshot>& Reference(const Moment& moment) {
 std::unique_ptr<VtermSession> StartAt(const Moment& moment, SessionOptions options) {
   auto term = std::make_unique<VtermSession>(std::vector<std::string>{}, 25, 80,
                                              EnvironmentOf(moment), MINPATH_BINARY, options);
-  for (size_t i = 0; i <= moment.reach; ++i) {
-    if (!Reach(*term, PassStages()[i])) {
-      ADD_FAILURE() << "stage " << PassStages()[i].name << " not reached:\n" << term->Text();
-      return nullptr;
-    }
-  }
+  if (!ReachStages(*term, moment.reach)) return nullptr;
   if (moment.thenSend) term->Send(PassStages()[moment.reach + 1].keys);
   return term;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
 
@@ -104,7 +105,7 @@ TEST(SlowTerminal, CtrlCDuringASixelEndsWithinASecondWithTheTerminalGivenBack) {
       after.size(), terminator);
   EXPECT_TRUE(term->CursorVisible());
   EXPECT_TRUE(Shows(*term, "^C")) << term->Text();
-  EXPECT_TRUE(Shows(*term, "ENTER - Изобразить")) << term->Text();
+  EXPECT_TRUE(Shows(*term, app::DrawPrompt.lines[1])) << term->Text();
 }
 
 // A megabyte pasted at the vertex count's prompt: the line editor takes what fits and the rest

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
 #include "e2e/pass_stages.h"
+#include "graph/report.h"
+#include "support/dialogue_text.h"
 #include "support/vterm_session.h"
 
 namespace e2e {
@@ -51,24 +55,28 @@ std::string RandomKey(std::mt19937& random) {
 
 // The program reads a line now: a number prompt or the arc lists, with no picture over them.
 bool ReadingALine(const VtermSession& term) {
-  return Shows(term, "Введите количество вершин") || Shows(term, "Вводите номера которые") ||
-         Shows(term, "вершину пути :");
+  for (const app::Question* question :
+       {&app::VertexCountQuestion, &app::StartVertexQuestion, &app::EndVertexQuestion})
+    if (Shows(term, support::QuestionText(*question))) return true;
+  for (uint16_t tail = 1; tail <= graph::MaxVertices; ++tail)
+    if (Shows(term, app::ArcListTitle(tail))) return true;
+  return false;
 }
-
-// The title of the search report, as the program writes it.
-const std::string ReportTitle = "Результат поиска";
 
 long Rss(const VtermSession& term) { return StatusNumber(term.Pid(), "VmRSS"); }
 
 TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
   VtermSession term({}, 25, 80, {}, MINPATH_BINARY, {.captureErrors = true});
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   std::mt19937 random(1965);
   // At least this many keys, and more until the resident size was taken often enough after the
   // first pass: how many keys a pass takes depends on how they fall into the program's reads,
   // and that depends on the machine's load.
   constexpr int Keys = 4000, MostKeys = 4 * Keys;
   constexpr long SamplesAfterThePass = 8;
+  // The top line of the search report, without the blanks before it, which it writes over blanks.
+  const std::string_view top = graph::PathBox.lines[0];
+  const std::string reportTitle(top.substr(top.find_first_not_of(' ')));
   int sent = 0, bursts = 0, escapes = 0, reports = 0;  // reports the program wrote
   size_t reportsFrom = 0;    // where the next report is looked for in what the program wrote
   std::vector<long> rss;     // VmRSS in kB, now and then
@@ -97,10 +105,10 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
     }
     term.Pump(1);
     const std::string& output = term.Received();
-    for (size_t at; (at = output.find(ReportTitle, reportsFrom)) != std::string::npos; ++reports)
-      reportsFrom = at + ReportTitle.size();
+    for (size_t at; (at = output.find(reportTitle, reportsFrom)) != std::string::npos; ++reports)
+      reportsFrom = at + reportTitle.size();
     reportsFrom =
-        std::max(reportsFrom, output.size() - std::min(output.size(), ReportTitle.size()));
+        std::max(reportsFrom, output.size() - std::min(output.size(), reportTitle.size()));
     if (reports > 0 && afterFirstPass < 0) afterFirstPass = static_cast<long>(rss.size());
     if (group % 25 == 0) rss.push_back(Rss(term));
   }

@@ -9,32 +9,24 @@
 #include <sstream>
 #include <string>
 
+#include "app/main_loop.h"
 #include "console/colours.h"
 #include "e2e/pass_stages.h"
 #include "support/box_matcher.h"
 #include "support/vterm_session.h"
+#include "terminal/terminal.h"
 
 namespace {
 
 using support::CellColours;
 using support::VtermSession;
 
-// clang-format off
-const support::Box Title{21, 8, 59, 13, console::LightGray,
-                         {" ╔═══════════════════════════════════╗",
-                          " ║     Поиск минимального пути в     ║",
-                          " ║ нагруженном ориентированном графе ║",
-                          " ╚═══════════════════════════════════╝"}};
-const support::Box StartMenu{24, 19, 56, 23, console::Brown,
-                             {" ┌───────────┐    ┌────────────┐",
-                              " │ESC - Выход│    │ENTER - Вход│",
-                              " └───────────┘    └────────────┘"}};
-// clang-format on
-
 void ExpectStartScreen(const VtermSession& term) {
-  EXPECT_TRUE(support::ShowsBox(term, Title));
-  EXPECT_TRUE(support::ShowsBox(term, StartMenu));
-  EXPECT_TRUE(support::BlankOutside(term, {Title, StartMenu})) << term.Text();
+  const support::Box title = support::AsShown(app::Title);
+  const support::Box menu = support::AsShown(app::StartMenu);
+  EXPECT_TRUE(support::ShowsBox(term, title));
+  EXPECT_TRUE(support::ShowsBox(term, menu));
+  EXPECT_TRUE(support::BlankOutside(term, {title, menu})) << term.Text();
   const CellColours lightGreyOnBlack = support::AnsiColours(console::LightGray, console::Black);
   EXPECT_EQ(term.Colours(1, 1), lightGreyOnBlack);
   EXPECT_EQ(term.Colours(80, 25), lightGreyOnBlack);
@@ -42,7 +34,7 @@ void ExpectStartScreen(const VtermSession& term) {
 
 TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
   VtermSession term;
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);
   EXPECT_TRUE(term.CursorVisible());
@@ -57,7 +49,7 @@ TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
 
 TEST(Spine, CtrlCWritesCaretCAndEndsWith255) {
   VtermSession term;
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
   EXPECT_NE(term.Text().find("^C"), std::string::npos) << term.Text();
@@ -68,7 +60,7 @@ TEST(Spine, CtrlCWritesCaretCAndEndsWith255) {
 TEST(Spine, EndingSignalsGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     VtermSession term;
-    ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+    ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
     term.Signal(sig);
     EXPECT_EQ(term.WaitExit(), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore())) << "signal " << sig;
@@ -78,12 +70,14 @@ TEST(Spine, EndingSignalsGiveTheTerminalBack) {
 
 TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
   VtermSession term({}, 20, 70);
+  // The message exactly as the terminal shows it, spelled out here once: the other tests take it
+  // from the terminal's constant.
   ASSERT_TRUE(term.WaitForText("Увеличьте окно терминала до 80 × 25"));
   term.Resize(30, 100);
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   ASSERT_TRUE(e2e::Settle(term));
   ExpectStartScreen(term);  // in a larger window the screen stands at the top left
-  EXPECT_EQ(term.Text().find("Увеличьте"), std::string::npos);
+  EXPECT_EQ(term.Text().find(terminal::TooSmallMessage), std::string::npos);
   term.Send("\x1b");
   EXPECT_EQ(term.WaitExit(), 0);
 }

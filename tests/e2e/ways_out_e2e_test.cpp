@@ -14,8 +14,11 @@
 #include <map>
 #include <string>
 
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
+#include "terminal/terminal.h"
 
 namespace e2e {
 namespace {
@@ -66,7 +69,7 @@ TEST_P(EndingSignal, AtAPictureGivesTheTerminalBackAndEndsWithTheSignalsStatus) 
   EXPECT_TRUE(SameModes(term->Modes(), term->ModesBefore()));
   EXPECT_EQ(term->FileFlags() & O_NONBLOCK, 0);  // the shell's reads block again
   EXPECT_TRUE(term->CursorVisible());
-  EXPECT_TRUE(Shows(*term, "ENTER - Изобразить")) << term->Text();
+  EXPECT_TRUE(Shows(*term, app::DrawPrompt.lines[1])) << term->Text();
   ExpectFreshLineBelowTheScreen(*term);
 }
 
@@ -102,17 +105,17 @@ TEST(WaysOut, PromptComesOnAFreshLineBelowTheLastRowUsed) {
 // does not open the menu, but Ctrl+C still ends the program.
 TEST(WaysOut, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   VtermSession term;
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   term.Resize(20, 60);
-  ASSERT_TRUE(term.WaitForText("Увеличьте окно"));
+  ASSERT_TRUE(term.WaitForText(terminal::TooSmallMessage));
   term.Send("\r");
   ASSERT_TRUE(term.WaitUntil([&] { return term.Asleep(); }));  // the Enter read and dropped
   term.Resize(25, 80);
-  ASSERT_TRUE(term.WaitForText("ENTER - Вход"));
+  ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   Settle(term);
-  EXPECT_TRUE(Shows(term, "ENTER - Вход")) << term.Text();
+  EXPECT_TRUE(Shows(term, app::StartMenu.lines[1])) << term.Text();
   term.Resize(20, 60);
-  ASSERT_TRUE(term.WaitForText("Увеличьте окно"));
+  ASSERT_TRUE(term.WaitForText(terminal::TooSmallMessage));
   term.Send("\x03");
   EXPECT_EQ(term.WaitExit(), 255);
 }

@@ -2,51 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/colours.h"
+#include "console/cp866.h"
 #include "graph/search.h"
 #include "support/graph_builder.h"
 #include "support/screen_text.h"
 
 namespace {
 
-using console::Black;
-using console::LightMagenta;
 using graph::Model;
+using graph::NoPathLine;
+using graph::PathHeadline;
 using support::ArcEntry;
 using support::BuildModel;
 using support::Colours;
+using support::Overwritten;
 
-const std::string Margin(15, ' ');
-const std::string Top = Margin + "╒═══════════════ Результат поиска : ═════════════╕";
-const std::string Middle = Margin + "│                                                │";
-const std::string Bottom = Margin + "└────────────────────────────────────────────────┘";
+// The report box's lines, and its colours.
+std::string Top() { return std::string(graph::PathBox.lines.front()); }
+std::string Middle() { return std::string(graph::PathBox.lines[1]); }
+std::string Bottom() { return std::string(graph::PathBox.lines.back()); }
+Colours ReportColours() { return {graph::PathBox.foreground, graph::PathBox.background}; }
 
-// UTF-8 text split into its characters.
-std::vector<std::string> Characters(std::string_view text) {
-  std::vector<std::string> characters;
-  for (char byte : text) {
-    if ((static_cast<unsigned char>(byte) & 0xc0) != 0x80) characters.emplace_back();
-    characters.back() += byte;
-  }
-  return characters;
-}
-
-// A screen row as `base` with `text` written over it from `column` on.
-std::string Over(const std::string& base, int column, std::string_view text) {
-  std::vector<std::string> row = Characters(base);
-  std::vector<std::string> written = Characters(text);
-  row.resize(std::max(row.size(), column - 1 + written.size()), " ");
-  std::copy(written.begin(), written.end(), row.begin() + (column - 1));
-  std::string joined;
-  for (const std::string& character : row) joined += character;
-  return joined;
+// The path's vertices as the report writes them, apart by its separator.
+std::string PathText(const std::vector<unsigned>& vertices) {
+  std::string text;
+  for (unsigned vertex : vertices)
+    text += (text.empty() ? "" : console::ToUtf8(graph::Separator)) + std::to_string(vertex);
+  return text;
 }
 
 // A model as the main loop hands it over: Adjacency[1..N] emptied.
@@ -82,15 +70,16 @@ TEST(FindMinPath, PathBoxOnAClearedScreen) {
   graph::FindMinPath(screen, model);
 
   std::vector<std::string> rows(25);
-  rows[2] = Top;
-  rows[3] = Over(Middle, 19, "Найден путь из вершины 1 в 4 длины 2 :");
-  rows[4] = Over(Middle, 19, "1 ■► 3 ■► 4");
-  rows[5] = Middle;
-  rows[6] = Bottom;
+  rows[2] = Top();
+  rows[3] = Overwritten(Middle(), 19, PathHeadline(1, 4, 2));
+  rows[4] = Overwritten(Middle(), 19, PathText({1, 3, 4}));
+  rows[5] = Middle();
+  rows[6] = Bottom();
   EXPECT_EQ(support::RowTexts(screen, 1, 25), rows) << support::ScreenText(screen);
-  EXPECT_EQ(support::ColoursIn(screen, 16, 3, 65, 7), (std::set<Colours>{{LightMagenta, Black}}));
+  EXPECT_EQ(support::ColoursIn(screen, 16, 3, 65, 7), std::set<Colours>{ReportColours()});
+  // Cleared in the colour the text had before.
   EXPECT_EQ(support::ColoursIn(screen, 1, 1, 80, 25),
-            (std::set<Colours>{{console::Green, Black}, {LightMagenta, Black}}));
+            (std::set<Colours>{{console::Green, console::Black}, ReportColours()}));
   const std::vector<int> separator = {32, 254, 16, 32};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(screen.At(20 + i, 5).glyph, separator[i]) << i;
   EXPECT_EQ(screen.WindowLeft(), 1);
@@ -108,19 +97,19 @@ TEST(FindMinPath, NoPathBox) {
   graph::FindMinPath(screen, model);
 
   std::vector<std::string> rows(25);
-  rows[9] = Top;
-  rows[10] = Over(Middle, 22, "Вершина 4 недостижима из вершины 1");
-  rows[11] = Bottom;
+  rows[9] = Top();
+  rows[10] = Overwritten(Middle(), 22, NoPathLine(1, 4));
+  rows[11] = Bottom();
   EXPECT_EQ(support::RowTexts(screen, 1, 25), rows) << support::ScreenText(screen);
-  EXPECT_EQ(support::ColoursIn(screen, 16, 10, 65, 12), (std::set<Colours>{{LightMagenta, Black}}));
+  EXPECT_EQ(support::ColoursIn(screen, 16, 10, 65, 12), std::set<Colours>{ReportColours()});
   EXPECT_EQ(model.Adjacency, before);
 }
 
 struct ReportCase {
   std::string name;
   Model model;
-  std::string headline;  // row 4 from column 19
-  std::string path;      // row 5 from column 19
+  std::string headline;        // row 4 from column 19
+  std::vector<unsigned> path;  // row 5 from column 19
   std::vector<std::pair<unsigned, unsigned>> marked;
 };
 
@@ -131,23 +120,23 @@ TEST(FindMinPath, PathRowsAndMarkedArcs) {
   const std::vector<ReportCase> cases = {
       {"start = end",
        Query(5, support::CompleteArcs(5, [](unsigned, unsigned) { return 1u; }), 4, 4),
-       "Найден путь из вершины 4 в 4 длины 0 :",
-       "4",
+       PathHeadline(4, 4, 0),
+       {4},
        {}},
       {"one of parallel arcs",
        Query(3, {{1, 3, 7}, {1, 3, 2}, {1, 2, 0}}, 1, 3),
-       "Найден путь из вершины 1 в 3 длины 2 :",
-       "1 ■► 3",
+       PathHeadline(1, 3, 2),
+       {1, 3},
        {{1, 3}}},
       {"single arc 65535",
        Query(2, {{1, 2, 65535}}, 1, 2),
-       "Найден путь из вершины 1 в 2 длины 65535 :",
-       "1 ■► 2",
+       PathHeadline(1, 2, 65535),
+       {1, 2},
        {{1, 2}}},
       {"all ten vertices, the last digit on the box side",
        Query(10, chain(65535), 1, 10),
-       "Найден путь из вершины 1 в 10 длины 589815 :",
-       "1 ■► 2 ■► 3 ■► 4 ■► 5 ■► 6 ■► 7 ■► 8 ■► 9 ■► 10",
+       PathHeadline(1, 10, 589815),
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
        {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}}},
   };
   for (const ReportCase& c : cases) {
@@ -157,8 +146,9 @@ TEST(FindMinPath, PathRowsAndMarkedArcs) {
     console::Screen screen;
     graph::FindMinPath(screen, model);
     EXPECT_EQ(support::RowTexts(screen, 3, 7),
-              (std::vector<std::string>{Top, Over(Middle, 19, c.headline), Over(Middle, 19, c.path),
-                                        Middle, Bottom}));
+              (std::vector<std::string>{Top(), Overwritten(Middle(), 19, c.headline),
+                                        Overwritten(Middle(), 19, PathText(c.path)), Middle(),
+                                        Bottom()}));
     EXPECT_EQ(model.Adjacency, expected);
   }
 }

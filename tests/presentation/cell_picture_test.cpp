@@ -27,6 +27,9 @@ CellPicture Render(uint8_t n, const graph::Adjacencies& sets, int columns, int r
 bool IsBraille(char32_t glyph) { return glyph > U'\u2800' && glyph <= U'\u28FF'; }
 
 constexpr PictureCell BlankBlack{U' ', 7, 0};
+// The graph picture's colours.
+constexpr uint8_t Ground = picture::BackgroundColour, Arc = picture::ArcColour;
+constexpr uint8_t Disc = picture::DiscColour, Label = picture::LabelColour;
 
 struct AreaCase {
   int columns, rows;
@@ -56,7 +59,7 @@ TEST(CellPicture, AreaIsTheLargestCentredFourByThreeBlockOnBlack) {
       }
     }
     if (c.width > 0) {
-      EXPECT_EQ(picture.At(c.left, c.top), (PictureCell{U' ', 3, 3}));  // cyan ground
+      EXPECT_EQ(picture.At(c.left, c.top), (PictureCell{U' ', Ground, Ground}));
     }
   }
 }
@@ -67,7 +70,7 @@ struct LabelCase {
   std::vector<std::tuple<std::string, int, int>> labels;  // text, column and row of its first cell
 };
 
-TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
+TEST(CellPicture, NumbersAreLabelsOnTheirDiscsAtTheirVertices) {
   for (const LabelCase& c :
        {LabelCase{.columns = 80,
        .rows = 25,
@@ -87,13 +90,13 @@ TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
     for (const auto& [text, column, row] : c.labels) {
       for (size_t i = 0; i < text.size(); ++i) {
         EXPECT_EQ(picture.At(column + static_cast<int>(i), row),
-                  (PictureCell{char32_t(text[i]), 4, 15}))
+                  (PictureCell{char32_t(text[i]), Label, Disc}))
             << text;
       }
       // The disc goes on beyond the label: on both sides of a digit, before "10".
-      EXPECT_EQ(picture.At(column - 1, row).background, 15) << text;
+      EXPECT_EQ(picture.At(column - 1, row).background, Disc) << text;
       if (text.size() == 1) {
-        EXPECT_EQ(picture.At(column + 1, row).background, 15) << text;
+        EXPECT_EQ(picture.At(column + 1, row).background, Disc) << text;
       }
     }
   }
@@ -101,21 +104,21 @@ TEST(CellPicture, NumbersAreRedTextOnWhiteAtTheirVertices) {
 
 TEST(CellPicture, DiscIsRoundedWithHalfCells) {
   const CellPicture picture = Render(4, {}, 80, 25);
-  EXPECT_EQ(picture.At(72, 12), (PictureCell{U'▄', 15, 3}));
-  EXPECT_EQ(picture.At(72, 14), (PictureCell{U'▀', 15, 3}));
-  EXPECT_EQ(picture.At(71, 13), (PictureCell{U' ', 15, 15}));
-  EXPECT_EQ(picture.At(71, 12), (PictureCell{U' ', 3, 3}));
+  EXPECT_EQ(picture.At(72, 12), (PictureCell{U'▄', Disc, Ground}));
+  EXPECT_EQ(picture.At(72, 14), (PictureCell{U'▀', Disc, Ground}));
+  EXPECT_EQ(picture.At(71, 13), (PictureCell{U' ', Disc, Disc}));
+  EXPECT_EQ(picture.At(71, 12), (PictureCell{U' ', Ground, Ground}));
 }
 
-TEST(CellPicture, ArcIsRedBrailleOnCyanBetweenItsDiscs) {
+TEST(CellPicture, ArcIsBrailleOnTheGroundBetweenItsDiscs) {
   for (auto [columns, rows, from, to, row] :
        {std::tuple{80, 25, 11, 69, 13}, {140, 45, 17, 123, 23}}) {
     const CellPicture picture = Render(4, AdjacencyOf({{3, 1}}), columns, rows);
     for (int column = from; column <= to; ++column) {
       const PictureCell& cell = picture.At(column, row);
       EXPECT_TRUE(IsBraille(cell.glyph)) << columns << ": " << column;
-      EXPECT_EQ(cell.foreground, 4);
-      EXPECT_EQ(cell.background, 3);
+      EXPECT_EQ(cell.foreground, Arc);
+      EXPECT_EQ(cell.background, Ground);
     }
     EXPECT_FALSE(IsBraille(picture.At(from, row - 1).glyph));  // one dot row thin
     EXPECT_FALSE(IsBraille(picture.At(from, row + 1).glyph));
@@ -146,7 +149,7 @@ TEST(CellPicture, EveryArcShowsItsDirectionNextToItsHead) {
     SCOPED_TRACE(std::to_string(c.tail) + "->" + std::to_string(c.head) +
                  (c.glyphs == CellGlyphs::Blocks ? " in blocks" : ""));
     const CellPicture picture = Render(4, AdjacencyOf({{c.tail, c.head}}), 80, 25, c.glyphs);
-    EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, 4, 3}));
+    EXPECT_EQ(picture.At(c.column, c.row), (PictureCell{c.arrow, Arc, Ground}));
     int arrows = 0;
     for (const PictureCell& cell : picture.cells) arrows += cell.glyph == c.arrow;
     EXPECT_EQ(arrows, 1);
@@ -197,18 +200,19 @@ TEST(CellPicture, BlocksUseOnlyTheGlyphsOfTheTextScreen) {
     halves += cell.glyph == U'▀' || cell.glyph == U'▄' || cell.glyph == U'█';
   }
   EXPECT_GT(halves, 300);
-  EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', 4, 15}));
-  EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', 4, 15}));
+  EXPECT_EQ(picture.At(66, 6), (PictureCell{U'1', Label, Disc}));
+  EXPECT_EQ(picture.At(67, 6), (PictureCell{U'0', Label, Disc}));
 }
 
 TEST(CellPicture, BlocksDrawRowsAndColumnsAsBoxLinesAndSlopesAsHalfCells) {
   const CellPicture across = Render(4, AdjacencyOf({{3, 1}}), 80, 25, CellGlyphs::Blocks);
   for (int column = 11; column <= 69; ++column)
-    EXPECT_EQ(across.At(column, 13), (PictureCell{U'─', 4, 3})) << column;
+    EXPECT_EQ(across.At(column, 13), (PictureCell{U'─', Arc, Ground})) << column;
   const CellPicture down = Render(4, AdjacencyOf({{4, 2}}), 80, 25, CellGlyphs::Blocks);
-  for (int row = 4; row <= 21; ++row) EXPECT_EQ(down.At(40, row), (PictureCell{U'│', 4, 3})) << row;
+  for (int row = 4; row <= 21; ++row)
+    EXPECT_EQ(down.At(40, row), (PictureCell{U'│', Arc, Ground})) << row;
   const CellPicture both = Render(4, AdjacencyOf({{3, 1}, {4, 2}}), 80, 25, CellGlyphs::Blocks);
-  EXPECT_EQ(both.At(40, 13), (PictureCell{U'┼', 4, 3}));
+  EXPECT_EQ(both.At(40, 13), (PictureCell{U'┼', Arc, Ground}));
 
   // From vertex 4 at the top down to vertex 1 at the right: a half cell or two in every column
   // between the discs, each row reached from the one above.
@@ -225,8 +229,8 @@ TEST(CellPicture, BlocksDrawRowsAndColumnsAsBoxLinesAndSlopesAsHalfCells) {
       EXPECT_LE(row - lastRow, 1) << column;
     }
     lastRow = row;
-    EXPECT_EQ(slope.At(column, row).foreground, 4);
-    EXPECT_EQ(slope.At(column, row).background, 3);
+    EXPECT_EQ(slope.At(column, row).foreground, Arc);
+    EXPECT_EQ(slope.At(column, row).background, Ground);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "picture/draw_graph.h"
 #include "presentation/chooser.h"
@@ -67,7 +69,10 @@ picture::Graphics Picture() {
 }
 
 struct Fixture {
-  explicit Fixture(const PixelProtocol& protocol) : detected{&protocol, 10, 20} {
+  // `window`: the terminal's window as the terminal is detected.
+  explicit Fixture(const PixelProtocol& protocol, terminal::TerminalSize window = {80, 25, 0, 0})
+      : detected{&protocol, 10, 20} {
+    terminal.size = window;
     auto fake = std::make_unique<support::FakePictures>();
     cells = fake.get();
     presenter = std::make_unique<PixelPresenter>(terminal, detected, std::move(fake));
@@ -99,13 +104,36 @@ TEST_P(PixelPresenterTest, CoversTheWindowRedrawsAtItsNewSizeAndClearsOnClose) {
   f.terminal.written.clear();
   f.terminal.size = {120, 40, 0, 0};
   EXPECT_TRUE(f.terminal.cover());
-  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, {120, 40, 0, 0}, f.detected));
+  EXPECT_EQ(f.terminal.written,
+            std::string(CellSizeQuery) + PixelFrame(f.graphics, {120, 40, 0, 0}, f.detected))
+      << "the tty tells no pixels: the cell's size is asked again";
 
   f.terminal.written.clear();
   f.presenter->Close();
   EXPECT_EQ(f.terminal.written, c.clear + ClearBlack);
   EXPECT_FALSE(f.terminal.cover);
   EXPECT_TRUE(f.cells->shown.empty());
+}
+
+// The cells' pixels the window tells (its pixels over its cells) grow by half in a zoom: the
+// picture is drawn again for cells grown as much; a window that tells no pixels keeps the
+// detected cell.
+TEST_P(PixelPresenterTest, ARedrawFollowsTheCellSizeTheWindowTells) {
+  Fixture f(*GetParam().protocol, {80, 25, 640, 400});
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, f.terminal.size, f.detected));
+
+  const std::tuple<terminal::TerminalSize, Detected, std::string_view> resizes[] = {
+      {{80, 25, 960, 600}, {f.detected.protocol, 15, 30}, ""},
+      {{100, 30, 0, 0}, f.detected, CellSizeQuery},
+  };
+  for (const auto& [window, cell, asked] : resizes) {
+    f.terminal.written.clear();
+    f.terminal.size = window;
+    EXPECT_TRUE(f.terminal.cover());
+    EXPECT_EQ(f.terminal.written, std::string(asked) + PixelFrame(f.graphics, window, cell))
+        << window.pixelWidth;
+  }
 }
 
 TEST_P(PixelPresenterTest, AFailedFirstDrawIsToldAndLeavesTheTextScreen) {
@@ -156,7 +184,8 @@ TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
       EXPECT_EQ(f.terminal.written.find(KittyDelete(KittyImageId)), std::string::npos)
           << "the image the terminal holds was freed";
     } else {
-      EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, size, f.detected));
+      EXPECT_EQ(f.terminal.written,
+                std::string(CellSizeQuery) + PixelFrame(f.graphics, size, f.detected));
     }
   }
   // The last frame did not reach the terminal whole: the picture is sent again as it was.
@@ -164,6 +193,42 @@ TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
   f.terminal.taken = false;
   EXPECT_TRUE(f.terminal.cover());
   EXPECT_EQ(f.terminal.written, first);
+}
+
+// A tty that tells no pixels: once the window has other cells (a zoom) the cell's size is asked
+// again; the picture is drawn meanwhile with the last size known, and again with the answer (the
+// cell report, or the window report over the cells). An answer that keeps the size draws nothing.
+TEST_P(PixelPresenterTest, WhereTheTtyTellsNoPixelsTheCellSizeIsAskedAfterAResize) {
+  const ProtocolCase& c = GetParam();
+  Fixture f(*c.protocol, {120, 40, 0, 0});
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.terminal.written.find(CellSizeQuery), std::string::npos) << "asked before a resize";
+  const struct {
+    terminal::TerminalSize window;
+    std::string_view reply;
+    Detected cell;
+  } zooms[] = {{{80, 27, 0, 0}, "\x1b[6;30;15t", {c.protocol, 15, 30}},
+               {{120, 40, 0, 0}, "\x1b[4;800;1200t", {c.protocol, 10, 20}}};
+  Detected known = f.detected;
+  for (const auto& zoom : zooms) {
+    f.terminal.written.clear();
+    f.terminal.size = zoom.window;
+    EXPECT_TRUE(f.terminal.cover());
+    EXPECT_EQ(f.terminal.written,
+              std::string(CellSizeQuery) + PixelFrame(f.graphics, zoom.window, known));
+    f.terminal.written.clear();
+    f.terminal.listener(zoom.reply);
+    EXPECT_EQ(f.terminal.written,
+              c.clear + ClearBlack + PixelFrame(f.graphics, zoom.window, zoom.cell))
+        << zoom.reply.substr(1);
+    known = zoom.cell;
+  }
+  f.terminal.size = {130, 40, 0, 0};
+  EXPECT_TRUE(f.terminal.cover());
+  f.terminal.written.clear();
+  f.terminal.listener("\x1b[6;20;10t");
+  f.terminal.listener("\x1b[6;30;15t");  // no longer asked
+  EXPECT_EQ(f.terminal.written, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,8 +338,9 @@ TEST(PixelPresenter, TheCellSizeAfterAResize) {
   }
 }
 
-TEST(PixelPresenter, SixelListensToNoReplies) {
-  Fixture f(Sixel);
+// Sixel tells of no refusal, and a tty that tells its pixels needs no cell size asked.
+TEST(PixelPresenter, SixelListensToNoRepliesWhereTheTtyTellsItsPixels) {
+  Fixture f(Sixel, {80, 25, 800, 500});
   EXPECT_FALSE(f.terminal.listener);
 }
 

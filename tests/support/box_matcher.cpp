@@ -79,6 +79,14 @@ testing::AssertionResult BlankOutside(const CellReader& cellAt, const std::vecto
 
 }  // namespace
 
+Box AsShown(const console::Box& box) {
+  Box shown{box.window.x1, box.window.y1, box.window.x2, box.window.y2, box.background % 8, {}};
+  for (std::string_view line : box.lines) {
+    shown.lines.emplace_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  return shown;
+}
+
 testing::AssertionResult ShowsBox(const console::Screen& screen, const Box& box) {
   return ShowsBox(ReaderOf(screen), box);
 }

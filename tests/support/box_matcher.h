@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box.h"
 #include "console/screen.h"
 #include "support/vterm_session.h"
 
@@ -17,6 +18,9 @@ struct Box {
   int background = 0;              // PC colour, as shown
   std::vector<std::string> lines;  // from the window's second row, without trailing blanks
 };
+
+// The program's box as the screen shows it.
+Box AsShown(const console::Box& box);
 
 // Every cell of the box on its background with black text (a blank's text colour is not
 // seen, so not looked at), and its rows showing nothing but a blank first row and `lines`.

@@ -1,5 +1,7 @@
 #include "support/screen_text.h"
 
+#include <algorithm>
+
 #include "console/cp866.h"
 
 namespace support {
@@ -22,6 +24,43 @@ std::vector<std::string> RowTexts(const console::Screen& screen, int first, int 
   }
   return rows;
 }
+
+namespace {
+
+// UTF-8 text split into its characters.
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> characters;
+  for (char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xc0) != 0x80) characters.emplace_back();
+    characters.back() += byte;
+  }
+  return characters;
+}
+
+std::string Joined(const std::vector<std::string>& characters) {
+  std::string joined;
+  for (const std::string& character : characters) joined += character;
+  return joined;
+}
+
+}  // namespace
+
+std::string Overwritten(std::string_view row, int column, std::string_view text) {
+  std::vector<std::string> characters = Characters(row);
+  const std::vector<std::string> written = Characters(text);
+  const size_t at = static_cast<size_t>(column - 1);
+  characters.resize(std::max(characters.size(), at + written.size()), " ");
+  std::copy(written.begin(), written.end(), characters.begin() + static_cast<std::ptrdiff_t>(at));
+  return Joined(characters);
+}
+
+std::string FirstCharacters(std::string_view utf8, int count) {
+  std::vector<std::string> characters = Characters(utf8);
+  characters.resize(std::min(characters.size(), static_cast<size_t>(count)));
+  return Joined(characters);
+}
+
+int CharacterCount(std::string_view utf8) { return static_cast<int>(Characters(utf8).size()); }
 
 std::string ScreenText(const console::Screen& screen) {
   std::string text;

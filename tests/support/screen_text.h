@@ -4,6 +4,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
@@ -17,6 +18,14 @@ std::string RowText(const console::Screen& screen, int row, int x1 = 1, int x2 =
 // of expected rows.
 std::vector<std::string> RowTexts(const console::Screen& screen, int first, int last, int x1 = 1,
                                   int x2 = console::Columns);
+
+// `row` with `text` written over it from character `column` on (from 1), both UTF-8: a box's
+// line with an answer typed into it.
+std::string Overwritten(std::string_view row, int column, std::string_view text);
+
+// The first `count` characters of UTF-8 text, and how many it has.
+std::string FirstCharacters(std::string_view utf8, int count);
+int CharacterCount(std::string_view utf8);
 
 // The whole screen, rows without trailing blanks, one per line: for failure messages.
 std::string ScreenText(const console::Screen& screen);

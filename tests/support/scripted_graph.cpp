@@ -1,23 +1,27 @@
 #include "support/scripted_graph.h"
 
-namespace support {
-namespace {
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
+#include "picture/draw_graph.h"
+#include "support/dialogue_text.h"
 
-testing::AssertionResult Await(VtermSession& term, const std::string& text) {
-  if (term.WaitForText(text)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << term.Text();
+namespace support {
+
+std::vector<std::string> ScriptedFirstListRows() {
+  return {std::string(app::ArcListTop),           app::ArcListTitle(1),
+          std::string(app::ArcListRule),          ArcRow("2", LengthAnswered(1, 2, "5")),
+          ArcRow("3", LengthAnswered(1, 3, "7")), std::string(app::EmptyRow)};
 }
 
-}  // namespace
-
 testing::AssertionResult OpenArcLists(VtermSession& term) {
-  if (auto shown = Await(term, "ENTER - Вход"); !shown) return shown;
+  if (auto shown = term.WaitForText(app::StartMenu.lines[1]); !shown) return shown;
   term.Send("\r");
-  if (auto shown = Await(term, "Введите количество вершин в ор.графе :"); !shown) return shown;
+  if (auto shown = term.WaitForText(QuestionText(app::VertexCountQuestion)); !shown) return shown;
   TypeLine(term, ScriptedVertexCount);
-  if (auto shown = Await(term, "заканчивая перечень вводом нуля"); !shown) return shown;
+  if (auto shown = term.WaitForText(app::ArcHelp.lines[2]); !shown) return shown;
   term.Send(" ");
-  return Await(term, "достижимы из   1-ой вершины :");
+  return term.WaitForText(app::ArcListTitle(1));
 }
 
 void TypeLine(VtermSession& term, const std::string& line) {
@@ -32,14 +36,14 @@ void TypeLines(VtermSession& term, std::span<const std::string> lines) {
 testing::AssertionResult TypeScriptedGraph(VtermSession& term) {
   if (auto open = OpenArcLists(term); !open) return open;
   TypeLines(term, ScriptedArcLines);
-  return Await(term, "ENTER - Изобразить");
+  return term.WaitForText(app::DrawPrompt.lines[1]);
 }
 
 std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int columns, int rows) {
-  const CellColours redOnWhite = AnsiColours(console::Red, console::White);
+  const CellColours onDisc = AnsiColours(picture::LabelColour, picture::DiscColour);
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= columns; ++column)
-      if (term.Glyph(column, row) == digit && term.Colours(column, row) == redOnWhite)
+      if (term.Glyph(column, row) == digit && term.Colours(column, row) == onDisc)
         return {column, row};
   return {0, 0};
 }

@@ -25,14 +25,7 @@ inline const std::vector<std::string> ScriptedArcLines = {
 
 // The arc-list window (rows 1..6, columns 13..67) once the first four lines are read: each
 // accepted arc of vertex 1 keeps a row of its own, the next row waits empty.
-inline const std::vector<std::string> ScriptedFirstListRows = {
-    " ┌────────────────────────────────────────────────────┐",
-    " │Вводите номера которые достижимы из   1-ой вершины :│",
-    " ├────────┬───────────────────────────────────────────┤",
-    " │   2    │   Введите длину дуги (1,2) : 5            │",
-    " │   3    │   Введите длину дуги (1,3) : 7            │",
-    " │        │                                           │",
-};
+std::vector<std::string> ScriptedFirstListRows();
 
 // Behind libvterm, from the start screen to the first arc list: Enter, the vertex count and a
 // key at the help box, each sent once its screen is up.
@@ -45,7 +38,7 @@ void TypeLines(VtermSession& term, std::span<const std::string> lines);
 // The whole graph behind libvterm, from the start screen to the picture prompt.
 testing::AssertionResult TypeScriptedGraph(VtermSession& term);
 
-// Where the character picture shows the label `digit` of a vertex, red on its white disc, in
+// Where the character picture shows the label `digit` of a vertex on its disc, in
 // the terminal's first `columns` x `rows` cells; {0, 0} when it is not shown.
 std::pair<int, int> FindLabel(const VtermSession& term, char32_t digit, int columns = 80,
                               int rows = 25);

@@ -14,9 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include "support/process.h"
 
 namespace support {
 namespace {
@@ -208,17 +209,38 @@ void VtermSession::Pump(int ms) {
   }
 }
 
-bool VtermSession::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+testing::AssertionResult VtermSession::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t seen = received_.size();
+  Clock::time_point stillSince = Clock::now();
   while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
+    const Clock::time_point now = Clock::now();
+    if (received_.size() != seen || !Asleep()) {
+      seen = received_.size();
+      stillSince = now;
+    } else if (now - stillSince >= std::chrono::milliseconds(StillMs)) {
+      return testing::AssertionFailure()
+             << "the screen stood still for " << StillMs << " ms, the program waiting:\n"
+             << Text();
+    }
+    if (now > until) {
+      return testing::AssertionFailure()
+             << "not within " << timeoutMs << " ms, the screen still changing:\n"
+             << Text();
+    }
     Pump(10);
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
-bool VtermSession::WaitForText(std::string_view text, int timeoutMs) {
-  return WaitUntil([&] { return Text().find(text) != std::string::npos; }, timeoutMs);
+testing::AssertionResult VtermSession::WaitForText(std::string_view text, int timeoutMs) {
+  testing::AssertionResult shown =
+      WaitUntil([&] { return Text().find(text) != std::string::npos; }, timeoutMs);
+  if (!shown)
+    return testing::AssertionFailure()
+           << "no \"" << text << "\" on the screen: " << shown.message();
+  return shown;
 }
 
 char32_t VtermSession::Glyph(int column, int row) const {
@@ -296,11 +318,7 @@ bool VtermSession::Asleep() {
   if (readRate_ >= 0 && poll(&fd, 1, 0) > 0) return false;
   int typed = 0;
   if (ioctl(slave_, FIONREAD, &typed) == 0 && typed > 0) return false;
-  std::ifstream file("/proc/" + std::to_string(child_) + "/stat");
-  std::string line;
-  std::getline(file, line);
-  const size_t close = line.rfind(')');  // the command name may hold blanks
-  return close != std::string::npos && line.compare(close + 1, 2, " S") == 0;
+  return ReadStat(child_).state == 'S';
 }
 
 int VtermSession::WaitExit(int timeoutMs) {

@@ -1,5 +1,6 @@
 // The real minpath binary in a pseudo-terminal behind libvterm, read back cell by cell.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vterm.h>
@@ -11,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/box.h"
 #include "console/colours.h"
+#include "support/process.h"
 
 namespace support {
 
@@ -24,6 +27,10 @@ struct CellColours {
 // The colours the terminal reports for a pair of PC colours: libvterm counts in ANSI order.
 inline CellColours AnsiColours(console::Colour foreground, console::Colour background) {
   return {console::AnsiOf[foreground], console::AnsiOf[background]};
+}
+// The colours of a box's text: its background kept mod 8, as the screen keeps it.
+inline CellColours AnsiColours(const console::Box& box) {
+  return AnsiColours(box.foreground, static_cast<console::Colour>(box.background % 8));
 }
 
 struct SessionOptions {
@@ -60,9 +67,11 @@ class VtermSession {
   void SetReadRate(int bytesPerSecond) { readRate_ = bytesPerSecond; }
   // Feeds the terminal's output to libvterm for `ms` milliseconds (or until the program ends).
   void Pump(int ms);
-  // Pumps until `done` holds or `timeoutMs` pass; returns whether it holds.
-  bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
-  bool WaitForText(std::string_view text, int timeoutMs = 3000);
+  // Pumps until `done` holds; a failure, with the screen as it is, when the screen stands still
+  // (see StillMs) or `timeoutMs` pass first.
+  testing::AssertionResult WaitUntil(const std::function<bool()>& done, int timeoutMs = WaitMs);
+  // The same until the screen shows `text`; the failure names the text.
+  testing::AssertionResult WaitForText(std::string_view text, int timeoutMs = WaitMs);
 
   // Rows and columns from 1.
   std::string Row(int row) const;                  // UTF-8, blanks for empty cells

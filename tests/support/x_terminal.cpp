@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/process.h"
+
 namespace support {
 namespace {
 
@@ -318,17 +320,30 @@ std::optional<Screenshot> XTerminal::Shot() {
   return ppm ? ParsePpm(*ppm) : std::nullopt;
 }
 
-bool XTerminal::WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs,
-                        Screenshot& last) {
+testing::AssertionResult XTerminal::WaitFor(const std::function<bool(const Screenshot&)>& done,
+                                            int timeoutMs, Screenshot& last) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  Clock::time_point stillSince = Clock::now();
+  long ticks = TreeCpuTicks(emulator_);
   do {
     if (std::optional<Screenshot> shot = Shot()) {
+      const bool same = shot->width == last.width && shot->rgb == last.rgb;
       last = std::move(*shot);
-      if (done(last)) return true;
+      if (done(last)) return testing::AssertionSuccess();
+      // Still: the same picture, and no CPU used by the emulator and the program under it but a
+      // tick now and then (the ticks of the whole still time are counted).
+      const long now = TreeCpuTicks(emulator_);
+      if (!same || now - ticks > StillMs / 1000) {
+        stillSince = Clock::now();
+        ticks = now;
+      } else if (Clock::now() - stillSince >= std::chrono::milliseconds(StillMs)) {
+        return testing::AssertionFailure()
+               << "the window stood still for " << StillMs << " ms with the program waiting";
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   } while (Clock::now() < end);
-  return false;
+  return testing::AssertionFailure() << "not within " << timeoutMs << " ms";
 }
 
 bool XTerminal::WaitForSteady(int timeoutMs, Screenshot& last) {

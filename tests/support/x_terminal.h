@@ -1,6 +1,7 @@
 // A real terminal emulator (xterm or kitty) on a private X server, running a command: keys go
 // in through the X test extension, screenshots of its window come back as RGB pixels.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -50,9 +51,11 @@ class XTerminal {
   // Key names as xdotool knows them: "Return", "space", "4", "ctrl+c".
   bool Keys(const std::vector<std::string>& keys);
   std::optional<Screenshot> Shot();
-  // Takes screenshots until `done` holds for one or `timeoutMs` pass; the last one is kept in
-  // `last`.
-  bool WaitFor(const std::function<bool(const Screenshot&)>& done, int timeoutMs, Screenshot& last);
+  // Takes screenshots until `done` holds for one; the last one is kept in `last`. A failure once
+  // the window has stood still for StillMs with the emulator and the program idle, or after
+  // `timeoutMs`.
+  testing::AssertionResult WaitFor(const std::function<bool(const Screenshot&)>& done,
+                                   int timeoutMs, Screenshot& last);
   // Takes screenshots until one is the same as the one before (starting from `last`), within
   // `timeoutMs`: an emulator draws a picture as it reads it, and a loaded machine slowly.
   bool WaitForSteady(int timeoutMs, Screenshot& last);

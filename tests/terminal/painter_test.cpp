@@ -245,6 +245,42 @@ TEST(Painter, BlanksAreErasedNotWritten) {
   EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
 }
 
+// Where the terminal takes a cursor colour, the cursor is given its cell's text colour whenever
+// that changes, and only then; elsewhere it is never given one.
+TEST(Painter, TheCursorTakesTheTextColourOfItsCell) {
+  const auto colourOf = [](std::string_view rgb) {
+    return std::string(terminal::seq::CursorColour) + std::string(rgb) +
+           std::string(terminal::seq::St);
+  };
+  const auto count = [](const std::string& frame, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = frame.find(part); at != std::string::npos; at = frame.find(part, at + 1)) ++n;
+    return n;
+  };
+  Emulator terminal;
+  Screen screen;
+  Painter painter(terminal::Utf8Charset(), console::ColourMode::Indexed, true);
+  Painter plain;
+  Box(screen, 1, 1, 80, 25, console::LightGray, console::Black);
+  Box(screen, 13, 1, 68, 25, console::Black, console::LightGray);
+  screen.GotoXY(30, 3);
+  const std::string box = painter.Paint(screen);
+  terminal.Write(box);
+  terminal.ExpectShows(screen, "a box with the cursor in it");
+  EXPECT_EQ(count(box, colourOf("rgb:00/00/00")), 1u) << testing::PrintToString(box);
+  EXPECT_EQ(count(plain.Paint(screen), std::string(terminal::seq::CursorColour)), 0u);
+
+  screen.Write("7");
+  EXPECT_EQ(painter.Paint(screen), "7") << "the same colour is not given again";
+  screen.Window(1, 1, 80, 25);
+  screen.GotoXY(2, 2);
+  const std::string out = painter.Paint(screen);
+  EXPECT_EQ(count(out, colourOf("rgb:aa/aa/aa")), 1u) << testing::PrintToString(out);
+  painter.Invalidate();
+  EXPECT_EQ(count(painter.Paint(screen), colourOf("rgb:aa/aa/aa")), 1u)
+      << "a terminal of unknown state";
+}
+
 // Backspace at the end of a typed line: back, a blank, back; no hiding of the cursor.
 TEST(Painter, BackspaceAtTheEndOfALineIsThreeBytes) {
   Screen screen;

@@ -37,11 +37,15 @@ constexpr WindowSize SmallWindow{60, 20, 600, 400};
 constexpr WindowSize FullWindow{80, 25, 800, 500};
 
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
-// after a clear, a cover or a resize.
+// after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
 std::string WholeFrame(Screen screen) {
-  terminal::Painter painter(terminal::LocaleCharset(), console::ColourModeOfEnvironment());
+  terminal::Painter painter(terminal::LocaleCharset(), console::ColourModeOfEnvironment(), true);
   return painter.Paint(screen);
 }
+
+// The cursor's shape and colour given back to the terminal's own.
+const std::string TerminalsCursor =
+    std::string(seq::TerminalCursor) + std::string(seq::TerminalCursorColour);
 
 // Bytes with their escapes visible, for a failure's message; a long run only begun.
 std::string Visible(std::string_view bytes) {
@@ -218,9 +222,8 @@ TEST_F(TerminalTest, LeaveWritesWhatIsQueuedThenTheResetThenGivesTheModesBack) {
 
   // The text stays; the shell's prompt comes on the row below it.
   EXPECT_EQ(platform.written, std::string(seq::UnderlineCursor) + WholeFrame(screen) +
-                                  std::string(seq::TerminalCursor) +
-                                  std::string(seq::ResetColours) + CursorAtRow(2) +
-                                  std::string(seq::ShowCursor));
+                                  TerminalsCursor + std::string(seq::ResetColours) +
+                                  CursorAtRow(2) + std::string(seq::ShowCursor));
   EXPECT_EQ(platform.modesGivenBack, 1);
   EXPECT_EQ(platform.writtenWhenModesGivenBack, platform.written.size());
   EXPECT_EQ(platform.unsentDrops, 0);
@@ -271,7 +274,7 @@ TEST_F(TerminalTest, APicturesCleanUpIsWrittenOnEveryWayOutAndTheTextReplacesThe
   const size_t start = platform.written.size();
   terminal->Leave(screen, false);
   const std::string wayOut = WrittenSince(start);
-  EXPECT_TRUE(Has(wayOut, cleanUp + WholeFrame(screen))) << Visible(wayOut);
+  EXPECT_TRUE(Has(wayOut, WholeFrame(screen) + TerminalsCursor + cleanUp)) << Visible(wayOut);
 }
 
 TEST_F(TerminalTest, TheEmergencyBytesLeaveTheCursorBelowTheScreenShown) {

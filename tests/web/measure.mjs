@@ -2,17 +2,21 @@
 // the bytes the server sends for a first visit (the service worker's included) and for a later
 // one, the time from navigation start to the start menu on the screen, and from a digit's keydown
 // to its echo in the terminal's rows (median and worst of 20).
-// Usage: node measure.mjs <site folder>
-import {spawn} from "node:child_process";
+// Usage: node measure.mjs <site folder> <texts program (tests/web/texts.cpp)>
+import {execFileSync, spawn} from "node:child_process";
 import {once} from "node:events";
 import {createInterface} from "node:readline";
 
 import {StartBrowser} from "./browser.mjs";
 
 const site = process.argv[2];
+// The screens' texts as the program has them; the vertex count's question up to its answer.
+const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
+const menu = Texts.startMenu[1];
+const asked = [...Texts.vertexCount.lines[1]].slice(0, Texts.vertexCount.answerColumn - 1).join("");
 const server = spawn("python3", [new URL("../../web/serve.py", import.meta.url).pathname, "--port", "0", site]);
 const [line] = await once(server.stdout, "data");
-const browser = await StartBrowser(site, String(line).match(/http:\/\/127\.0\.0\.1:\d+/)[0]);
+const browser = await StartBrowser(site, {origin: String(line).match(/http:\/\/127\.0\.0\.1:\d+/)[0]});
 
 // What the server sent, from its log: path, coding and the bytes of each body.
 let sent = [];
@@ -25,13 +29,13 @@ createInterface({input: server.stderr}).on("line", (entry) => {
 // gives the page and the time the start menu first showed.
 async function Load(path) {
   const page = await browser.newTab();
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((wanted) => {
     const look = () => {
-      if (window.minpath?.rows().join("\n").includes("ENTER - Вход")) window.menuShownAt = performance.now();
+      if (window.minpath?.rows().join("\n").includes(wanted)) window.menuShownAt = performance.now();
       else requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
-  });
+  }, menu);
   await page.goto(path);
   await page.waitForFunction(() => window.menuShownAt !== undefined, {timeout: 10000});
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -71,8 +75,8 @@ for (const path of ["/", "/?renderer=dom"]) {
 }
 // Echo: each digit typed at the vertex count and taken back with Backspace.
 await page.keyboard.press("Enter");
-await page.waitForFunction(() => window.minpath.rows().join("\n").includes("Введите количество вершин"), {timeout: 10000});
-await page.evaluate(() => {
+await page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted), {timeout: 10000}, asked);
+await page.evaluate((prompt) => {
   window.echoes = [];
   let downAt = 0, digit = "";
   window.addEventListener("keydown", (event) => {
@@ -80,12 +84,12 @@ await page.evaluate(() => {
   }, true);
   const rows = document.querySelector(".xterm-rows");
   new MutationObserver(() => {
-    if (digit && rows.textContent.replaceAll("\u00a0", " ").includes(`вершин в ор.графе : ${digit}`)) {
+    if (digit && rows.textContent.replaceAll("\u00a0", " ").includes(prompt + digit)) {
       window.echoes.push(performance.now() - downAt);
       digit = "";
     }
   }).observe(rows, {subtree: true, childList: true, characterData: true});
-});
+}, asked);
 for (let i = 0; i < 20; ++i) {
   await page.keyboard.press(String((i % 9) + 1));
   await page.waitForFunction((n) => window.echoes.length === n, {timeout: 5000}, i + 1);

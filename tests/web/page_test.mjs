@@ -1,8 +1,9 @@
 // The page end to end in headless chromium: keys typed into the page as a person types them, the
 // terminal's rows read back from its buffer (or from the DOM renderer's rows), the ending line.
-// Usage: node page_test.mjs <site folder>
+// Usage: node page_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
 import {readFileSync, existsSync, readdirSync} from "node:fs";
 import {join} from "node:path";
 import {inflateSync} from "node:zlib";
@@ -11,6 +12,22 @@ import {StartBrowser} from "./browser.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
+// The screens' texts and the picture's colours, as the program has them.
+const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
+// A question's middle line up to where its answer is typed.
+const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
+// `row` with `text` written over it from character `column` on (from 1).
+const Overwritten = (row, column, text) => {
+  const characters = [...row];
+  characters.splice(column - 1, [...text].length, ...text);
+  return characters.join("");
+};
+// An arc lists' row with the head typed in it and, behind it, the text of its length cell.
+const ArcRow = (head, text = "") =>
+  Overwritten(Overwritten(Texts.emptyRow, Texts.headColumn, head), Texts.lengthColumn, text);
+// The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h).
+const AnsiOf = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8")
+  .match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
 let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
@@ -19,26 +36,54 @@ after(async () => { await browser.close(); });
 
 const Rows = (page) => page.evaluate(() => window.minpath.rows());
 const Screen = async (page) => (await Rows(page)).join("\n");
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Waits until the terminal shows `text`; fails with the screen as it is.
-async function WaitForText(page, text, timeout = 10000) {
-  try {
-    await page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted), {timeout, polling: 20}, text);
-  } catch {
-    assert.fail(`"${text}" never shown; the screen:\n${await Screen(page)}`);
+// A wait fails as soon as the screen has stood still for StillMs while the page answered at once:
+// the program waits for a key, and what the wait looks for is not coming. On a screen that keeps
+// changing, or while the page is busy running the program, it gives up after WaitMs.
+const StillMs = 2000, WaitMs = 30000;
+
+// Waits until `test(arg)` holds in the page; fails saying `what` did not come, with the screen.
+async function Await(page, what, test, arg) {
+  const started = Date.now();
+  let last, stillSince = started;
+  for (;;) {
+    const asked = Date.now();
+    if (await page.evaluate(test, arg)) return;
+    const screen = await Screen(page);
+    const now = Date.now();
+    if (screen !== last || now - asked > 100) [last, stillSince] = [screen, now];
+    const still = now - stillSince >= StillMs;
+    if (still || now - started >= WaitMs)
+      assert.fail(`${what}: ${still ? `the screen stood still for ${StillMs} ms` : `not within ${WaitMs} ms`}; ` +
+                  `the screen:\n${screen}`);
+    await Sleep(20);
   }
 }
 
-// Waits until the ending line is visible and gives its text.
+// Waits until the terminal shows `text`.
+const WaitForText = (page, text) =>
+  Await(page, `"${text}" never shown`, (wanted) => window.minpath.rows().join("\n").includes(wanted), text);
+
+// The page's line at a run's end.
+const EndingLine = "Программа завершена. Enter — начать заново";
+
+// Waits until the ending line is visible and gives its text and the exit code it keeps.
 async function WaitForEnding(page) {
-  await page.waitForSelector("#ending-text", {visible: true, timeout: 10000});
-  return page.evaluate(() => window.minpath.ending());
+  await Await(page, "no ending line", () => {
+    const ending = document.querySelector("#ending-text");
+    return ending !== null && ending.getClientRects().length > 0 && getComputedStyle(ending).visibility !== "hidden";
+  });
+  return page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]);
 }
 
+// Where the buttons under the terminal are (CSS pixels).
+const ButtonPlaces = (page) => page.$$eval("#below > button", (buttons) => buttons.map((button) => button.getBoundingClientRect().toJSON()));
+
 // A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
-const PictureShown = (page) => page.waitForFunction(
+const PictureShown = (page) => Await(page, "no picture shown",
     () => window.minpath.images?.getImageAtBufferCell(40, 12) !== undefined &&
-          window.minpath.rows().every((row) => row.trim() === ""), {timeout: 10000, polling: 20});
+          window.minpath.rows().every((row) => row.trim() === ""));
 
 async function TypeLines(page, lines) {
   for (const line of lines) {
@@ -47,35 +92,35 @@ async function TypeLines(page, lines) {
   }
 }
 
-// Where the label `digit` stands, red on a white disc, in the terminal's buffer: [column, row] from 1.
-const FindLabel = (page, digit) => page.evaluate((wanted) => {
+// Where the label `digit` stands on its disc in the terminal's buffer: [column, row] from 1.
+const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
   const buffer = window.minpath.terminal.buffer.active;
   for (let row = 0; row < 25; ++row) {
     const line = buffer.getLine(row);
     for (let column = 0; column < 80; ++column) {
       const cell = line.getCell(column);
-      if (cell.getChars() === wanted && cell.getFgColor() === 1 && cell.getBgColor() === 15) return [column + 1, row + 1];
+      if (cell.getChars() === wanted && cell.getFgColor() === label && cell.getBgColor() === disc) return [column + 1, row + 1];
     }
   }
   return [0, 0];
-}, digit);
+}, digit, AnsiOf[Texts.pictureColours.label], AnsiOf[Texts.pictureColours.disc]);
 
 // From the start menu to the vertex count's line read.
 async function ToVertexCount(page) {
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await WaitForText(page, Asked(Texts.vertexCount));
 }
 
 // The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
 async function EnterGraph(page) {
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.keyboard.press("Space");
-  await WaitForText(page, "достижимы из   1-ой вершины :");
+  await WaitForText(page, Texts.arcListTitles[0]);
   await TypeLines(page, ["2", "5", "3", "7", "0", "3", "1", "0", "1", "3", "0", "0"]);
-  await WaitForText(page, "ENTER - Изобразить");
+  await WaitForText(page, Texts.drawPrompt[1]);
 }
 
 // The 16 PC colours in PC order.
@@ -128,39 +173,48 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await PictureShown(page);
 
   // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
-  // PC colours: the cyan ground, vertex 1's white disc at the ellipse's right end (626, 239).
+  // PC colours: the ground, vertex 1's disc at the ellipse's right end (626, 239).
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2, 1→3, 2→3, 3→1",
+               "the picture in words for screen readers");
   const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
   assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
+  const {background, disc} = Texts.pictureColours;
   assert.deepEqual([png.colour(5, 5), png.colour(626, 231), png.colour(632, 239)],
-                   [PcColours[3], PcColours[15], PcColours[15]]);
+                   [PcColours[background], PcColours[disc], PcColours[disc]]);
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
                "the terminal has the focus back after the click");
 
   await page.keyboard.type("x");  // any key closes the picture
-  await WaitForText(page, "Введите начальную вершину пути :");
+  await WaitForText(page, Asked(Texts.startVertex));
   await TypeLines(page, ["1"]);
-  await WaitForText(page, "Введите конечную вершину пути :");
+  await WaitForText(page, Asked(Texts.endVertex));
   await TypeLines(page, ["3"]);
-  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  await WaitForText(page, Texts.pathHeadline136);
   const rows = await Rows(page);
-  assert.equal(rows[2].slice(15, 65), "╒═══════════════ Результат поиска : ═════════════╕");
-  assert.equal(rows[3].slice(18, 56), "Найден путь из вершины 1 в 3 длины 6 :");
-  assert.equal(rows[4].slice(18, 29), "1 ■► 2 ■► 3");
+  const path = ["1", "2", "3"].join(Texts.separator);
+  assert.equal(rows[2].slice(0, Texts.pathBox[0].length), Texts.pathBox[0]);
+  assert.equal(rows[3].slice(18, 18 + Texts.pathHeadline136.length), Texts.pathHeadline136);
+  assert.equal(rows[4].slice(18, 18 + path.length), path);
 
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);
   assert.equal(DecodePng(await DownloadPicture(page, "minpath-01-path.png")).header.width, 640);
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Путь: 1→2→3, длина 6");
   await page.keyboard.press("Space");
-  await WaitForText(page, "ENTER - Продолжить");
+  await WaitForText(page, Texts.continueMenu[1]);
+  const buttons = await ButtonPlaces(page);
   await page.keyboard.press("Escape");
-  assert.equal(await WaitForEnding(page), "Программа завершена, код 0");
-  assert.match(await Screen(page), /ENTER - Продолжить/, "the last screen stays");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
+  assert.ok((await Screen(page)).includes(Texts.continueMenu[1]), "the last screen stays");
+  assert.deepEqual(await ButtonPlaces(page), buttons, "the buttons stay where they were");
+  assert.equal(await page.evaluate(() => window.minpath.terminal._core.coreService.isCursorHidden), true,
+               "the program's cursor is gone");
 
   await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
   assert.equal(await page.evaluate(() => window.minpath.runs), 1);
-  assert.equal(await page.evaluate(() => window.minpath.ending()), "Программа завершена, код 0");
+  assert.deepEqual(await page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]), [EndingLine, 0]);
   await page.keyboard.press("Enter");
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the ending line is gone in the new run");
   assert.deepEqual(readdirSync(browser.downloads).sort(), ["minpath-01-graph.png", "minpath-01-path.png"],
                    "the keys typed never saved a picture");
@@ -172,10 +226,10 @@ test("the character picture with ?pictures=cells in the DOM renderer: no image a
   assert.deepEqual(await page.evaluate(() => [window.minpath.images, window.minpath.renderer]), [null, "dom"]);
   await EnterGraph(page);
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => {
+  await Await(page, "no character picture in the DOM rows", () => {
     const rows = document.querySelectorAll(".xterm-rows > div");
     return rows.length === 25 && rows[1].textContent.includes("4");
-  }, {timeout: 10000});
+  });
   const domRows = await page.$$eval(".xterm-rows > div", (rows) => rows.map((row) => row.textContent.replaceAll("\u00a0", " ")));
   // The picture takes the shape of the page's cells: vertex 1 at the right end of the middle
   // row and 3 at its left end, 2 at the bottom and 4 at the top of the middle column.
@@ -197,8 +251,8 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
   await page.keyboard.down("Control");
   await page.keyboard.press("c");
   await page.keyboard.up("Control");
-  assert.equal(await WaitForEnding(page), "Программа завершена, код 255");
-  assert.match(await Screen(page), /Введите количество вершин в ор\.графе : 7/);
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 255]);
+  assert.ok((await Screen(page)).includes(Asked(Texts.vertexCount) + "7"));
   await page.click("#again");
   await ToVertexCount(page);  // the keys go to the new run
   await page.close();
@@ -219,29 +273,27 @@ test("the keys of the dialogue reach the program, not the browser", async () => 
   }
   await page.keyboard.type("12");
   await page.keyboard.press("Backspace");
-  await WaitForText(page, "Введите количество вершин в ор.графе : 1 ");
+  await WaitForText(page, Asked(Texts.vertexCount) + "1 ");
   assert.deepEqual((await page.evaluate(() => window.unhandled)).filter((key) => key !== "Control"), []);
   await page.keyboard.press("Backspace");
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.close();
 });
 
 // The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h): that slot must show p's RGB.
 test("the theme's ANSI slots carry the 16 PC colours", async () => {
-  const header = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8");
-  const ansiOf = header.match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
   const slots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
                  "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
   const page = await browser.open("/?renderer=dom");
   const theme = await page.evaluate(() => window.minpath.terminal.options.theme);
-  PcColours.forEach((rgb, colour) => assert.equal(theme[slots[ansiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
+  PcColours.forEach((rgb, colour) => assert.equal(theme[slots[AnsiOf[colour]]].toUpperCase(), rgb, `PC colour ${colour}`));
   await page.close();
 });
 
 test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scaled to fit", async () => {
   const page = await browser.open("/?renderer=dom", {width: 1024, height: 768});
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   const measure = () => page.evaluate(() => {
     const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
     const {terminal} = window.minpath;
@@ -252,17 +304,286 @@ test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scal
   assert.equal(large.right <= 1024 && large.bottom <= 768, true, JSON.stringify(large));
 
   await page.setViewport({width: 320, height: 200});
-  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize < before, {timeout: 5000}, large.font);
+  await Await(page, "no smaller font", (before) => window.minpath.terminal.options.fontSize < before, large.font);
   const small = await measure();
   assert.deepEqual([small.columns, small.rows, small.rowElements], [80, 25, 25]);
   assert.equal(small.right <= 320 && small.bottom <= 200, true, JSON.stringify(small));
-  assert.doesNotMatch(await Screen(page), /Увеличьте окно/);
+  assert.ok(!(await Screen(page)).includes(Texts.tooSmall), "no message for a small window");
 
   await page.setViewport({width: 1024, height: 768});
-  await page.waitForFunction((before) => window.minpath.terminal.options.fontSize === before, {timeout: 5000}, large.font);
+  await Await(page, "the font not back", (before) => window.minpath.terminal.options.fontSize === before, large.font);
   assert.deepEqual(await measure(), large);
   await page.keyboard.press("Enter");
-  await WaitForText(page, "Введите количество вершин в ор.графе :");
+  await WaitForText(page, Asked(Texts.vertexCount));
+  await page.close();
+});
+
+// ---- The page around the program: sizes, cursor, focus, clipboard, touch, density, the end ----
+
+// The picture the sixel addon shows: its size in pixels, the cells it covers (first and last
+// column of the middle row, first and last row of the middle column, from 0; -1 when none) and a
+// cell's size in CSS and device pixels.
+const ShownPicture = (page) => page.evaluate(() => {
+  const {images, terminal} = window.minpath;
+  const image = images.getImageAtBufferCell(40, 12);
+  const covered = (cells) => cells.filter((cell) => images.getImageAtBufferCell(...cell) !== undefined);
+  const columns = covered(Array.from({length: 80}, (_, column) => [column, 12])).map(([column]) => column);
+  const rows = covered(Array.from({length: 25}, (_, row) => [40, row])).map(([, row]) => row);
+  const dimensions = terminal._core._renderService.dimensions;
+  return {width: image?.width, height: image?.height, columns: [columns[0] ?? -1, columns.at(-1) ?? -1],
+          rows: [rows[0] ?? -1, rows.at(-1) ?? -1], css: dimensions.css.cell, device: dimensions.device.cell};
+});
+
+// The whole picture is on the screen, on as many cells as its pixels need.
+function AssertWhollyShown(picture) {
+  const [first, last] = picture.columns, [top, bottom] = picture.rows;
+  assert.equal(first >= 0 && last <= 79 && top >= 0 && bottom <= 24, true, JSON.stringify(picture));
+  assert.equal(last - first + 1, Math.ceil(picture.width / picture.device.width), JSON.stringify(picture));
+  assert.equal(bottom - top + 1, Math.ceil(picture.height / picture.device.height), JSON.stringify(picture));
+}
+
+// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row.
+async function ScreenPixels(page, clip) {
+  const shot = await page.screenshot({clip, encoding: "base64"});
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = Object.assign(document.createElement("canvas"), {width: image.width, height: image.height});
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const hex = (at) => "#" + [0, 1, 2].map((i) => data[at + i].toString(16).padStart(2, "0")).join("").toUpperCase();
+    return Array.from({length: data.length / 4}, (_, pixel) => hex(4 * pixel));
+  }, shot);
+}
+
+// The cursor's cell: its place in CSS pixels, whether it is blank, and its background's PC colour.
+const CursorCell = (page) => page.evaluate(() => {
+  const {terminal} = window.minpath;
+  const buffer = terminal.buffer.active;
+  const cell = buffer.getLine(buffer.cursorY).getCell(buffer.cursorX);
+  const size = terminal._core._renderService.dimensions.css.cell;
+  const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+  const ansiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+  return {clip: {x: screen.left + buffer.cursorX * size.width, y: screen.top + buffer.cursorY * size.height,
+                 width: size.width, height: size.height},
+          blank: cell.getChars().trim() === "", background: ansiOf.indexOf(cell.getBgColor())};
+});
+
+test("a window shrunk before a graph, and one resized under a picture: the picture fits, drawn for the new size", async () => {
+  const page = await browser.open("/", {width: 1366, height: 768});
+  await WaitForText(page, Texts.startMenu[1]);
+  await page.setViewport({width: 800, height: 600});
+  await EnterGraph(page);
+  await page.keyboard.press("Enter");
+  await PictureShown(page);
+  const small = await ShownPicture(page);
+  AssertWhollyShown(small);
+
+  await page.setViewport({width: 1366, height: 768});
+  await page.waitForFunction((before) => window.minpath.images.getImageAtBufferCell(40, 12)?.height > before,
+                             {timeout: 10000, polling: 50}, small.height);
+  const large = await ShownPicture(page);
+  assert.equal(large.device.height > small.device.height, true, JSON.stringify([small, large]));
+  AssertWhollyShown(large);
+  await page.close();
+});
+
+test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background", async () => {
+  const page = await browser.open("/");
+  await ToVertexCount(page);
+  await TypeLines(page, ["4"]);
+  await WaitForText(page, Texts.arcHelp[2]);
+  await page.keyboard.press("Space");
+  await WaitForText(page, Texts.arcListTitles[0]);
+  const cell = await CursorCell(page);
+  assert.equal(cell.blank, true, "the cursor waits on a blank cell");
+  const background = PcColours[cell.background];
+  let seen = [];
+  for (const started = Date.now(); Date.now() - started < 3000 && seen.length === 0;)  // the cursor blinks
+    seen = (await ScreenPixels(page, cell.clip)).filter((pixel) => pixel !== background);
+  assert.notEqual(seen.length, 0, `no pixel of the cursor's cell differs from the background ${background}`);
+  await page.close();
+});
+
+test("keys after a click on the page's margin, or with the focus elsewhere, reach the program", async () => {
+  const page = await browser.open("/");
+  await ToVertexCount(page);
+  await page.mouse.click(3, 3);
+  await page.keyboard.type("1");
+  await WaitForText(page, Asked(Texts.vertexCount) + "1");
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("4");
+  await WaitForText(page, Asked(Texts.vertexCount) + "4");
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true);
+  await page.close();
+});
+
+test("a selection and Ctrl+C copy the text, the program goes on; Ctrl+V types the clipboard", async () => {
+  const page = await browser.open("/?renderer=dom");
+  await WaitForText(page, Texts.startMenu[1]);
+  // The title's first words, and the first of them as what is selected.
+  const words = Texts.title.map((line) => line.replace(/[^\p{L} ]/gu, "").trim()).find((line) => line !== "");
+  const word = words.split(" ")[0];
+  const [column, row] = await page.evaluate((words, word) => {
+    const rows = window.minpath.rows();
+    const row = rows.findIndex((text) => text.includes(words));
+    return [rows[row].indexOf(word), row];
+  }, words, word);
+  const cell = await page.evaluate(() => window.minpath.terminal._core._renderService.dimensions.css.cell);
+  const screen = await page.$eval(".xterm-screen", (element) => element.getBoundingClientRect().toJSON());
+  const at = (c) => [screen.left + (c + 0.5) * cell.width, screen.top + (row + 0.5) * cell.height];
+  await page.mouse.move(...at(column));
+  await page.mouse.down();
+  await page.mouse.move(...at(column + 5), {steps: 5});
+  await page.mouse.up();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  await page.waitForFunction(async (word) => await navigator.clipboard.readText() === word, {timeout: 5000}, word)
+      .catch(async () => assert.fail(`the clipboard holds "${await page.evaluate(() => navigator.clipboard.readText())}"`));
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await page.evaluate(() => window.minpath.ending()), "", "the program goes on");
+
+  await ToVertexCount(page);
+  await page.evaluate(() => navigator.clipboard.writeText("4"));
+  await page.keyboard.down("Control");
+  await page.keyboard.press("v", {commands: ["paste"]});
+  await page.keyboard.up("Control");
+  await WaitForText(page, Asked(Texts.vertexCount) + "4");
+  await page.close();
+});
+
+// A tap on a key of the row under the terminal.
+const TapKey = (page, key) => page.tap(`#keys button[data-key="${key}"]`);
+
+// Each phrase of the ending line stands on one line.
+const PhrasesWhole = (page) => page.$$eval("#ending .phrase", (phrases) => phrases.every((phrase) => phrase.getClientRects().length === 1));
+
+test("a phone in landscape: the key row, text of 10 px at least, a pixel picture; its Esc skips a picture and ends the program", async () => {
+  const page = await browser.open("/", {width: 844, height: 390, hasTouch: true, isMobile: true});
+  await WaitForText(page, Texts.startMenu[1]);
+  const layout = await page.evaluate(() => {
+    const inView = (rect) => rect.left >= 0 && rect.top >= 0 && rect.right <= innerWidth && rect.bottom <= innerHeight;
+    const keys = document.getElementById("keys");
+    return {font: window.minpath.terminal.options.fontSize, keys: keys.offsetHeight > 0 && inView(keys.getBoundingClientRect()),
+            terminal: inView(document.querySelector(".xterm-screen").getBoundingClientRect())};
+  });
+  assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
+  await page.tap("#terminal");
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
+               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+
+  await EnterGraph(page);
+  await TapKey(page, "Escape");  // no first picture
+  await WaitForText(page, Asked(Texts.startVertex));
+  await TypeLines(page, ["1", "3"]);
+  await WaitForText(page, Texts.pathHeadline136);
+  await TapKey(page, "Enter");
+  await PictureShown(page);
+  await TapKey(page, "1");
+  await WaitForText(page, Texts.continueMenu[1]);
+  await TapKey(page, "Escape");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
+  assert.equal(await PhrasesWhole(page), true, "the ending line breaks between its phrases only");
+  await TapKey(page, "Enter");
+  await WaitForText(page, Texts.startMenu[1]);
+  await page.close();
+});
+
+test("a phone upright: one line says that turning it gives larger text; the page still works", async () => {
+  const page = await browser.open("/", {width: 390, height: 844, hasTouch: true, isMobile: true});
+  await WaitForText(page, Texts.startMenu[1]);
+  assert.equal(await page.$eval("#turn", (line) => line.offsetHeight > 0 && line.getClientRects().length === 1 &&
+                                                    line.scrollWidth <= innerWidth), true);
+  await TapKey(page, "Escape");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
+  assert.equal(await PhrasesWhole(page), true, "the ending line breaks between its phrases only");
+  await page.close();
+});
+
+test("a screen of twice the pixels: the picture is drawn for the device's pixels and shown at the terminal's size", async () => {
+  const dense = await StartBrowser(site, {deviceScale: 2});
+  try {
+    const page = await dense.open("/");
+    await EnterGraph(page);
+    await page.keyboard.press("Enter");
+    await PictureShown(page);
+    const picture = await ShownPicture(page);
+    assert.equal(await page.evaluate(() => window.devicePixelRatio), 2);
+    assert.equal(picture.height > 24 * picture.css.height, true, `more pixels than CSS pixels: ${JSON.stringify(picture)}`);
+    AssertWhollyShown(picture);
+    const layer = await page.$eval(".xterm-image-layer", (canvas) => {
+      const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+      const shown = canvas.getBoundingClientRect();
+      return [canvas.width / shown.width, shown.width === screen.width && shown.height === screen.height];
+    });
+    assert.deepEqual(layer, [2, true], "the pictures' layer has the device's pixels over the terminal's size");
+  } finally {
+    await dense.close();
+  }
+});
+
+// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
+async function OneVertexPass(page) {
+  await TypeLines(page, ["1"]);
+  await WaitForText(page, Texts.arcHelp[2]);
+  await page.keyboard.press("Space");
+  await WaitForText(page, Texts.arcListTitles[0]);
+  await TypeLines(page, ["0"]);
+  for (const ends of [[], ["1", "1"]]) {
+    await TypeLines(page, ends);
+    await WaitForText(page, Texts.drawPrompt[1]);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !window.minpath.rows().join("\n").includes(Texts.drawPrompt[1]), {timeout: 10000});
+    await page.keyboard.press("x");
+  }
+  await WaitForText(page, Texts.continueMenu[1]);
+}
+
+test("leaving a pass in progress asks first; saved pictures count on across runs and reloads", async () => {
+  const page = await browser.open("/?pictures=cells&renderer=dom");
+  const leavingAsks = () => page.evaluate(() => {
+    const leaving = new Event("beforeunload", {cancelable: true});
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+  await WaitForText(page, Texts.startMenu[1]);
+  assert.equal(await leavingAsks(), false, "at the start menu");
+  await ToVertexCount(page);
+  assert.equal(await leavingAsks(), true, "in a pass");
+  await OneVertexPass(page);
+  assert.equal(await leavingAsks(), false, "at the continue menu");
+
+  await page.keyboard.press("Escape");
+  await WaitForEnding(page);
+  await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
+  await page.keyboard.press("Enter");
+  await ToVertexCount(page);
+  await OneVertexPass(page);
+  await DownloadPicture(page, "minpath-02-path.png");  // the second pass of the tab's session
+  await page.reload({waitUntil: "load"});
+  await ToVertexCount(page);
+  await OneVertexPass(page);
+  await DownloadPicture(page, "minpath-03-path.png");
+  await page.close();
+});
+
+test("the screen reader's mode: on with ?reader=1, and by its button", async () => {
+  const mode = (page) => page.evaluate(() => [window.minpath.terminal.options.screenReaderMode,
+                                              document.getElementById("reader").getAttribute("aria-pressed"),
+                                              document.querySelector(".xterm-accessibility") !== null]);
+  const page = await browser.open("/?reader=1&renderer=dom");
+  await WaitForText(page, Texts.startMenu[1]);
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [false, "false", false]);
+  await page.click("#reader");
+  assert.deepEqual(await mode(page), [true, "true", true]);
+  await page.keyboard.press("Enter");  // the keys still go to the program
+  await WaitForText(page, Asked(Texts.vertexCount));
   await page.close();
 });
 
@@ -289,33 +610,38 @@ test("the link button copies the graph typed, which a link types back: the lists
   const link = `${browser.origin}/?renderer=dom#g=4;2:5,3:7;3:1;1:3;`;
   assert.equal(await CopyLink(typed), link);
   await typed.keyboard.press("Escape");
-  await WaitForText(typed, "Введите начальную вершину пути :");
+  await WaitForText(typed, Asked(Texts.startVertex));
   await TypeLines(typed, ["1", "3"]);
-  await WaitForText(typed, "Найден путь из вершины 1 в 3 длины 6 :");
+  await WaitForText(typed, Texts.pathHeadline136);
   assert.equal(await CopyLink(typed), link + ";1-3", "the path ends once entered");
   await typed.close();
 
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
-  // Keys the student presses while the link types, an Esc among them, would change the graph; they
-  // stop with vertex 1's list, a dozen lines before the link's last.
+  // Keys the student presses or taps on the key row while the link types, an Esc among them, would
+  // change the graph; they stop with vertex 1's list, a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
+  const keys = ["9", "Escape", "Backspace", "Enter"];
+  await page.evaluate((keys) => {  // taps on the key row, every 10 ms
+    window.taps = 0;
+    window.tapping = setInterval(() => document.querySelector(`#keys button[data-key="${keys[window.taps++ % 4]}"]`).click(), 10);
+  }, keys);
   let pressed = 0;
-  for (; !(await shown("1-ой вершины")); ++pressed) {
+  for (; !(await shown(Texts.arcListTitles[0])); ++pressed) {
     assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
-    await page.keyboard.press(["9", "Escape", "Backspace", "Enter"][pressed % 4]);
+    await page.keyboard.press(keys[pressed % 4]);
     await new Promise((done) => setTimeout(done, 20));
   }
-  assert.equal(pressed >= 2, true, `only ${pressed} keys pressed while the link typed`);
-  await WaitForText(page, "ENTER - Изобразить");
+  const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);
+  assert.equal(pressed >= 2 && taps >= 2, true, `only ${pressed} keys pressed and ${taps} tapped while the link typed`);
+  await WaitForText(page, Texts.drawPrompt[1]);
   const screens = await page.evaluate(() => window.screens);
   // Each vertex's list as it stands before its 0 is typed: a row per arc with its head and length.
-  const rows = {1: ["2", "(1,2) : 5", "3", "(1,3) : 7"], 2: ["3", "(2,3) : 1"], 3: ["1", "(3,1) : 3"], 4: []};
+  const rows = {1: [["2", "5"], ["3", "7"]], 2: [["3", "1"]], 3: [["1", "3"]], 4: []};
   for (const [vertex, arcs] of Object.entries(rows)) {
-    const lines = [];
-    for (let i = 0; i < arcs.length; i += 2) lines.push(`│   ${arcs[i]}    │   Введите длину дуги ${arcs[i + 1]}`);
-    lines.push("│        │");  // the row the 0 is typed in
-    assert.equal(screens.some((screen) => screen.includes(`достижимы из   ${vertex}-ой вершины :`) &&
+    const lines = arcs.map(([head, length]) => ArcRow(head, Texts.lengthPrompts[`${vertex},${head}`] + length));
+    lines.push(Texts.emptyRow);  // the row the 0 is typed in
+    assert.equal(screens.some((screen) => screen.includes(Texts.arcListTitles[vertex - 1]) &&
                                          lines.every((line, row) => screen.split("\n")[3 + row].includes(line))),
                  true, `vertex ${vertex}'s list never showed as typed`);
   }
@@ -323,19 +649,19 @@ test("the link button copies the graph typed, which a link types back: the lists
   await PictureShown(page);
   await page.keyboard.press("x");
   await page.keyboard.type("99");  // while the link types the path ends
-  await WaitForText(page, "Найден путь из вершины 1 в 3 длины 6 :");
+  await WaitForText(page, Texts.pathHeadline136);
   await page.close();
 });
 
 test("a malformed link is told in one line under the terminal; the program starts as usual", async () => {
   const page = await browser.open("/?renderer=dom#g=4;2:5;x");
   assert.match(await page.$eval("#link-note", (note) => note.textContent), new RegExp("^" + LinkTexts.malformed));
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   await new Promise((done) => setTimeout(done, 300));
-  assert.match(await Screen(page), /ENTER - Вход/, "nothing typed for the student");
+  assert.ok((await Screen(page)).includes(Texts.startMenu[1]), "nothing typed for the student");
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.close();
 });
 
@@ -343,14 +669,14 @@ test("a malformed link is told in one line under the terminal; the program start
 
 test("after one visit the page opens from what its service worker keeps: nothing from the network, and offline too; it is installable", async () => {
   const page = await browser.open("/");
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const session = await page.createCDPSession();
   assert.deepEqual((await session.send("Page.getInstallabilityErrors")).installabilityErrors, []);
 
   browser.served.length = 0;
   await page.reload({waitUntil: "load"});
-  await WaitForText(page, "ENTER - Вход");
+  await WaitForText(page, Texts.startMenu[1]);
   assert.deepEqual(browser.served.filter((path) => path !== "/sw.js"), [], "a later visit takes the site from the worker");
 
   await page.setOfflineMode(true);
@@ -358,6 +684,6 @@ test("after one visit the page opens from what its service worker keeps: nothing
   await ToVertexCount(page);
   assert.equal(await page.evaluate(() => window.minpath.images !== null), true, "the image addon kept too");
   await TypeLines(page, ["4"]);
-  await WaitForText(page, "заканчивая перечень вводом нуля");
+  await WaitForText(page, Texts.arcHelp[2]);
   await page.close();
 });
