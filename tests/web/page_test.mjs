@@ -537,8 +537,7 @@ async function OneVertexPass(page) {
     await TypeLines(page, ends);
     await WaitForText(page, Texts.drawPrompt[1]);
     await page.keyboard.press("Enter");
-    // The text goes to the page as an argument: the function runs there, where Texts is unknown.
-    await page.waitForFunction((prompt) => !window.minpath.rows().join("\n").includes(prompt), {timeout: 10000}, Texts.drawPrompt[1]);
+    await Await(page, "the picture prompt never left", (prompt) => !window.minpath.rows().join("\n").includes(prompt), Texts.drawPrompt[1]);
     await page.keyboard.press("x");
   }
   await WaitForText(page, Texts.continueMenu[1]);
