@@ -65,7 +65,8 @@ std::string Kitty(const presentation::PixelView& view) {
   return presentation::EncodeKitty(view, {presentation::KittyImageId, 80, 25});
 }
 BENCHMARK(BM_Encode<Kitty>)->Name("BM_EncodeKitty")->Apply(Sizes);
-BENCHMARK(BM_Encode<presentation::EncodeSixel>)->Name("BM_EncodeSixel")->Apply(Sizes);
+std::string Sixel(const presentation::PixelView& view) { return presentation::EncodeSixel(view); }
+BENCHMARK(BM_Encode<Sixel>)->Name("BM_EncodeSixel")->Apply(Sizes);
 
 // The whole frame as written, drawing included, in a window of 80 x 25 cells of 8 x 20 pixels
 // (640 x 480 for kitty, 640 x 480 above the last row for sixel) and of 200 x 60 cells.

@@ -232,10 +232,8 @@ void SetTextJustify(Graphics& graphics, int horizontal, int vertical) {
 
 void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text) {
   Record(graphics, Op::OutTextXY, {x, y}, text);
-  const int width = GlyphSize * static_cast<int>(text.size());
   Canvas canvas = CanvasOf(graphics);
-  RasterText(canvas, TextLeft(graphics.justifyH, x, width),
-             TextTop(graphics.justifyV, y, GlyphSize), text, graphics.colour, 1);
+  RasterText(canvas, x, y, graphics.justifyH, graphics.justifyV, text, graphics.colour);
 }
 
 void CloseGraph(Graphics& graphics) { Record(graphics, Op::CloseGraph); }

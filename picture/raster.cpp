@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "picture/line_walk.h"
 #include "picture/round.h"
 
 namespace picture {
@@ -26,6 +27,11 @@ void Stamp(Canvas& canvas, int x, int y, int colour, int pen) {
   }
 }
 
+// The same square by its top left corner.
+void Square(Canvas& canvas, int left, int top, int colour, int pen) {
+  Stamp(canvas, left + (pen - 1) / 2, top + (pen - 1) / 2, colour, pen);
+}
+
 // The midpoint circle, eight octants at a time.
 void OutlineCircle(Canvas& canvas, int cx, int cy, int r, int colour, int pen) {
   int x = r, y = 0, error = 1 - r;
@@ -44,20 +50,112 @@ void OutlineCircle(Canvas& canvas, int cx, int cy, int r, int colour, int pen) {
   }
 }
 
-// Calls every font pixel of the text's glyphs with its top left corner.
+int ToPixel(double value) { return static_cast<int>(Round(value)); }
+
+// ---- Text ----
+
+int TextWidth(std::string_view text) { return GlyphSize * static_cast<int>(text.size()); }
+
+// Whether the font pixel at (column, row) of the text's cells is ink.
+bool InkAt(std::string_view text, int column, int row) {
+  if (column < 0 || row < 0 || row >= GlyphSize || column >= TextWidth(text)) return false;
+  const auto& rows = Glyph(text[static_cast<size_t>(column / GlyphSize)]);
+  return (rows[static_cast<size_t>(row)] & 0x80 >> column % GlyphSize) != 0;
+}
+
+// Calls every ink font pixel of the text by its column and row in the text's cells.
 template <typename Visit>
-void ForEachFontPixel(int left, int top, std::string_view text, int size, Visit visit) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto& rows = Glyph(text[i]);
-    const int glyphLeft = left + GlyphSize * size * static_cast<int>(i);
-    for (int row = 0; row < GlyphSize; ++row) {
-      for (int column = 0; column < GlyphSize; ++column) {
-        if (rows[static_cast<size_t>(row)] & 0x80 >> column) {
-          visit(glyphLeft + column * size, top + row * size);
-        }
-      }
+void ForEachInk(std::string_view text, Visit visit) {
+  for (int row = 0; row < GlyphSize; ++row) {
+    for (int column = 0; column < TextWidth(text); ++column) {
+      if (InkAt(text, column, row)) visit(column, row);
     }
   }
+}
+
+// A diagonal stroke between the pen's squares with top left corners (x1, y1) and (x2, y2), the
+// second lower: every row and every column strictly between the squares gets a run a pen long,
+// centred on the line between their centres. Squares that touch at a corner get nothing, as the
+// glyph's own pixels do, and the corners beside the diagonal stay empty.
+void DiagonalStroke(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, int pen) {
+  const double centreX = x1 + pen / 2.0, centreY = y1 + pen / 2.0;
+  const double slope = (x2 - x1) / static_cast<double>(y2 - y1);
+  const auto run = [&](double middle) {
+    return std::pair{ToPixel(middle - pen / 2.0), ToPixel(middle + pen / 2.0)};
+  };
+  for (int y = y1 + pen; y < y2; ++y) {
+    const auto [from, to] = run(centreX + (y + 0.5 - centreY) * slope);
+    for (int x = from; x < to; ++x) Plot(canvas, x, y, colour);
+  }
+  const int left = std::min(x1, x2) + pen, right = std::max(x1, x2);
+  for (int x = left; x < right; ++x) {
+    const auto [from, to] = run(centreY + (x + 0.5 - centreX) / slope);
+    for (int y = from; y < to; ++y) Plot(canvas, x, y, colour);
+  }
+}
+
+// Where text of `width` x `height` pixels begins for its point, by the justification.
+int TextLeft(int justify, int x, int width) {
+  switch (justify) {
+    case 1: return x - width / 2;
+    case 2: return x - width + 1;
+    default: return x;
+  }
+}
+
+int TextTop(int justify, int y, int height) {
+  switch (justify) {
+    case 0: return y - height + 1;
+    case 1: return y - height / 2;
+    default: return y;
+  }
+}
+
+// Where the text's font pixels lie for its justification: the offset of its cells' top left from
+// the point, in font pixels.
+std::pair<int, int> TextOrigin(std::string_view text, int justifyH, int justifyV) {
+  return {TextLeft(justifyH, 0, TextWidth(text)), TextTop(justifyV, 0, GlyphSize)};
+}
+
+// A text's ink at a font size: the box of its ink font pixels (columns and rows of the text's
+// cells), and that box grown by the font's size, in pixels from the text's point. The box's
+// centre keeps its distance from the point scaled, so that text centred on a point stays
+// centred on it.
+struct InkBox {
+  int column = 0, row = 0, columns = 0, rows = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  int pen = 1;
+
+  // The top left of the pen's square for the font pixel at (column, row): each font pixel has an
+  // equal share of the box, and its square covers the middle of that share.
+  std::pair<int, int> At(int atColumn, int atRow) const {
+    const auto place = [&](int index, int count, int pixels) {
+      const double middle = (index + 0.5) * pixels / count;
+      return static_cast<int>(std::floor(middle - pen / 2.0 + 0.5));
+    };
+    return {left + place(atColumn - column, columns, width),
+            top + place(atRow - row, rows, height)};
+  }
+};
+
+InkBox InkBoxOf(std::string_view text, int justifyH, int justifyV, const Font& font) {
+  int first = TextWidth(text), last = -1, top = GlyphSize, bottom = -1;
+  ForEachInk(text, [&](int column, int row) {
+    first = std::min(first, column), last = std::max(last, column);
+    top = std::min(top, row), bottom = std::max(bottom, row);
+  });
+  if (last < 0) return {};
+  InkBox box{first, top, last - first + 1, bottom - top + 1, 0, 0, 0, 0, font.pen};
+  box.width = ToPixel(box.columns * font.size);
+  box.height = ToPixel(box.rows * font.size);
+  const auto [left, cellTop] = TextOrigin(text, justifyH, justifyV);
+  // Measured from the centre of the point's pixel, 640 x 480 font pixels apart.
+  const auto start = [&](int offset, int count, int pixels) {
+    return ToPixel(0.5 + (offset + count / 2.0 - 0.5) * font.size - pixels / 2.0);
+  };
+  box.left = start(left + first, box.columns, box.width);
+  box.top = start(cellTop + top, box.rows, box.height);
+  return box;
 }
 
 // ---- The display list at another size ----
@@ -66,38 +164,45 @@ struct Scale {
   double x = 1, y = 1;
   double both = 1;  // the smaller of the two: for discs, pens and the font
   int pen = 1;
-  int font = 1;
+  Font font;
+  // How far the vertices keep their distance from the picture's centre, across and down.
+  double squeezeX = 1, squeezeY = 1;
 
   Scale(int width, int height)
       : x(width / static_cast<double>(Width)),
         y(height / static_cast<double>(Height)),
         both(std::min(x, y)),
-        pen(std::max(1, static_cast<int>(Round(both)))),
-        font(std::max(1, static_cast<int>(std::floor(both)))) {}
+        pen(std::max(1, ToPixel(both))),
+        font{std::max(1.0, both), std::max(1, ToPixel(std::max(1.0, both)))} {}
 
   // The centre of a 640 x 480 pixel maps onto the centre of the pixel drawn for it.
   double X(int x0) const { return (x0 + 0.5) * x - 0.5; }
   double Y(int y0) const { return (y0 + 0.5) * y - 0.5; }
+  // A vertex's point, moved towards the picture's centre where discs would cross an edge.
+  double VertexX(int x0) const { return Squeezed(X(x0), X(CentreX), squeezeX); }
+  double VertexY(int y0) const { return Squeezed(Y(y0), Y(CentreY), squeezeY); }
+
+  static constexpr int CentreX = (Width - 1) / 2, CentreY = (Height - 1) / 2;
+  static double Squeezed(double at, double centre, double squeeze) {
+    return squeeze == 1 ? at : centre + (at - centre) * squeeze;
+  }
 };
 
-int ToPixel(double value) { return static_cast<int>(Round(value)); }
-
 // The smallest disc radius that keeps every ink pixel of the text, placed on the disc's centre,
-// at least one font pixel inside the outline.
-int RadiusHolding(std::string_view text, int justifyH, int justifyV, int size) {
-  const int width = GlyphSize * size * static_cast<int>(text.size());
+// at least a pen's width and a pixel inside the outline.
+int RadiusHolding(std::string_view text, int justifyH, int justifyV, const Font& font) {
+  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
   int farthest = 0;
-  ForEachFontPixel(TextLeft(justifyH, 0, width), TextTop(justifyV, 0, GlyphSize * size), text, size,
-                   [&](int x, int y) {
-                     for (int dx : {x, x + size - 1}) {
-                       for (int dy : {y, y + size - 1})
-                         farthest = std::max(farthest, dx * dx + dy * dy);
-                     }
-                   });
+  ForEachInk(text, [&](int column, int row) {
+    const auto [x, y] = box.At(column, row);
+    for (int dx : {x, x + font.pen - 1}) {
+      for (int dy : {y, y + font.pen - 1}) farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+  });
   if (farthest == 0) return 0;
   int inner = 0;
   while (inner * inner + inner < farthest) ++inner;
-  return inner + size + 1;
+  return inner + font.pen + 1;
 }
 
 // What the display list asks of discs at this scale: the radius every disc holds at least, and
@@ -124,6 +229,32 @@ int DiscRadius(const Discs& discs, const Scale& scale, int radius) {
   return std::max(ToPixel(radius * scale.both), discs.least);
 }
 
+// The factor that brings a disc at `at` along an axis of `length` pixels close enough to the
+// centre for a pixel of ground between its outline and either edge; 1 when it is already.
+double SqueezeFor(double at, double centre, int reach, int pen, int length) {
+  const int before = reach + (pen - 1) / 2, after = reach + pen / 2;
+  const int drawn = ToPixel(at);
+  if (drawn - before >= 1 && drawn + after <= length - 2) return 1;
+  // Half a pixel to spare for the rounding of the moved point.
+  if (at > centre) return (length - 2.5 - after - centre) / (at - centre);
+  if (at < centre) return (centre - before - 1.5) / (centre - at);
+  return 1;
+}
+
+void SqueezeToFit(std::span<const Call> calls, const Discs& discs, Scale& scale, int width,
+                  int height) {
+  for (const Call& call : calls) {
+    if (call.op != Op::PieSlice) continue;
+    const int reach = DiscRadius(discs, scale, call.args[4]);
+    scale.squeezeX = std::min(
+        scale.squeezeX,
+        SqueezeFor(scale.X(call.args[0]), scale.X(Scale::CentreX), reach, scale.pen, width));
+    scale.squeezeY = std::min(
+        scale.squeezeY,
+        SqueezeFor(scale.Y(call.args[1]), scale.Y(Scale::CentreY), reach, scale.pen, height));
+  }
+}
+
 // The state the replay draws with, as the graphics layer keeps it.
 struct Pens {
   int colour = 15;
@@ -138,7 +269,9 @@ class Replay {
       : calls_(calls),
         canvas_(canvas),
         scale_(canvas.width, canvas.height),
-        discs_(DiscsOf(calls, scale_)) {}
+        discs_(DiscsOf(calls, scale_)) {
+    SqueezeToFit(calls, discs_, scale_, canvas.width, canvas.height);
+  }
 
   void Run() {
     for (const Call& call : calls_) Draw(call);
@@ -157,10 +290,13 @@ class Replay {
       case Op::SetTextJustify: pens_.justifyH = a[0], pens_.justifyV = a[1]; break;
       case Op::Line: Line(call); break;
       case Op::PieSlice:
-        RasterDisc(canvas_, ToPixel(scale_.X(a[0])), ToPixel(scale_.Y(a[1])),
+        RasterDisc(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
                    DiscRadius(discs_, scale_, a[4]), pens_.fill, pens_.colour, scale_.pen);
         break;
-      case Op::OutTextXY: Text(call); break;
+      case Op::OutTextXY:
+        RasterText(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
+                   pens_.justifyH, pens_.justifyV, call.text, pens_.colour, scale_.font);
+        break;
       case Op::SetBkColor:
       case Op::CloseGraph: break;
     }
@@ -169,10 +305,19 @@ class Replay {
   void Line(const Call& call) {
     const auto& a = call.args;
     if (call.role == Role::ArcBack) head_ = {a[0], a[1]}, tail_ = {a[2], a[3]};
-    const auto [dx, dy] = call.role == Role::Wing ? WingShift() : std::pair{0.0, 0.0};
-    RasterLine(canvas_, ToPixel(scale_.X(a[0]) + dx), ToPixel(scale_.Y(a[1]) + dy),
-               ToPixel(scale_.X(a[2]) + dx), ToPixel(scale_.Y(a[3]) + dy), pens_.colour,
-               scale_.pen);
+    if (call.role != Role::Wing) {
+      RasterLine(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
+                 ToPixel(scale_.VertexX(a[2])), ToPixel(scale_.VertexY(a[3])), pens_.colour,
+                 scale_.pen);
+      return;
+    }
+    // A wing keeps its place beside its head, wherever the head moved.
+    const std::pair<double, double> shift = WingShift();
+    const double headX = scale_.VertexX(head_.first) + shift.first;
+    const double headY = scale_.VertexY(head_.second) + shift.second;
+    const auto x = [&](int x0) { return ToPixel(headX + (x0 - head_.first) * scale_.x); };
+    const auto y = [&](int y0) { return ToPixel(headY + (y0 - head_.second) * scale_.y); };
+    RasterLine(canvas_, x(a[0]), y(a[1]), x(a[2]), y(a[3]), pens_.colour, scale_.pen);
   }
 
   // A wing moves from the head towards the tail by as much as the head's disc grew beyond its
@@ -189,14 +334,6 @@ class Replay {
     return {grown * dx / length, grown * dy / length};
   }
 
-  void Text(const Call& call) {
-    const int size = scale_.font;
-    const int width = GlyphSize * size * static_cast<int>(call.text.size());
-    RasterText(canvas_, TextLeft(pens_.justifyH, ToPixel(scale_.X(call.args[0])), width),
-               TextTop(pens_.justifyV, ToPixel(scale_.Y(call.args[1])), GlyphSize * size),
-               call.text, pens_.colour, size);
-  }
-
   std::span<const Call> calls_;
   Canvas& canvas_;
   Scale scale_;
@@ -207,17 +344,12 @@ class Replay {
 
 }  // namespace
 
+// The colour and pen go by value: a pixel's store may alias whatever is read by reference.
 void RasterLine(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, int pen) {
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Stamp(canvas, x1, y1, colour, pen);
-    if (x1 == x2 && y1 == y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += sx;
-    if (twice <= dx) error += dx, y1 += sy;
-  }
+  WalkLine(x1, y1, x2, y2, [&canvas, colour, pen](int x, int y) {
+    Stamp(canvas, x, y, colour, pen);
+    return false;
+  });
 }
 
 // The fill takes every pixel with dx² + dy² <= r² + r.
@@ -230,28 +362,32 @@ void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, in
   OutlineCircle(canvas, cx, cy, r, outline, pen);
 }
 
-void RasterText(Canvas& canvas, int left, int top, std::string_view text, int colour, int size) {
-  ForEachFontPixel(left, top, text, size, [&](int x, int y) {
-    for (int dy = 0; dy < size; ++dy) {
-      for (int dx = 0; dx < size; ++dx) Plot(canvas, x + dx, y + dy, colour);
+void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
+                int colour, const Font& font) {
+  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
+  const auto at = [&](int column, int row) {
+    const auto [dx, dy] = box.At(column, row);
+    return std::pair{x + dx, y + dy};
+  };
+  ForEachInk(text, [&](int column, int row) {
+    const auto [x1, y1] = at(column, row);
+    for (auto [right, down] : {std::pair{1, 0}, {0, 1}}) {
+      if (!InkAt(text, column + right, row + down)) continue;
+      const auto [x2, y2] = at(column + right, row + down);
+      WalkLine(x1, y1, x2, y2, [&](int px, int py) {
+        Square(canvas, px, py, colour, font.pen);
+        return false;
+      });
     }
+    for (int side : {-1, 1}) {
+      if (InkAt(text, column + side, row + 1) && !InkAt(text, column + side, row) &&
+          !InkAt(text, column, row + 1)) {
+        const auto [x2, y2] = at(column + side, row + 1);
+        DiagonalStroke(canvas, x1, y1, x2, y2, colour, font.pen);
+      }
+    }
+    Square(canvas, x1, y1, colour, font.pen);
   });
-}
-
-int TextLeft(int justify, int x, int width) {
-  switch (justify) {
-    case 1: return x - width / 2;
-    case 2: return x - width + 1;
-    default: return x;
-  }
-}
-
-int TextTop(int justify, int y, int height) {
-  switch (justify) {
-    case 0: return y - height + 1;
-    case 1: return y - height / 2;
-    default: return y;
-  }
 }
 
 std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <string>
 
 #include "picture/arrow.h"
+#include "picture/line_walk.h"
 
 namespace presentation {
 namespace {
@@ -113,9 +113,10 @@ struct WorkCell {
 
 class Canvas {
  public:
-  Canvas(int width, int height, CellGlyphs glyphs)
+  Canvas(int width, int height, CellGlyphs glyphs, double cellAspect)
       : width_(width),
         height_(height),
+        halfCell_(cellAspect / 2),
         glyphs_(glyphs),
         cells_(static_cast<size_t>(width * height)) {}
 
@@ -128,7 +129,7 @@ class Canvas {
   }
 
  private:
-  // A picture point in cell widths across and in half cells down (both square units).
+  // A picture point in cell widths across and in half cells down.
   double Across(int x) const { return (x + 0.5) * width_ / picture::Width; }
   double Down(int y) const { return (y + 0.5) * 2 * height_ / picture::Height; }
   int DotX(int x) const { return static_cast<int>(std::floor(2 * Across(x))); }
@@ -137,46 +138,32 @@ class Canvas {
     return column >= 0 && column < width_ && row >= 0 && row < height_;
   }
   WorkCell& Cell(int column, int row) { return cells_[static_cast<size_t>(row * width_ + column)]; }
-  template <class Visit>
-  void WalkDots(int x1, int y1, int x2, int y2, Visit visit) const;
-
   void Dot(WorkCell& work, int x, int y, uint8_t colour) const;
   void Box(WorkCell& work, char32_t glyph, uint8_t colour) const;
 
   int width_, height_;
+  double halfCell_;  // a half cell's height in cell widths
   CellGlyphs glyphs_;
   std::vector<WorkCell> cells_;
 };
 
-// Bresenham over the dots (two across and four down a cell) from one dot to another; stops
-// when `visit` returns true.
-template <class Visit>
-void Canvas::WalkDots(int x1, int y1, int x2, int y2, Visit visit) const {
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  for (int error = dx + dy;;) {
-    if (visit(x1, y1) || (x1 == x2 && y1 == y2)) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += sx;
-    if (twice <= dx) error += dx, y1 += sy;
-  }
-}
-
+// Lines and the search for an arrow's cell walk over the dots, two across and four down a cell.
 // Lines go into blank cells and cells of lines only: discs, arrows and text are not drawn over.
 // Without braille a line along a row or a column is box drawing, any other one half cells.
 void Canvas::Draw(const Stroke& stroke) {
   const char32_t box = glyphs_ == CellGlyphs::Blocks ? BoxGlyph(stroke) : 0;
-  WalkDots(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2), [&](int x, int y) {
-    const int column = x >> 1, row = y >> 2;
-    if (!Inside(column, row)) return false;
-    WorkCell& work = Cell(column, row);
-    if (box != 0) {
-      Box(work, box, stroke.colour);
-    } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
-      Dot(work, x, y, stroke.colour);
-    }
-    return false;
-  });
+  picture::WalkLine(DotX(stroke.x1), DotY(stroke.y1), DotX(stroke.x2), DotY(stroke.y2),
+                    [&](int x, int y) {
+                      const int column = x >> 1, row = y >> 2;
+                      if (!Inside(column, row)) return false;
+                      WorkCell& work = Cell(column, row);
+                      if (box != 0) {
+                        Box(work, box, stroke.colour);
+                      } else if (work.kind == Kind::Blank || work.kind == Kind::Dots) {
+                        Dot(work, x, y, stroke.colour);
+                      }
+                      return false;
+                    });
 }
 
 // A braille dot, or the half cell the dot lies in.
@@ -201,19 +188,23 @@ void Canvas::Box(WorkCell& work, char32_t glyph, uint8_t colour) const {
   }
 }
 
-// Half cells whose centres lie within the radius of the centre, the centre moved to the nearest
-// half cell across and to the middle of its row, so that the label's row is covered whole.
+// Half cells whose centres lie within the radius of the centre, measured on the screen, the
+// centre moved to the nearest half cell across and to the middle of its row, so that the label's
+// row is covered whole.
 void Canvas::Draw(const Disc& disc) {
   const double u = std::round(2 * Across(disc.x)) / 2;
   const double v = std::floor(Down(disc.y) / 2) * 2 + 1;
   const double r =
       std::max(disc.radius * static_cast<double>(width_) / picture::Width, MinDiscRadius);
-  const auto covered = [&](int i, int j) { return std::hypot(i + 0.5 - u, j + 0.5 - v) <= r; };
+  const double down = r / halfCell_;  // the radius in half cells
+  const auto covered = [&](int i, int j) {
+    return std::hypot(i + 0.5 - u, (j + 0.5 - v) * halfCell_) <= r;
+  };
   const auto from = [](double low) { return std::max(static_cast<int>(std::floor(low)), 0); };
   const auto to = [](double high, int size) {
     return std::min(static_cast<int>(std::floor(high)), size - 1);
   };
-  for (int row = from((v - r) / 2); row <= to((v + r) / 2, height_); ++row) {
+  for (int row = from((v - down) / 2); row <= to((v + down) / 2, height_); ++row) {
     for (int column = from(u - r); column <= to(u + r, width_); ++column) {
       const bool top = covered(column, 2 * row), bottom = covered(column, 2 * row + 1);
       WorkCell& work = Cell(column, row);
@@ -236,7 +227,7 @@ void Canvas::DrawArrow(const Stroke& arc) {
   const auto tipY = static_cast<int>(
       std::lround(arc.y2 + picture::ArrowTipDistance * (arc.y1 - arc.y2) / length));
   const char32_t glyph = ArrowGlyph(Direction(arc.x1, arc.y1, arc.x2, arc.y2), glyphs_);
-  WalkDots(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
+  picture::WalkLine(DotX(tipX), DotY(tipY), DotX(arc.x1), DotY(arc.y1), [&](int x, int y) {
     const int column = x >> 1, row = y >> 2;
     if (!Inside(column, row)) return false;
     WorkCell& work = Cell(column, row);
@@ -268,22 +259,29 @@ void Canvas::Draw(const Label& label) {
 
 }  // namespace
 
-CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows,
-                        CellGlyphs glyphs) {
+double CellAspect(int cellWidth, int cellHeight) {
+  if (cellWidth <= 0 || cellHeight <= 0) return UsualCellAspect;
+  return static_cast<double>(cellHeight) / cellWidth;
+}
+
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, CellGlyphs glyphs,
+                        double cellAspect) {
   CellPicture picture;
   picture.columns = std::max(columns, 0);
   picture.rows = std::max(rows, 0);
   picture.cells.assign(static_cast<size_t>(picture.columns * picture.rows), PictureCell{});
-  // 4:3 with cells twice as high as wide: 8 columns for every 3 rows.
-  picture.height = std::min(picture.rows, static_cast<int>(std::lround(picture.columns * 3 / 8.0)));
+  // 4:3 on the screen: 4 x cellAspect columns for every 3 rows.
+  const double columnsPerRow = 4 * cellAspect / 3;
+  picture.height =
+      std::min(picture.rows, static_cast<int>(std::lround(picture.columns / columnsPerRow)));
   picture.width =
-      std::min(picture.columns, static_cast<int>(std::lround(picture.height * 8 / 3.0)));
+      std::min(picture.columns, static_cast<int>(std::lround(picture.height * columnsPerRow)));
   picture.left = (picture.columns - picture.width) / 2 + 1;
   picture.top = (picture.rows - picture.height) / 2 + 1;
   if (picture.width == 0 || picture.height == 0) return picture;
 
   const Shapes shapes = Collect(graphics);
-  Canvas canvas(picture.width, picture.height, glyphs);
+  Canvas canvas(picture.width, picture.height, glyphs, cellAspect);
   for (const Stroke& stroke : shapes.strokes) canvas.Draw(stroke);
   for (const Disc& disc : shapes.discs) canvas.Draw(disc);
   for (const Stroke& stroke : shapes.strokes) {

@@ -20,7 +20,7 @@ struct CellPicture {
   int columns = 0;
   int rows = 0;
   // The picture's own area, 1-based: the largest block of the picture's 4:3 shape that fits,
-  // a cell taken as twice as high as wide, centred. The cells around it are blank black.
+  // for the cells' shape, centred. The cells around it are blank black.
   int left = 1, top = 1, width = 0, height = 0;
   std::vector<PictureCell> cells;  // row by row
 
@@ -37,11 +37,19 @@ enum class CellGlyphs {
             // as the four triangles
 };
 
-// Renders the display list in layers: lines, discs, arrowheads, text. Lines are in the line's
-// colour; a line the display list names an arc gets a direction arrow in the first cell beyond
-// its head's disc instead of the arrowhead's lines, which are finer than a cell. Discs are cells
-// and half cells of the fill colour, at least large enough for a label of three characters.
-CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows,
-                        CellGlyphs glyphs);
+// A cell's height over its width where the terminal does not tell its cell size in pixels.
+inline constexpr double UsualCellAspect = 2;
+
+// A cell's height over its width from its size in pixels; the usual one when either is unknown.
+double CellAspect(int cellWidth, int cellHeight);
+
+// Renders the display list in layers: lines, discs, arrowheads, text, for cells `cellAspect`
+// times as high as wide, so that the picture has the 640 x 480 picture's proportions on the
+// screen. Lines are in the line's colour; a line the display list names an arc gets a direction
+// arrow in the first cell beyond its head's disc instead of the arrowhead's lines, which are
+// finer than a cell. Discs are cells and half cells of the fill colour, round on the screen and
+// at least large enough for a label of three characters.
+CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows, CellGlyphs glyphs,
+                        double cellAspect = UsualCellAspect);
 
 }  // namespace presentation

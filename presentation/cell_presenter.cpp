@@ -56,8 +56,8 @@ bool CellPresenter::Draw() {
   return picture::UnlessOutOfMemory([this] {
     const terminal::TerminalSize size = terminal_.Size();
     const bool utf8 = terminal_.Utf8();
-    const CellPicture picture =
-        RenderCells(*shown_, size.columns, size.rows, GlyphsFor(utf8, std::getenv("TERM")));
+    const CellPicture picture = RenderCells(*shown_, size.columns, size.rows,
+                                            GlyphsFor(utf8, std::getenv("TERM")), cellAspect_);
     const terminal::Charset& charset = utf8 ? terminal::Utf8Charset() : terminal::LocaleCharset();
     return terminal_.Write(CellFrame(picture, charset, terminal_.Colours()));
   });

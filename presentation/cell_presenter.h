@@ -21,7 +21,9 @@ std::string CellFrame(const CellPicture& picture, const terminal::Charset& chars
 
 class CellPresenter : public picture::Presenter {
  public:
-  explicit CellPresenter(terminal::PictureTerminal& terminal) : terminal_(terminal) {}
+  // `cellAspect`: the terminal's cells' height over their width.
+  explicit CellPresenter(terminal::PictureTerminal& terminal, double cellAspect = UsualCellAspect)
+      : terminal_(terminal), cellAspect_(cellAspect) {}
 
   // Draws the picture at the window's size, and again whenever the window changes.
   bool Show(const picture::Graphics& graphics) override;
@@ -32,6 +34,7 @@ class CellPresenter : public picture::Presenter {
   bool Draw();
 
   terminal::PictureTerminal& terminal_;
+  double cellAspect_;
   const picture::Graphics* shown_ = nullptr;
 };
 

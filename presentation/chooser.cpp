@@ -9,7 +9,8 @@ namespace {
 
 std::unique_ptr<picture::Presenter> PresenterFor(terminal::PictureTerminal& terminal,
                                                  const Detected& detected) {
-  auto cells = std::make_unique<CellPresenter>(terminal);
+  auto cells = std::make_unique<CellPresenter>(terminal,
+                                               CellAspect(detected.cellWidth, detected.cellHeight));
   if (detected.protocol == nullptr) return cells;
   // A picture that outlives the program (a kitty image) is removed on every way out.
   terminal.ResetAlsoWith(detected.protocol->clear(), detected.protocol->hide());

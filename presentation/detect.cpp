@@ -120,10 +120,11 @@ Detected Decide(const std::vector<std::string>& replies, const Surroundings& sur
   const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (!chosen && surroundings.multiplexed) return {};
   const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
-  if (protocol == nullptr) return {};
+  const std::optional<Pixels> cell = CellSize(replies, surroundings.size);
+  // The character picture takes the cells' shape, when it is told.
+  if (protocol == nullptr) return cell ? Detected{nullptr, cell->width, cell->height} : Detected{};
   const Pixels graphic = GraphicSize(replies);
-  if (const auto cell = CellSize(replies, surroundings.size))
-    return {protocol, cell->width, cell->height, graphic.width, graphic.height};
+  if (cell) return {protocol, cell->width, cell->height, graphic.width, graphic.height};
   if (chosen) return {protocol, AssumedCellWidth, AssumedCellHeight, graphic.width, graphic.height};
   return {};
 }

@@ -50,7 +50,8 @@ bool NeedsQuery(const Surroundings& surroundings);
 // The first protocol whose answer is among the replies, the cell
 // size from the cell report, else the window report, else the tty's own pixel size, and the
 // largest image from the graphics report. A pixel protocol with no cell size known falls back
-// to cells unless it was chosen by name.
+// to cells unless it was chosen by name. Without a protocol the cell size is kept for the
+// character picture's shape.
 Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
 
 // The cell size that the tty's window in pixels gives over its cells; none when it tells no

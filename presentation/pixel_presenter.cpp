@@ -24,7 +24,7 @@ DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& 
   const std::vector<uint8_t> pixels =
       picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
   return {
-      place.pixelWidth, place.pixelHeight,
+      place.pixelWidth, place.pixelHeight, place.marginLeft, place.marginTop,
       protocol.show({place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)},
                     place)};
 }
@@ -77,14 +77,13 @@ PicturePlace PixelPresenter::Place() const {
   return detected_.protocol->place(window, CellsNow(detected_, detectedWindow_, window));
 }
 
-// Drawn anew only where the size changed; a picture of the same size is sent again as it was
-// encoded, or shown from what the terminal holds of it.
+// Drawn anew only where the size or the margin changed; a picture of the same size is sent again as
+// it was encoded, or shown from what the terminal holds of it.
 bool PixelPresenter::Draw() {
   AskCellSize();
   return picture::UnlessOutOfMemory([this] {
     const PicturePlace place = Place();
-    const bool same = !drawn_.image.empty() && drawn_.width == place.pixelWidth &&
-                      drawn_.height == place.pixelHeight;
+    const bool same = !drawn_.image.empty() && drawn_.DrawnFor(place);
     if (!same) drawn_ = DrawPixels(*shown_, *detected_.protocol, place);
     shownAgain_ = same && terminal_.OverlayTaken() && detected_.protocol->showAgain != nullptr;
     const std::string frame = PixelFrame(drawn_, *detected_.protocol, place, shownAgain_);

@@ -16,12 +16,20 @@ namespace presentation {
 inline constexpr int SmallestWidth = 320;
 inline constexpr int SmallestHeight = 240;
 
-// A picture drawn for the terminal: the size in pixels it was drawn at and the bytes that show it
-// (none when the protocol cannot encode it).
+// A picture drawn for the terminal: the size in pixels it was drawn at, where it begins inside
+// its top left cell (a sixel image carries that margin), and the bytes that show it (none when
+// the protocol cannot encode it).
 struct DrawnPicture {
   int width = 0;
   int height = 0;
+  int marginLeft = 0;
+  int marginTop = 0;
   std::string image;
+
+  bool DrawnFor(const PicturePlace& place) const {
+    return width == place.pixelWidth && height == place.pixelHeight &&
+           marginLeft == place.marginLeft && marginTop == place.marginTop;
+  }
 };
 
 // The picture drawn at the place's size, so that no one scales it.

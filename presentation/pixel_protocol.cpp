@@ -38,7 +38,9 @@ bool SixelAttribute(std::string_view reply) {
   return false;
 }
 
-std::string ShowSixel(const PixelView& view, const PicturePlace&) { return EncodeSixel(view); }
+std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
+  return EncodeSixel(view, {place.marginLeft, place.marginTop});
+}
 
 }  // namespace
 
@@ -90,21 +92,24 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
 
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
+  const int areaWidth = window.columns * cellWidth, areaHeight = (window.rows - 1) * cellHeight;
+  // A margin takes less than a cell of the largest image.
   const int widest =
-      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth) -
+      (cellWidth - 1);
   const int highest =
-      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
-  const PixelBox box = FitFourByThree(std::min(window.columns * cellWidth, widest),
-                                      std::min((window.rows - 1) * cellHeight, highest));
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight) -
+      (cellHeight - 1);
+  const PixelBox box = FitFourByThree(std::min(areaWidth, widest), std::min(areaHeight, highest));
   const int height = std::max(box.height / BandRows * BandRows, BandRows);
   const int width = height * 4 / 3;
-  const int columns = CellsFor(width, cellWidth), rows = CellsFor(height, cellHeight);
-  return {std::max((window.columns - columns) / 2 + 1, 1),
-          std::max((window.rows - 1 - rows) / 2 + 1, 1),
-          columns,
-          rows,
-          width,
-          height};
+  const int left = std::max((areaWidth - width) / 2, 0),
+            top = std::max((areaHeight - height) / 2, 0);
+  PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
+                     left % cellWidth,     top % cellHeight};
+  place.columns = CellsFor(place.marginLeft + width, cellWidth);
+  place.rows = CellsFor(place.marginTop + height, cellHeight);
+  return place;
 }
 
 std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {

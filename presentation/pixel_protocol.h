@@ -24,8 +24,8 @@ struct Detected {
   bool operator==(const Detected&) const = default;
 };
 
-// Where the picture goes: its top left cell (from 1), its size in cells, and the size in pixels
-// it is drawn at, which the terminal shows as it is.
+// Where the picture goes: its top left cell (from 1), its size in cells, the size in pixels it
+// is drawn at, which the terminal shows as it is, and where it begins inside its top left cell.
 struct PicturePlace {
   int column = 1;
   int row = 1;
@@ -33,6 +33,8 @@ struct PicturePlace {
   int rows = 0;
   int pixelWidth = 0;
   int pixelHeight = 0;
+  int marginLeft = 0;  // pixels of the top left cell before the picture
+  int marginTop = 0;
   bool operator==(const PicturePlace&) const = default;
 };
 
@@ -65,8 +67,9 @@ extern const PixelProtocol Sixel;
 // screen's 2880 x 2160; beyond that the terminal scales).
 PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
 // The largest 4:3 area above the last row (an image reaching it would scroll the screen),
-// within the largest image the terminal tells (else 1000 x 1000 pixels), its height a whole
-// number of six-row bands; centred.
+// within the largest image the terminal tells (else 1000 x 1000 pixels) with its margin, its
+// height a whole number of six-row bands; centred in the rows above the last one to the pixel,
+// by a transparent margin inside its top left cell.
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal);
 
 // The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.

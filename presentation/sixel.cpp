@@ -43,41 +43,52 @@ void AppendPass(std::string& out, const uint8_t* bits, int width) {
 }
 
 // The band's most frequent colour first, as one run over the whole band, then every other colour
-// in it painted over that: a sixel leaves the pixels of its zero bits as they are.
-void AppendBand(std::string& out, const PixelView& image, int top, std::vector<uint8_t>& bits) {
+// in it painted over that: a sixel leaves the pixels of its zero bits as they are. `top` is the
+// image row of the band's first row, above the image within the top margin.
+void AppendBand(std::string& out, const PixelView& image, int top, int left,
+                std::vector<uint8_t>& bits) {
   const auto width = static_cast<size_t>(image.width);
-  const int rows = std::min(BandRows, image.height - top);
+  const int first = std::max(top, 0), end = std::min(top + BandRows, image.height);
+  if (first >= end) return;
   std::fill(bits.begin(), bits.end(), uint8_t{0});
   std::array<int, 16> count{};
-  for (int row = 0; row < rows; ++row) {
-    const uint8_t* pixel = image.pixels.data() + static_cast<size_t>(top + row) * width;
+  int rows = 0;
+  for (int y = first; y < end; ++y) {
+    const uint8_t bit = static_cast<uint8_t>(1 << (y - top));
+    rows |= bit;
+    const uint8_t* pixel = image.pixels.data() + static_cast<size_t>(y) * width;
     for (size_t x = 0; x < width; ++x) {
       const uint8_t index = pixel[x] & 15;
-      bits[index * width + x] |= static_cast<uint8_t>(1 << row);
+      bits[index * width + x] |= bit;
       ++count[index];
     }
   }
+  const auto margin = [&] {
+    if (left > 0) AppendRun(out, '?', left);
+  };
   const auto ground =
       static_cast<size_t>(std::max_element(count.begin(), count.end()) - count.begin());
   out += '#' + std::to_string(ground);
-  AppendRun(out, static_cast<char>(0x3f + (1 << rows) - 1), image.width);
+  margin();
+  AppendRun(out, static_cast<char>(0x3f + rows), image.width);
   for (size_t index = 0; index < count.size(); ++index) {
     if (index == ground || count[index] == 0) continue;
     out += "$#" + std::to_string(index);
+    margin();
     AppendPass(out, bits.data() + index * width, image.width);
   }
 }
 
 }  // namespace
 
-std::string EncodeSixel(const PixelView& image) {
-  std::string out =
-      "\x1bP0;1;0q\"1;1;" + std::to_string(image.width) + ';' + std::to_string(image.height);
+std::string EncodeSixel(const PixelView& image, SixelMargin margin) {
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(margin.left + image.width) + ';' +
+                    std::to_string(margin.top + image.height);
   AppendColours(out, image);
   std::vector<uint8_t> bits(16 * static_cast<size_t>(image.width));
-  for (int top = 0; top < image.height; top += BandRows) {
+  for (int top = 0; top < margin.top + image.height; top += BandRows) {
     if (top > 0) out += '-';
-    AppendBand(out, image, top, bits);
+    AppendBand(out, image, top - margin.top, margin.left, bits);
   }
   out += "\x1b\\";
   return out;

@@ -6,9 +6,18 @@
 
 namespace presentation {
 
-// Raster attributes (square pixels, the exact size), a colour register per colour in use (RGB in
-// percent), then each band of six rows: its most frequent colour as one run over the whole band,
-// then a pass for every other colour present in it, painted over; runs as repeats.
-std::string EncodeSixel(const PixelView& image);
+// Transparent pixels before the image, on the left and on the top: the screen shows through them
+// (the background stays as it is), so that the image can begin inside a cell.
+struct SixelMargin {
+  int left = 0;
+  int top = 0;
+};
+
+// Raster attributes (square pixels, the exact size with the margin), a colour register per colour
+// in use (RGB in percent), then each band of six rows: its most frequent colour as one run over
+// the whole band, then a pass for every other colour present in it, painted over; runs as
+// repeats. Every pass starts with an empty run over the left margin; rows of the top margin get
+// no sixels.
+std::string EncodeSixel(const PixelView& image, SixelMargin margin = {});
 
 }  // namespace presentation

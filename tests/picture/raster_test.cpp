@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -46,7 +47,6 @@ struct Frame {
 
   double Scale() const { return std::min(width / 640.0, height / 480.0); }
   int Pen() const { return std::max(1, static_cast<int>(Round(Scale()))); }
-  int Font() const { return std::max(1, static_cast<int>(std::floor(Scale()))); }
   Point Map(Point p) const {
     return {static_cast<int>(Round((p.first + 0.5) * width / 640.0 - 0.5)),
             static_cast<int>(Round((p.second + 0.5) * height / 480.0 - 0.5))};
@@ -76,15 +76,32 @@ std::vector<Point> Flood(const Frame& frame, Point from, Keep keep) {
   return found;
 }
 
-// The white of a vertex's disc, found from just above its label.
-std::vector<bool> Disc(const Frame& frame, Point centre) {
-  const Point at = frame.Map(centre);
-  const Point start{at.first, at.second - 4 * frame.Font() - 1};
-  EXPECT_EQ(frame.At(start.first, start.second), White)
-      << "disc at " << at.first << "," << at.second;
-  std::vector<bool> disc(frame.pixels.size());
-  for (auto [x, y] : Flood(frame, start, [&](int x, int y) { return frame.At(x, y) == White; }))
-    disc[static_cast<size_t>(y * frame.width + x)] = true;
+// The white of a vertex's disc (its fill and outline) and the box around it, found from the
+// vertex's scaled point: the last white going up through the label and the disc, within twice a
+// disc's radius (an arc may go on beyond the outline).
+struct FoundDisc {
+  std::vector<bool> white;
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  Point Centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
+  int Radius() const { return (right - left) / 2; }
+};
+
+FoundDisc FindDisc(const Frame& frame, Point centre) {
+  const auto [x0, y0] = frame.Map(centre);
+  Point start{-1, -1};
+  const int reach = static_cast<int>(20 * std::max(1.0, frame.Scale())) + 5;
+  for (int y = y0; y > y0 - reach && (frame.At(x0, y) == Red || frame.At(x0, y) == White); --y) {
+    if (frame.At(x0, y) == White) start = {x0, y};
+  }
+  FoundDisc disc{std::vector<bool>(frame.pixels.size()), frame.width, frame.height, -1, -1};
+  EXPECT_GE(start.first, 0) << "no disc near " << x0 << "," << y0;
+  if (start.first < 0) return disc;
+  for (auto [x, y] : Flood(frame, start, [&](int x, int y) { return frame.At(x, y) == White; })) {
+    disc.white[static_cast<size_t>(y * frame.width + x)] = true;
+    disc.left = std::min(disc.left, x), disc.right = std::max(disc.right, x);
+    disc.top = std::min(disc.top, y), disc.bottom = std::max(disc.bottom, y);
+  }
   return disc;
 }
 
@@ -109,8 +126,9 @@ double DistanceToSegment(double x, double y, Point a, Point b) {
 // The red pixels along the arc's line, flooded from where they leave the tail's disc, reach the
 // head's disc.
 bool ArcUnbroken(const Frame& frame, Point tail, Point head) {
-  const Point a = frame.Map(tail), b = frame.Map(head);
-  const std::vector<bool> from = Disc(frame, tail), to = Disc(frame, head);
+  const FoundDisc tailDisc = FindDisc(frame, tail), headDisc = FindDisc(frame, head);
+  const Point a = tailDisc.Centre(), b = headDisc.Centre();
+  const std::vector<bool>&from = tailDisc.white, &to = headDisc.white;
   const double corridor = frame.Pen() + 1.0;
   auto along = [&](int x, int y) {
     return frame.At(x, y) == Red && DistanceToSegment(x, y, a, b) <= corridor;
@@ -188,36 +206,123 @@ TEST(Rasterise, LinesAreAsWideAsTheScaleRounded) {
   }
 }
 
-// Every label shows its glyphs at the font's size in red on the disc's white, with a font pixel
-// of white around the ink, so that the label stands inside its disc.
-TEST(Rasterise, LabelsAreTheGlyphsAtAWholeSizeInsideTheirDiscs) {
+// The red ink of the label inside a disc: every red pixel well inside the disc's outline, since the
+// discs cover the arcs' ends.
+struct Ink {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  std::vector<Point> pixels;
+};
+
+Ink LabelInk(const Frame& frame, const FoundDisc& disc) {
+  const auto [cx, cy] = disc.Centre();
+  Ink ink{frame.width, frame.height, -1, -1, {}};
+  for (int y = disc.top; y <= disc.bottom; ++y) {
+    for (int x = disc.left; x <= disc.right; ++x) {
+      if (frame.At(x, y) != Red || std::hypot(x - cx, y - cy) >= disc.Radius() - 1) continue;
+      ink.pixels.emplace_back(x, y);
+      ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+    }
+  }
+  return ink;
+}
+
+// The label's 640 x 480 ink: its glyphs' font pixels from the first ink column and row to the
+// last, as rows of '#' and '.'.
+std::vector<std::string> GlyphInk(const std::string& label) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < GlyphSize; ++row) {
+    std::string line;
+    for (char c : label) {
+      for (int column = 0; column < GlyphSize; ++column)
+        line += Glyph(c)[static_cast<size_t>(row)] & 0x80 >> column ? '#' : '.';
+    }
+    rows.push_back(line);
+  }
+  const auto inked = [](const std::string& line) { return line.find('#') != std::string::npos; };
+  while (!inked(rows.back())) rows.pop_back();
+  while (!inked(rows.front())) rows.erase(rows.begin());
+  size_t first = rows[0].size(), last = 0;
+  for (const std::string& line : rows) {
+    first = std::min(first, line.find('#'));
+    last = std::max(last, line.rfind('#') == std::string::npos ? 0 : line.rfind('#'));
+  }
+  for (std::string& line : rows) line = line.substr(first, last - first + 1);
+  return rows;
+}
+
+// The ink sampled at the centre of each cell of the 640 x 480 ink's grid laid over it.
+std::vector<std::string> Resampled(const Frame& frame, const Ink& ink, size_t columns,
+                                   size_t rows) {
+  const double across = (ink.right - ink.left + 1.0) / static_cast<double>(columns);
+  const double down = (ink.bottom - ink.top + 1.0) / static_cast<double>(rows);
+  std::vector<std::string> sampled(rows, std::string(columns, '.'));
+  for (size_t row = 0; row < rows; ++row) {
+    for (size_t column = 0; column < columns; ++column) {
+      const auto x = ink.left + static_cast<int>((static_cast<double>(column) + 0.5) * across);
+      const auto y = ink.top + static_cast<int>((static_cast<double>(row) + 0.5) * down);
+      if (frame.At(x, y) == Red) sampled[row][column] = '#';
+    }
+  }
+  return sampled;
+}
+
+struct LabelScale {
+  double scale;
+  int width, height;
+};
+
+void PrintTo(const LabelScale& scale, std::ostream* out) { *out << "scale " << scale.scale; }
+
+class Labels : public testing::TestWithParam<LabelScale> {};
+
+// At every scale each label is its 640 x 480 glyphs grown with the picture (never below them),
+// ringed by a pen's width of its disc's white, and every disc lies inside the picture with ground
+// between it and the edges.
+TEST_P(Labels, GrowWithThePictureInsideTheirDiscsAndEveryDiscInView) {
+  const auto [scale, width, height] = GetParam();
   const Graphics graphics = Picture(10, support::CompleteAdjacency(10));
   const std::vector<Point> centres = Centres(graphics);
-  for (const Size size : Scales) {
-    const Frame frame(graphics, size.width, size.height);
-    const int k = frame.Font();
-    EXPECT_EQ(k, frame.Scale() < 2 ? 1 : static_cast<int>(frame.Scale()));
-    for (size_t v = 0; v < centres.size(); ++v) {
-      const std::string label = std::to_string(v + 1);
-      const Point at = frame.Map(centres[v]);
-      const int width = GlyphSize * k * static_cast<int>(label.size());
-      const int left = at.first - width / 2, top = at.second - GlyphSize * k / 2;
-      // A glyph's ink spans columns 2..6 and rows 1..7 of its cell: one font pixel around it.
-      for (int y = top; y < top + (GlyphSize + 1) * k; ++y) {
-        for (int x = left + k; x < left + width; ++x) {
-          const int column = (x - left) / k, row = (y - top) / k;
-          const bool ink =
-              row < GlyphSize &&
-              Glyph(label[static_cast<size_t>(column / GlyphSize)])[static_cast<size_t>(row)] &
-                  0x80 >> column % GlyphSize;
-          ASSERT_EQ(frame.At(x, y), ink ? Red : White)
-              << "label " << label << " at " << x - left << "," << y - top << ", " << size.width
-              << "x" << size.height;
+  const Frame frame(graphics, width, height);
+  const double inkHeight = 7 * std::max(1.0, scale);
+  for (size_t v = 0; v < centres.size(); ++v) {
+    const std::string label = std::to_string(v + 1);
+    const FoundDisc disc = FindDisc(frame, centres[v]);
+    EXPECT_GE(disc.left, 1) << "disc " << label;
+    EXPECT_GE(disc.top, 1) << "disc " << label;
+    EXPECT_LE(disc.right, width - 2) << "disc " << label;
+    EXPECT_LE(disc.bottom, height - 2) << "disc " << label;
+
+    const Ink ink = LabelInk(frame, disc);
+    ASSERT_FALSE(ink.pixels.empty()) << "label " << label;
+    const int tall = ink.bottom - ink.top + 1;
+    EXPECT_GE(tall, 7) << "label " << label;
+    EXPECT_NEAR(tall, inkHeight, 0.15 * inkHeight) << "label " << label;
+
+    const std::vector<std::string> glyph = GlyphInk(label);
+    EXPECT_EQ(Resampled(frame, ink, glyph[0].size(), glyph.size()), glyph) << "label " << label;
+
+    const int margin = frame.Pen();
+    for (auto [x, y] : ink.pixels) {
+      for (int dy = -margin; dy <= margin; ++dy) {
+        for (int dx = -margin; dx <= margin; ++dx) {
+          const int around = frame.At(x + dx, y + dy);
+          ASSERT_TRUE(around == Red || around == White)
+              << "label " << label << ": colour " << around << " at " << x + dx << "," << y + dy;
         }
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Labels,
+                         testing::Values(LabelScale{0.5, 320, 240}, LabelScale{0.65, 416, 312},
+                                         LabelScale{1.3, 832, 624}, LabelScale{1.7, 1088, 816},
+                                         LabelScale{2.5, 1600, 1200}, LabelScale{4.5, 2880, 2160}),
+                         [](const testing::TestParamInfo<LabelScale>& scale) {
+                           return std::to_string(scale.param.width) + "x" +
+                                  std::to_string(scale.param.height);
+                         });
 
 // The arrowhead of one arc: the pixels that the wings add to the arc's line alone.
 std::vector<Point> WingPixels(const Frame& with, const Frame& without) {
@@ -276,8 +381,9 @@ TEST(Rasterise, ArrowheadsStandAtTheHeadsOutsideTheirDiscs) {
                                 " at " + std::to_string(size.width) + "x" +
                                 std::to_string(size.height);
       ASSERT_FALSE(wings.empty()) << where;
-      const std::vector<bool> disc = Disc(frame, head);
-      const Point h = frame.Map(head), t = frame.Map(tail);
+      const FoundDisc found = FindDisc(frame, head);
+      const std::vector<bool>& disc = found.white;
+      const Point h = found.Centre(), t = FindDisc(frame, tail).Centre();
       double edge = 0;
       for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp866.h"
@@ -230,6 +232,78 @@ TEST(CellPicture, BlocksDrawRowsAndColumnsAsBoxLinesAndSlopesAsHalfCells) {
     EXPECT_EQ(slope.At(column, row).foreground, Arc);
     EXPECT_EQ(slope.At(column, row).background, Ground);
   }
+}
+
+// The centres of the discs in pixels on the screen, from the white half cells of each disc.
+std::vector<std::pair<double, double>> DiscCentres(const CellPicture& picture, int cellWidth,
+                                                   int cellHeight) {
+  const int halves = 2 * picture.rows;
+  std::vector<int> white(static_cast<size_t>(picture.columns * halves));
+  for (int row = 1; row <= picture.rows; ++row) {
+    for (int column = 1; column <= picture.columns; ++column) {
+      const PictureCell& cell = picture.At(column, row);
+      const bool paper = cell.background == 15 && cell.glyph != U'▀' && cell.glyph != U'▄';
+      const bool top = paper || (cell.foreground == 15 && cell.glyph == U'▀');
+      const bool bottom = paper || (cell.foreground == 15 && cell.glyph == U'▄');
+      white[static_cast<size_t>((2 * row - 2) * picture.columns + column - 1)] = top;
+      white[static_cast<size_t>((2 * row - 1) * picture.columns + column - 1)] = bottom;
+    }
+  }
+  std::vector<std::pair<double, double>> centres;
+  for (size_t start = 0; start < white.size(); ++start) {
+    if (white[start] != 1) continue;
+    double x = 0, y = 0;
+    int count = 0;
+    std::vector<size_t> todo{start};
+    white[start] = 2;
+    while (!todo.empty()) {
+      const size_t at = todo.back();
+      todo.pop_back();
+      const int column = static_cast<int>(at) % picture.columns;
+      const int half = static_cast<int>(at) / picture.columns;
+      x += (column + 0.5) * cellWidth, y += (half + 0.5) * cellHeight / 2.0, ++count;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int c = column + dx, h = half + dy;
+        if (c < 0 || c >= picture.columns || h < 0 || h >= halves) continue;
+        const auto next = static_cast<size_t>(h * picture.columns + c);
+        if (white[next] == 1) white[next] = 2, todo.push_back(next);
+      }
+    }
+    centres.emplace_back(x / count, y / count);
+  }
+  return centres;
+}
+
+struct CellShape {
+  int width, height;  // of a cell in pixels
+  int columns, rows;  // of the window
+};
+
+// On the screen the ellipse of the vertices is 1.4 times as wide as high, as at 640 x 480
+// (vertices 1 and 3 at its horizontal ends, 2 and 4 at its vertical ones), in cells of any shape.
+TEST(CellPicture, EllipseHasThePicturesProportionsOnTheScreen) {
+  for (const CellShape c :
+       {CellShape{5, 8, 80, 25}, CellShape{6, 13, 80, 25}, CellShape{10, 20, 80, 25},
+        CellShape{11, 23, 100, 40}, CellShape{8, 20, 80, 25}, CellShape{9, 16, 200, 50}}) {
+    picture::Graphics graphics;
+    picture::DrawGraphPicture(graphics, 4, {});
+    const CellPicture picture = RenderCells(graphics, c.columns, c.rows, CellGlyphs::Braille,
+                                            CellAspect(c.width, c.height));
+    auto centres = DiscCentres(picture, c.width, c.height);
+    ASSERT_EQ(centres.size(), 4u) << c.width << "x" << c.height;
+    const auto [left, right] = std::minmax_element(
+        centres.begin(), centres.end(), [](auto a, auto b) { return a.first < b.first; });
+    const auto [top, bottom] = std::minmax_element(
+        centres.begin(), centres.end(), [](auto a, auto b) { return a.second < b.second; });
+    EXPECT_NEAR((right->first - left->first) / (bottom->second - top->second), 1.4, 0.05 * 1.4)
+        << c.width << "x" << c.height << " cells in " << c.columns << "x" << c.rows;
+  }
+}
+
+TEST(CellPicture, CellsOfUnknownSizeAreTwiceAsHighAsWide) {
+  EXPECT_EQ(CellAspect(0, 0), UsualCellAspect);
+  EXPECT_EQ(CellAspect(10, 0), UsualCellAspect);
+  EXPECT_EQ(CellAspect(6, 13), 13.0 / 6);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST_P(Decision, FromTheReplies) {
 
 const terminal::TerminalSize Window80x25{80, 25, 0, 0};
 constexpr Detected Cells{};
+// The character picture in cells of a known size.
+constexpr Detected CellsOf(int width, int height) { return {nullptr, width, height}; }
 
 void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.what; }
 std::string NameOf(const testing::TestParamInfo<DecideCase>& info) { return info.param.what; }
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{.what = "XtermWithoutSixel",
                    .replies = {"\x1b[6;20;10t", XtermAttributes},
                    .surroundings = {.size = Window80x25},
-                   .expected = Cells},
+                   .expected = CellsOf(10, 20)},
         DecideCase{.what = "OnlyTheAttributes",
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.size = Window80x25},
@@ -88,11 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{.what = "NothingAnswered",
                    .replies = {},
                    .surroundings = {.size = {80, 25, 800, 500}},
-                   .expected = Cells},
+                   .expected = CellsOf(10, 20)},
         DecideCase{.what = "KittyErrorIsNoKitty",
                    .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
-                   .expected = Cells},
+                   .expected = CellsOf(10, 20)},
         DecideCase{.what = "InsideTmux",
                    .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
                    .surroundings = {.multiplexed = true, .size = Window80x25},
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{.what = "ChosenCells",
                    .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
                    .surroundings = {.choice = "cells", .size = Window80x25},
-                   .expected = Cells},
+                   .expected = CellsOf(11, 23)},
         DecideCase{.what = "ChosenSixelInKitty",
                    .replies = {KittyOk, "\x1b[6;23;11t", "\x1b[?62;c"},
                    .surroundings = {.choice = "sixel", .size = Window80x25},
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{.what = "KittyAnswerAboutAnotherImage",
                    .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
-                   .expected = Cells},
+                   .expected = CellsOf(11, 23)},
         DecideCase{.what = "OnePixelCellsAreUnknown",
                    .replies = {Vt340Attributes},
                    .surroundings = {.size = {80, 25, 80, 25}},
@@ -309,7 +311,7 @@ TEST_F(AskedTerminal, TheBudgetRunsFromTheQuestions) {
   ASSERT_NE(platform.written.find(DetectionQuery()), std::string::npos);
   WaitAtPrompt(terminal, 2000);
   const int64_t atPicture = platform.nowMs;
-  EXPECT_EQ(detection.Decide(), Detected{});
+  EXPECT_EQ(detection.Decide().protocol, nullptr) << "the character picture";
   EXPECT_EQ(platform.nowMs, atPicture) << "the first picture waited for the answers";
 }
 

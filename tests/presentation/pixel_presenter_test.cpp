@@ -161,16 +161,18 @@ TEST_P(PixelPresenterTest, ASmallWindowShowsTheCharacterPictureInstead) {
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
-// 120 and 130 columns of 10 x 20 pixels leave the picture 1070 x 800: a resize between them,
-// or a stop and continue, draws nothing anew. Kitty places the image the terminal holds again;
-// sixel sends the kept encoding again, as the first frame had it.
+// 120, 121 and 130 columns of 10 x 20 pixels leave the picture 1070 x 800: a resize between
+// them, or a stop and continue, draws nothing anew. Kitty places the image the terminal holds
+// again; sixel sends the kept encoding again, as the first frame had it, unless the picture
+// begins elsewhere inside its first cell (at 121 columns).
 TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
   Fixture f(*GetParam().protocol);
   f.terminal.size = {120, 40, 0, 0};
   ASSERT_TRUE(f.presenter->Show(f.graphics));
   const std::string first = f.terminal.written;
   for (const terminal::TerminalSize size :
-       {terminal::TerminalSize{130, 40, 0, 0}, terminal::TerminalSize{120, 40, 0, 0}}) {
+       {terminal::TerminalSize{130, 40, 0, 0}, terminal::TerminalSize{121, 40, 0, 0},
+        terminal::TerminalSize{120, 40, 0, 0}}) {
     f.terminal.written.clear();
     f.terminal.size = size;
     EXPECT_TRUE(f.terminal.cover());

@@ -211,33 +211,59 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
        .window = {80, 25}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 9, .row = 1, .columns = 64, .rows = 24,
                  .pixelWidth = 640, .pixelHeight = 480}},
-      {.what = "kitty 11 x 23: scaled up",
+      {.what = "kitty 11 x 23: scaled up, 6 pixels into its first column",
        .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
-       .place = {.column = 7, .row = 1, .columns = 67, .rows = 24,
-                 .pixelWidth = 736, .pixelHeight = 552}},
-      {.what = "large window: 1000 wide at most",
+       .place = {.column = 7, .row = 1, .columns = 68, .rows = 24,
+                 .pixelWidth = 736, .pixelHeight = 552, .marginLeft = 6}},
+      {.what = "large window: 1000 wide at most, with the margin",
        .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 51, .row = 11, .columns = 100, .rows = 38,
-                 .pixelWidth = 1000, .pixelHeight = 750}},
+       .place = {.column = 51, .row = 12, .columns = 100, .rows = 37,
+                 .pixelWidth = 984, .pixelHeight = 738, .marginLeft = 8, .marginTop = 1}},
       {.what = "wide window: height decides",
        .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 49, .row = 1, .columns = 64, .rows = 24,
                  .pixelWidth = 640, .pixelHeight = 480}},
       {.what = "within the largest image the terminal tells",
        .window = {200, 60}, .cellWidth = 10, .cellHeight = 20, .graphic = {1200, 900},
-       .place = {.column = 41, .row = 8, .columns = 120, .rows = 45,
-                 .pixelWidth = 1200, .pixelHeight = 900}},
+       .place = {.column = 42, .row = 8, .columns = 118, .rows = 45,
+                 .pixelWidth = 1168, .pixelHeight = 876, .marginLeft = 6, .marginTop = 12}},
       {.what = "tall window: width decides",
        .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 1, .row = 10, .columns = 80, .rows = 30,
-                 .pixelWidth = 800, .pixelHeight = 600}},
+       .place = {.column = 1, .row = 10, .columns = 80, .rows = 31,
+                 .pixelWidth = 800, .pixelHeight = 600, .marginTop = 10}},
   };
   // clang-format on
 
-  for (const Case& c : cases)
-    EXPECT_EQ(SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight, c.graphic[0], c.graphic[1]}),
-              c.place)
+  for (const Case& c : cases) {
+    const PicturePlace place =
+        SixelPlace(c.window, {&Sixel, c.cellWidth, c.cellHeight, c.graphic[0], c.graphic[1]});
+    EXPECT_EQ(place, c.place) << c.what;
+    // The picture's centre is the centre of the rows above the last one, to the pixel.
+    const int left = (place.column - 1) * c.cellWidth + place.marginLeft;
+    const int top = (place.row - 1) * c.cellHeight + place.marginTop;
+    EXPECT_NEAR(left + place.pixelWidth / 2.0, c.window.columns * c.cellWidth / 2.0, 1) << c.what;
+    EXPECT_NEAR(top + place.pixelHeight / 2.0, (c.window.rows - 1) * c.cellHeight / 2.0, 1)
         << c.what;
+  }
+}
+
+// A margin leaves its pixels unpainted, so that the screen shows through, and the image follows it.
+TEST(SixelMargin, LeavesTheMarginTransparentBeforeTheImage) {
+  for (const SixelMargin margin : {SixelMargin{5, 0}, SixelMargin{0, 4}, SixelMargin{3, 13}}) {
+    const std::vector<uint8_t> pixels = LinesOnGround(40, 20);
+    const Decoded decoded = DecodeSixel(EncodeSixel({40, 20, pixels, Vga()}, margin));
+    ASSERT_EQ(decoded.width, margin.left + 40);
+    ASSERT_EQ(decoded.height, margin.top + 20);
+    for (int y = 0; y < decoded.height; ++y) {
+      for (int x = 0; x < decoded.width; ++x) {
+        const bool inMargin = x < margin.left || y < margin.top;
+        const int expected =
+            inMargin ? -1 : pixels[static_cast<size_t>((y - margin.top) * 40 + x - margin.left)];
+        ASSERT_EQ(decoded.pixels[static_cast<size_t>(y * decoded.width + x)], expected)
+            << x << "," << y << " with a margin of " << margin.left << "," << margin.top;
+      }
+    }
+  }
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {

@@ -231,11 +231,16 @@ test("the character picture with ?pictures=cells in the DOM renderer: no image a
     return rows.length === 25 && rows[1].textContent.includes("4");
   });
   const domRows = await page.$$eval(".xterm-rows > div", (rows) => rows.map((row) => row.textContent.replaceAll("\u00a0", " ")));
-  assert.equal(domRows[12][71], "1");
-  assert.deepEqual(await FindLabel(page, "1"), [72, 13]);
-  assert.deepEqual(await FindLabel(page, "2"), [40, 24]);
-  assert.deepEqual(await FindLabel(page, "3"), [8, 13]);
-  assert.deepEqual(await FindLabel(page, "4"), [40, 2]);
+  // The picture takes the shape of the page's cells: vertex 1 at the right end of the middle
+  // row and 3 at its left end, 2 at the bottom and 4 at the top of the middle column.
+  const labels = [];
+  for (const digit of ["1", "2", "3", "4"]) labels.push(await FindLabel(page, digit));
+  const [one, two, three, four] = labels;
+  assert.equal(domRows[one[1] - 1][one[0] - 1], "1");
+  assert.deepEqual([one[1], three[1], two[1], four[1]], [13, 13, 24, 2]);
+  assert.equal(two[0], four[0]);
+  assert.ok(Math.abs(one[0] + three[0] - 2 * two[0]) <= 1, `${one} and ${three} about column ${two[0]}`);
+  assert.ok(one[0] > 60 && three[0] < 20, `${one} and ${three}`);
   await page.close();
 });
 
