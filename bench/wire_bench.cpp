@@ -84,6 +84,20 @@ constexpr WindowSize KittyWindow{40, 120, 1920, 1440};
 constexpr WindowSize WiderKittyWindow{40, 130, 2080, 1440};
 constexpr int QuietMs = 300;
 
+// The complete graph typed and its picture shown, until the terminal has heard nothing for a
+// while; `start` is the bytes the picture begins with.
+bool ShowCompleteGraph(benchmark::State& state, PtyProgram& program, const char* start) {
+  if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return false;
+  program.Send(CompleteGraph());
+  if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
+    return false;
+  const size_t mark = program.Output().size();
+  program.Send("\r");
+  if (!Reached(state, program.WaitFor(start, mark), "no picture")) return false;
+  program.WaitQuiet(QuietMs);
+  return true;
+}
+
 struct Redrawn {
   size_t bytes = 0;
   double ms = 0;
@@ -107,14 +121,7 @@ void KittyRedraw(benchmark::State& state) {
   int redraws = 0;
   for (auto _ : state) {
     PtyProgram program(KittyWindow, {{"MINPATH_PICTURE", "kitty"}});
-    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
-    program.Send(CompleteGraph());
-    if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
-      return;
-    const size_t mark = program.Output().size();
-    program.Send("\r");
-    if (!Reached(state, program.WaitFor("a=T", mark), "no kitty picture")) return;
-    program.WaitQuiet(QuietMs);
+    if (!ShowCompleteGraph(state, program, "a=T")) return;
     double ms = 0;
     for (int step = 0; step < 2; ++step) {
       const Redrawn redrawn = RedrawAfter(program, [&] {
@@ -147,14 +154,7 @@ BENCHMARK(KittyRedraw)
 void SixelDrag(benchmark::State& state) {
   for (auto _ : state) {
     PtyProgram program({25, 80, 800, 500}, {{"MINPATH_PICTURE", "sixel"}});
-    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
-    program.Send(CompleteGraph());
-    if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
-      return;
-    const size_t mark = program.Output().size();
-    program.Send("\r");
-    if (!Reached(state, program.WaitFor("\x1bP", mark), "no sixel picture")) return;
-    program.WaitQuiet(QuietMs);
+    if (!ShowCompleteGraph(state, program, "\x1bP")) return;
     program.SetReadRate(1 << 20);
     for (int step = 0; step < 100; ++step) {
       const int columns = 80 + step % 40;

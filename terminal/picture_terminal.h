@@ -6,15 +6,9 @@
 
 #include "console/colours.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_size.h"
 
 namespace terminal {
-
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  int pixelWidth = 0;  // 0 when the terminal does not tell
-  int pixelHeight = 0;
-};
 
 class PictureTerminal {
  public:

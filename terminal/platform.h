@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "terminal/terminal_size.h"
+
 namespace terminal {
 
 struct Signals {
@@ -21,13 +23,6 @@ struct Readiness {
   bool input = false;   // bytes to read, or the terminal is gone (a read tells)
   bool output = false;  // room to write
   bool signal = false;  // a signal came: TakeSignals tells which
-};
-
-struct WindowSize {
-  int columns = 0;
-  int rows = 0;
-  int pixelWidth = 0;  // 0 when the terminal does not tell
-  int pixelHeight = 0;
 };
 
 // An abstract class rather than a struct of functions: each side keeps its state (the tty's saved
@@ -71,7 +66,7 @@ class Platform {
   // Bytes taken, 0 when there is no room now, -1 when the terminal cannot be written.
   virtual long Write(std::string_view bytes) = 0;
 
-  virtual WindowSize QueryWindowSize() = 0;
+  virtual TerminalSize QueryWindowSize() = 0;
   // Milliseconds on a clock that only goes forward: deadlines are measured on it.
   virtual int64_t NowMs() = 0;
 };

@@ -169,7 +169,7 @@ class PosixPlatform final : public Platform {
   Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
-  WindowSize QueryWindowSize() override;
+  TerminalSize QueryWindowSize() override;
   int64_t NowMs() override;
 };
 
@@ -292,7 +292,7 @@ long PosixPlatform::Write(std::string_view bytes) {
   return errno == EAGAIN || errno == EINTR ? 0 : -1;
 }
 
-WindowSize PosixPlatform::QueryWindowSize() {
+TerminalSize PosixPlatform::QueryWindowSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};

@@ -157,7 +157,7 @@ void Terminal::Stop() {
 }
 
 void Terminal::UpdateSize() {
-  const WindowSize window = platform_.QueryWindowSize();
+  const TerminalSize window = platform_.QueryWindowSize();
   size_.columns = std::clamp(window.columns, 0, MaxColumns);
   size_.rows = std::clamp(window.rows, 0, MaxRows);
   size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);

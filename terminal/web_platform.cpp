@@ -66,7 +66,7 @@ class WebPlatform final : public Platform {
 
   // Always the whole screen: the page scales the font to the window, never the cell count. The
   // pixels are the device's, so that a picture is drawn as sharp as the text.
-  WindowSize QueryWindowSize() override {
+  TerminalSize QueryWindowSize() override {
     using console::Columns, console::Rows;
     return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
   }

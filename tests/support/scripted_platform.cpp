@@ -14,7 +14,7 @@ void ScriptedPlatform::Raise(const terminal::Signals& came) {
   signalled_ = true;
 }
 
-void ScriptedPlatform::Resize(const terminal::WindowSize& size) {
+void ScriptedPlatform::Resize(const terminal::TerminalSize& size) {
   window = size;
   Raise({.resized = true});
 }

@@ -24,7 +24,7 @@ class ScriptedPlatform : public terminal::Platform {
   // Signals come: the next wait sees them (several before a wait come together).
   void Raise(const terminal::Signals& came);
   // The window is made `size`, and the resize is signalled.
-  void Resize(const terminal::WindowSize& size);
+  void Resize(const terminal::TerminalSize& size);
   // Something that happens while the program waits with nothing else to do, in the order given;
   // one per wait, before that wait's timeout runs out.
   void Then(std::function<void()> happening) { happenings_.push_back(std::move(happening)); }
@@ -34,7 +34,7 @@ class ScriptedPlatform : public terminal::Platform {
   // Bytes the terminal takes before it stops taking any; writes fail when `writesFail`.
   size_t room = std::numeric_limits<size_t>::max();
   bool writesFail = false;
-  terminal::WindowSize window{80, 25, 800, 500};
+  terminal::TerminalSize window{80, 25, 800, 500};
   int64_t nowMs = 0;
 
   // What the program did.
@@ -63,7 +63,7 @@ class ScriptedPlatform : public terminal::Platform {
   terminal::Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
-  terminal::WindowSize QueryWindowSize() override { return window; }
+  terminal::TerminalSize QueryWindowSize() override { return window; }
   int64_t NowMs() override { return nowMs; }
 
  private:

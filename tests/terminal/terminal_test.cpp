@@ -29,12 +29,12 @@ using support::ScriptedPlatform;
 using terminal::Signals;
 using terminal::Terminal;
 using terminal::TerminalEvent;
-using terminal::WindowSize;
+using terminal::TerminalSize;
 namespace seq = terminal::seq;
 
 constexpr size_t AllRoom = std::numeric_limits<size_t>::max();
-constexpr WindowSize SmallWindow{60, 20, 600, 400};
-constexpr WindowSize FullWindow{80, 25, 800, 500};
+constexpr TerminalSize SmallWindow{60, 20, 600, 400};
+constexpr TerminalSize FullWindow{80, 25, 800, 500};
 
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
 // after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
@@ -89,7 +89,7 @@ class TerminalTest : public testing::Test {
   }
 
   // The window becomes `size`, and the terminal acts on it.
-  void ResizeTo(const WindowSize& size) {
+  void ResizeTo(const TerminalSize& size) {
     platform.Resize(size);
     Idle();
   }
