@@ -227,9 +227,9 @@ std::string Painter::CursorColourChange(const Screen& screen) {
   if (colour == cursorColour_) return {};
   cursorColour_ = colour;
   const Rgb& rgb = PcPalette[colour];
-  char spec[16];
-  std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
-  return std::string(seq::CursorColour) + spec + std::string(seq::St);
+  char rgbText[16];
+  std::snprintf(rgbText, sizeof rgbText, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
+  return std::string(seq::CursorColour) + rgbText + std::string(seq::St);
 }
 
 // A glyph at the cursor, which moves on (past the last column it waits to wrap).
