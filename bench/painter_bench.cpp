@@ -87,36 +87,19 @@ void FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(FullRedraw);
 
-void TypedDigit(benchmark::State& state) {
+// One step of the dialogue: screen `from` painted, then the bytes that bring it to screen `to`.
+void Step(benchmark::State& state, size_t from, size_t to) {
   std::vector<console::Screen> screens = ProgramScreens();
   terminal::Painter painter;
   CountBytes(state, [&] {
-    painter.Paint(screens[1]);
-    return painter.Paint(screens[2]);
+    painter.Paint(screens[from]);
+    return painter.Paint(screens[to]);
   });
 }
-BENCHMARK(TypedDigit);
-
-void Backspace(benchmark::State& state) {
-  std::vector<console::Screen> screens = ProgramScreens();
-  terminal::Painter painter;
-  CountBytes(state, [&] {
-    painter.Paint(screens[2]);
-    return painter.Paint(screens[3]);
-  });
-}
-BENCHMARK(Backspace);
-
+BENCHMARK_CAPTURE(Step, TypedDigit, 1, 2);
+BENCHMARK_CAPTURE(Step, Backspace, 2, 3);
 // From the start menu to the vertex count prompt: the screen cleared for the question's box.
-void StageChange(benchmark::State& state) {
-  std::vector<console::Screen> screens = ProgramScreens();
-  terminal::Painter painter;
-  CountBytes(state, [&] {
-    painter.Paint(screens[0]);
-    return painter.Paint(screens[1]);
-  });
-}
-BENCHMARK(StageChange);
+BENCHMARK_CAPTURE(Step, StageChange, 0, 1);
 
 void BoxLinesEverywhere(benchmark::State& state) {
   console::Screen screen;
