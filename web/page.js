@@ -1,4 +1,4 @@
-// minpath in a web page: a terminal of exactly 80 x 25 cells scaled to the window (web/widget.js),
+// minpath in a web page: a terminal of the program's 80 x 25 cells scaled to the window (web/widget.js),
 // the program run in it, a fresh instance each time (web/run.js), and below it the buttons (the
 // last picture's download, a link to the graph, the screen reader's mode), the line that tells how
 // a run ended and, on touch screens, the keys phone keyboards lack. This module puts the parts
@@ -6,7 +6,7 @@
 // Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture), reader=1 (the
 // screen reader's mode from the start). A fragment "#g=..." holds a graph to type for the student
 // (web/link.js).
-import {Widget, Rows} from "./widget.js";
+import {Widget} from "./widget.js";
 import {CellSize, CursorHidden} from "./widget_internals.js";
 import {ProgramRuns} from "./run.js";
 import {KeepFocus, CopyAndPaste, KeyRow, KeyBytes} from "./keys.js";
@@ -77,7 +77,7 @@ window.minpath = {
   get renderer() { return widget.renderer; },
   rows() {
     const buffer = terminal.buffer.active;
-    return Array.from({length: Rows}, (_, row) => buffer.getLine(buffer.viewportY + row).translateToString(true));
+    return Array.from({length: terminal.rows}, (_, row) => buffer.getLine(buffer.viewportY + row).translateToString(true));
   },
   cellSize: () => CellSize(terminal),
   cursorHidden: () => CursorHidden(terminal),
@@ -87,7 +87,7 @@ window.minpath = {
 };
 
 const firstProgram = runs.compile();  // compiled while the terminal opens
-const opened = widget.open(document.getElementById("terminal"), document.getElementById("below"),
+const opened = widget.open(document.getElementById("terminal"), document.getElementById("below"), runs.data(firstProgram),
                            {reply: runs.type, cellChanged: runs.resize});
 window.minpath.opened = opened;  // the page's scripts load on after its load event
 opened.then(() => Run(firstProgram));

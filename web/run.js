@@ -48,6 +48,8 @@ export function ProgramRuns(page) {
   return {
     // A fresh instance of the program, compiled (a promise).
     compile: () => createMinpath({programTerminal}),
+    // What the page takes from the program (web/page_data.cpp), from an instance.
+    data: async (pending) => JSON.parse((await pending).ccall("minpath_page_data", "string", [], [])),
     // Into the program's input, while it runs.
     type(text) {
       if (!running) return;

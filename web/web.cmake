@@ -28,7 +28,8 @@ if(EMSCRIPTEN)
   function(minpath_web_site)
     set(web ${CMAKE_CURRENT_SOURCE_DIR}/web)
     set(modules ${web}/node_modules)
-    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp)
+    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp
+                                   ${web}/page_data.cpp)
     target_link_options(minpath PRIVATE
       -sMODULARIZE=1 -sEXPORT_NAME=createMinpath -sENVIRONMENT=web
       -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall

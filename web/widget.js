@@ -1,26 +1,24 @@
-// The terminal widget: exactly 80 x 25 cells in the PC colours, scaled to the window. WebGL draws
-// where the browser has it (query renderer=dom: the DOM renderer); the image addon shows the
+// The terminal widget: the program's screen (80 x 25 cells) in the PC colours, scaled to the
+// window. WebGL draws where the browser has it (query renderer=dom: the DOM renderer); the image addon shows the
 // program's sixel pictures in the device's pixels (query pictures=cells: no addon, the character
 // picture).
 import {Terminal} from "./xterm.mjs";
 import {CellSize, ImagesInDevicePixels} from "./widget_internals.js";
 
-export const Columns = 80, Rows = 25;
 const FontFamily = '"DejaVu Sans Mono", monospace';
 
-// The 16 PC colours in PC order, and the ANSI index each one shows as (the program writes PC
-// colour p as ANSI colour AnsiOf[p]): so each ANSI slot of the theme carries a PC colour.
-const PcColours = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-                   "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
-const AnsiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+// The widget's names of the 16 ANSI colours, in ANSI order.
 const AnsiSlots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
                    "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
 
-// The cursor's colour here is only the one before the program sets it: the program gives the
+// The program's 16 PC colours (`palette`, "#RRGGBB" in PC order), each in the ANSI slot the
+// program writes it as (`ansiOf`), and the colours of a blank cell (`foreground`, `background`)
+// as the terminal's own. The cursor's colour here is only the one before the program sets it: the program gives the
 // cursor the text colour of the cell it is on (OSC 12), which the terminal widget takes.
-function PcTheme() {
-  const theme = {background: PcColours[0], foreground: PcColours[7], cursor: PcColours[7], cursorAccent: PcColours[0]};
-  PcColours.forEach((rgb, pc) => { theme[AnsiSlots[AnsiOf[pc]]] = rgb; });
+function PcTheme({palette, ansiOf, foreground, background}) {
+  const [ground, text] = [palette[background], palette[foreground]];
+  const theme = {background: ground, foreground: text, cursor: text, cursorAccent: ground};
+  palette.forEach((rgb, pc) => { theme[AnsiSlots[ansiOf[pc]]] = rgb; });
   return theme;
 }
 
@@ -38,8 +36,7 @@ function CellPixels(terminal) {
 // it, the image addon (null without) and `open`, which puts it on the page.
 export function Widget({webgl, pixels, reader}) {
   const terminal = new Terminal({
-    cols: Columns, rows: Rows, scrollback: 0, fontFamily: FontFamily, fontSize: 16, theme: PcTheme(),
-    drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true, screenReaderMode: reader,
+    scrollback: 0, fontFamily: FontFamily, fontSize: 16, drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true, screenReaderMode: reader,
   });
   const widget = {terminal, renderer: "dom", images: null, cellPixels: () => CellPixels(terminal)};
 
@@ -76,14 +73,17 @@ export function Widget({webgl, pixels, reader}) {
     return addon;
   }
 
-  // Puts the terminal into `parent`, fitted to the window beside `below`; the addons' scripts and
-  // the font load at once, each addon only where it is used; where WebGL2 does not work the addon
+  // Puts the terminal into `parent` at the size and in the colours of `screen` (a promise of the
+  // program's data, web/page_data.cpp), fitted to the window beside `below`; the
+  // program's data, the addons' scripts and the font load at once, each addon only where it is used; where WebGL2 does not work the addon
   // refuses and the DOM renderer stays. `reply(text)` answers the program; `cellChanged()` tells
   // of a new cell size in device pixels (after a resize, a zoom, a move to another screen).
-  widget.open = async function Open(parent, below, {reply, cellChanged}) {
+  widget.open = async function Open(parent, below, screen, {reply, cellChanged}) {
     const webglScript = webgl ? import("./addon-webgl.mjs") : null;
     const imageScript = pixels ? import("./addon-image.mjs") : null;
-    await document.fonts.load(`16px ${FontFamily}`);
+    const [data] = await Promise.all([screen, document.fonts.load(`16px ${FontFamily}`)]);
+    terminal.resize(data.columns, data.rows);
+    terminal.options.theme = PcTheme(data);
     terminal.open(parent);
     if (webglScript) {
       try {

@@ -25,9 +25,8 @@ const Overwritten = (row, column, text) => {
 // An arc lists' row with the head typed in it and, behind it, the text of its length cell.
 const ArcRow = (head, text = "") =>
   Overwritten(Overwritten(Texts.emptyRow, Texts.headColumn, head), Texts.lengthColumn, text);
-// The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h).
-const AnsiOf = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8")
-  .match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
+// The PC colour p is written as ANSI colour AnsiOf[p]; the PC colours as "#RRGGBB" in PC order.
+const {ansiOf: AnsiOf, palette: PcColours} = Texts;
 let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
@@ -123,10 +122,6 @@ async function EnterGraph(page) {
   await WaitForText(page, Texts.drawPrompt[1]);
 }
 
-// The 16 PC colours in PC order.
-const PcColours = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-                   "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
-
 // Clicks the button that saves the picture and gives the downloaded file's bytes once it is there.
 async function DownloadPicture(page, name) {
   await page.click("#save");
@@ -184,6 +179,9 @@ test("the widget's insides the page reaches into are there in the pinned version
       const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
       await new Promise((done) => terminal.write(`\x1b[?25l\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`, done));
       hidden.push(inside.CursorHidden(terminal));
+      // The addon's decoder may start after the write has been parsed.
+      for (const started = performance.now(); !images.getImageAtBufferCell(0, 0) && performance.now() - started < 5000;)
+        await new Promise((done) => setTimeout(done, 20));
       const covered = [0, 1, 2, 3].filter((column) => images.getImageAtBufferCell(column, 0) !== undefined);
       found[renderer] = {columns: Math.round(screen.width / cell.css.width), rows: Math.round(screen.height / cell.css.height),
                          density: Math.round(100 * cell.device.width / cell.css.width / devicePixelRatio) / 100, hidden, covered};
@@ -396,17 +394,16 @@ async function ScreenPixels(page, clip) {
 }
 
 // The cursor's cell: its place in CSS pixels, whether it is blank, and its background's PC colour.
-const CursorCell = (page) => page.evaluate(() => {
+const CursorCell = (page) => page.evaluate((ansiOf) => {
   const {terminal} = window.minpath;
   const buffer = terminal.buffer.active;
   const cell = buffer.getLine(buffer.cursorY).getCell(buffer.cursorX);
   const size = window.minpath.cellSize().css;
   const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
-  const ansiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
   return {clip: {x: screen.left + buffer.cursorX * size.width, y: screen.top + buffer.cursorY * size.height,
                  width: size.width, height: size.height},
           blank: cell.getChars().trim() === "", background: ansiOf.indexOf(cell.getBgColor())};
-});
+}, AnsiOf);
 
 test("a window shrunk before a graph, and one resized under a picture: the picture fits, drawn for the new size", async () => {
   const page = await browser.open("/", {width: 1366, height: 768});
