@@ -52,18 +52,18 @@ bool NeedsQuery(const Surroundings& surroundings);
 // largest image from the graphics report. A pixel protocol with no cell size known falls back
 // to cells unless it was chosen by name. Without a protocol the cell size is kept for the
 // character picture's shape.
-Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+Detected Decide(const std::vector<terminal::Reply>& replies, const Surroundings& surroundings);
 
 // The cell size that the tty's window in pixels gives over its cells; none when it tells no
 // pixel size or the cell is not plausible.
 std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
 // The cell size a reply to CellSizeQuery tells, in a window of `size` cells: the cell report, or
 // the window report over the cells; none from another reply or where it is not plausible.
-std::optional<PixelBox> ReportedCellSize(std::string_view reply,
+std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size);
 
 struct Answers {
-  std::vector<std::string> replies;
+  std::vector<terminal::Reply> replies;
   std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
 };
 
@@ -86,14 +86,14 @@ class Detection {
   Detected Decide();
 
  private:
-  void OnReply(std::string_view reply);
+  void OnReply(const terminal::Reply& reply);
   void StopListening();
 
   terminal::PictureTerminal& terminal_;
   bool asked_ = false;
   bool listening_ = false;
   bool fenced_ = false;  // the attributes reply came
-  std::vector<std::string> replies_;
+  std::vector<terminal::Reply> replies_;
 };
 
 }  // namespace presentation

@@ -44,7 +44,7 @@ class PictureTerminal {
   // device attributes) has come.
   virtual int AnswersDueMs() = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
-  virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
+  virtual void ListenToReplies(std::function<void(const Reply&)> listener) = 0;
   // Bytes written on every way out before the usual reset of colours and cursor, for a picture
   // protocol's clean-up; on a stop, `onStop` instead (what the terminal holds is kept for the
   // continue).

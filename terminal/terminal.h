@@ -57,7 +57,7 @@ class Terminal : public PictureTerminal {
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
-  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ListenToReplies(std::function<void(const Reply&)> listener) override;
   void ExpectAnswers(int ms) override;
   int AnswersDueMs() override;
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
@@ -114,7 +114,7 @@ class Terminal : public PictureTerminal {
   bool redrawDue_ = false;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
-  std::function<void(std::string_view)> replyListener_;
+  std::function<void(const Reply&)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
   console::ColourMode colours_ = console::ColourMode::Indexed;

@@ -20,15 +20,27 @@ namespace presentation {
 namespace {
 
 using console::Key;
+using terminal::Reply;
 using terminal::TerminalEvent;
 
 const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
+// The replies that the terminal's bytes give, read by the real key decoder.
+std::vector<Reply> RepliesTo(const std::vector<std::string>& bytes) {
+  terminal::KeyDecoder decoder;
+  std::vector<Reply> replies;
+  for (const std::string& reply : bytes) {
+    decoder.Feed(reply);
+    for (TerminalEvent event; decoder.Next(event);) replies.push_back(event.reply);
+  }
+  return replies;
+}
+
 struct DecideCase {
   const char* what;
-  std::vector<std::string> replies;
+  std::vector<std::string> replies;  // as the terminal sends them
   Surroundings surroundings;
   Detected expected;
 };
@@ -37,7 +49,7 @@ class Decision : public testing::TestWithParam<DecideCase> {};
 
 TEST_P(Decision, FromTheReplies) {
   const DecideCase& c = GetParam();
-  EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
+  EXPECT_EQ(Decide(RepliesTo(c.replies), c.surroundings), c.expected);
 }
 
 const terminal::TerminalSize Window80x25{80, 25, 0, 0};
@@ -222,7 +234,7 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
       {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.replies,
-            (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+            RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
   EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
 }
@@ -231,7 +243,7 @@ TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
   ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{"\x1b[6;20;10t", Vt340Attributes}));
+  EXPECT_EQ(answers.replies, RepliesTo({"\x1b[6;20;10t", Vt340Attributes}));
   TerminalEvent event;
   ASSERT_TRUE(terminal.Next(event, 0));
   EXPECT_EQ(event.key, (Key{'7', 0}));
@@ -253,7 +265,7 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
       [&calls](TerminalEvent& event, int timeoutMs) {
         EXPECT_LE(timeoutMs, 30);
         ++calls;
-        event = {TerminalEvent::Kind::Reply, {}, "\x1b[6;20;10t"};
+        event = {TerminalEvent::Kind::Reply, {}, RepliesTo({"\x1b[6;20;10t"})[0]};
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 5 ? 5 : timeoutMs));
         return true;
       },
@@ -265,7 +277,7 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
 TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
   ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
   const Answers answers = terminal.Read(0);
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;20;10t"}));
+  EXPECT_EQ(answers.replies, RepliesTo({KittyOk, "\x1b[6;20;10t"}));
   EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
 }
 
