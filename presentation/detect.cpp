@@ -1,7 +1,7 @@
 #include "presentation/detect.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -148,16 +148,15 @@ std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
   return PixelBox{cell->width, cell->height};
 }
 
-Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next,
+                    const std::function<int64_t()>& nowMs, int budgetMs) {
+  const int64_t deadline = nowMs() + budgetMs;
   // Once the budget is spent, only what has arrived already is taken, and no more than this: a
   // terminal that never stops sending holds nothing up.
   constexpr int LateEvents = 64;
   Answers answers;
   for (int late = 0; late < LateEvents;) {
-    const auto left = std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    const int64_t left = std::max<int64_t>(0, deadline - nowMs());
     if (left == 0) ++late;
     terminal::TerminalEvent event;
     if (!next(event, static_cast<int>(left))) return answers;
@@ -199,7 +198,7 @@ Detected Detection::Decide() {
     const Answers answers =
         ReadAnswers([this](terminal::TerminalEvent& event,
                            int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    terminal_.AnswersDueMs());
+                    [this] { return terminal_.NowMs(); }, terminal_.AnswersDueMs());
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
     replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
     fenced_ = true;

@@ -3,6 +3,7 @@
 // waiting; the answers are gathered while the dialogue runs and decided at the first picture,
 // which waits only for what the budget, counted from the questions, has left.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,8 +69,10 @@ struct Answers {
 };
 
 // Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
-// attributes reply or until `budgetMs` have passed in all; then what has arrived already.
-Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs);
+// attributes reply or until `budgetMs` have passed in all on the clock `nowMs` (the terminal's);
+// then what has arrived already.
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next,
+                    const std::function<int64_t()>& nowMs, int budgetMs);
 
 // The questions asked and the answers gathered since.
 class Detection {

@@ -60,6 +60,7 @@ class Terminal : public PictureTerminal {
   void ListenToReplies(std::function<void(const Reply&)> listener) override;
   void ExpectAnswers(int ms) override;
   int AnswersDueMs() override;
+  int64_t NowMs() override { return platform_.NowMs(); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override;
   bool OverlayTaken() const override { return overlayTaken_; }

@@ -49,6 +49,7 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   void PushBackKey(console::Key) override {}
   void ExpectAnswers(int) override {}
   int AnswersDueMs() override { return 0; }
+  int64_t NowMs() override { return 0; }
   void ListenToReplies(std::function<void(const terminal::Reply&)> to) override {
     listener = std::move(to);
   }
