@@ -289,7 +289,7 @@ int Terminal::AnswersDueMs() {
   return 0;
 }
 
-void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
+void Terminal::ListenToReplies(std::function<void(const Reply&)> listener) {
   replyListener_ = std::move(listener);
 }
 

@@ -52,9 +52,10 @@ class Terminal : public PictureTerminal {
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
-  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ListenToReplies(std::function<void(const Reply&)> listener) override;
   void ExpectAnswers(int ms) override;
   int AnswersDueMs() override;
+  int64_t NowMs() override { return platform_.NowMs(); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override;
   bool OverlayTaken() const override { return queue_.LastPictureTaken(); }
@@ -107,7 +108,7 @@ class Terminal : public PictureTerminal {
   bool redrawDue_ = false;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
-  std::function<void(std::string_view)> replyListener_;
+  std::function<void(const Reply&)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
   console::ColourMode colours_ = console::ColourMode::Indexed;
