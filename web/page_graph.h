@@ -9,7 +9,8 @@
 namespace web {
 
 // Tells the page that pass `pass` came to `step` (app::TellStep), with the model as it stands:
-// the arc lists, and the path ends once they are entered.
+// the arc lists, and the path ends once they are entered; and the graph's form for a link
+// (graph::LinkForm), with the path ends from the "path" step on.
 void TellPage(int pass, std::string_view step, const graph::Model& model);
 
 }  // namespace web
