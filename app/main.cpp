@@ -161,8 +161,8 @@ int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, keep);
-    app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
-      if (step == "graph" || step == "path") saved.Name(pass, step);
+    app::RunProgram(console, saved, model, [&](int pass, graph::PassStep step) {
+      if (step == graph::PassStep::Graph || step == graph::PassStep::Path) saved.Name(pass, step);
       if (typing) typing->Step(pass, step);
 #ifdef __EMSCRIPTEN__
       // The page's link to the graph follows the pass, and it asks before a pass in progress is

@@ -35,8 +35,8 @@ GraphTyping::GraphTyping(console::Keyboard& student, Pause pause, const graph::L
       lines_(EntryLines(graph)),
       ends_(EndsLines(graph)) {}
 
-void GraphTyping::Step(int pass, std::string_view step) {
-  if (pass == 1 && step == "ends") lines_ = std::move(ends_);
+void GraphTyping::Step(int pass, graph::PassStep step) {
+  if (pass == 1 && step == graph::PassStep::Ends) lines_ = std::exchange(ends_, {});
 }
 
 console::Key GraphTyping::NextKey() {

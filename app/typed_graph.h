@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/keyboard.h"
 #include "graph/link_form.h"
+#include "graph/pass_step.h"
 
 namespace app {
 
@@ -28,7 +28,7 @@ class GraphTyping : public console::Keyboard {
 
   // The pass `pass` came to `step` (TellStep): the first pass's path ends, when the graph has
   // them, are typed once their box asks for them.
-  void Step(int pass, std::string_view step);
+  void Step(int pass, graph::PassStep step);
 
   console::Key NextKey() override;
 

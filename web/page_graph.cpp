@@ -28,10 +28,11 @@ EM_JS(void, minpath_tell_step, (int pass, const char* step, int vertices, const 
 
 namespace web {
 
-void TellPage(int pass, std::string_view step, const graph::Model& model) {
-  const std::string name(step);
+void TellPage(int pass, graph::PassStep step, const graph::Model& model) {
+  const std::string name(graph::NameOf(step));
   // The path ends belong to the graph once they are entered.
-  const std::string link = graph::LinkForm(model, step == "path" || step == "menu");
+  const std::string link =
+      graph::LinkForm(model, step == graph::PassStep::Path || step == graph::PassStep::Menu);
   minpath_tell_step(pass, name.c_str(), model.VertexCount, model.FirstArc.data(), model.Arcs.data(),
                     model.StartVertex, model.EndVertex, link.c_str());
 }

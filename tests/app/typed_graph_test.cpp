@@ -52,7 +52,7 @@ class TypedGraph : public testing::Test {
       if (student.Taken() == 0) firstAsked = Shown(screen);
     };
     RunProgram(console, pictures, model,
-               [&](int pass, std::string_view step) { typing.Step(pass, step); });
+               [&](int pass, graph::PassStep step) { typing.Step(pass, step); });
   }
 
   console::Screen screen;
