@@ -155,7 +155,7 @@ TEST_P(PixelPresenterTest, CoversTheWindowRedrawsAtItsNewSizeAndClearsOnClose) {
   EXPECT_TRUE(f.terminal.cover());
   EXPECT_EQ(Shown(f.terminal.written),
             (ByProtocol{{"Kitty", "asked; deleted, at 7,1: 107 x 40 cells; "},
-                        {"Sixel", "asked; at 11,2: 992 x 739 pixels; "}})
+                        {"Sixel", "asked; at 11,1: 1000 x 765 pixels; "}})
                 .at(c.what));
 
   f.terminal.written.clear();
@@ -212,10 +212,10 @@ TEST_P(PixelPresenterTest, ASmallWindowShowsTheCharacterPictureInstead) {
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
-// 120, 121 and 130 columns of 10 x 20 pixels leave the picture 1070 x 800: a resize between
-// them, or a stop and continue, draws nothing anew. Kitty places the image the terminal holds
-// again; sixel sends the kept encoding again, as the first frame had it, unless the picture
-// begins elsewhere inside its first cell (at 121 columns).
+// 120, 121 and 130 columns of 10 x 20 pixels leave the kitty picture 1070 x 800: a resize
+// between them, or a stop and continue, draws nothing anew, and the terminal places the image it
+// holds again. Sixel sends the kept encoding again, as the first frame had it, unless the picture
+// is drawn smaller for the margin that centres it (at 121 columns).
 TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
   Fixture f(*GetParam().protocol);
   f.terminal.size = {120, 40, 0, 0};
@@ -236,9 +236,9 @@ TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
           << "the image the terminal holds was freed";
     } else {
       EXPECT_EQ(Shown(f.terminal.written),
-                (std::map<int, std::string>{{130, "asked; at 16,2: 992 x 739 pixels; "},
+                (std::map<int, std::string>{{130, "asked; at 16,1: 1000 x 765 pixels; "},
                                             {121, "asked; at 12,2: 987 x 739 pixels; "},
-                                            {120, "asked; at 11,2: 992 x 739 pixels; "}})
+                                            {120, "asked; at 11,1: 1000 x 765 pixels; "}})
                     .at(size.columns));
     }
   }
@@ -272,7 +272,8 @@ TEST_P(PixelPresenterTest, WhereTheTtyTellsNoPixelsTheCellSizeIsAskedAfterAResiz
        "\x1b[4;800;1200t",
        {{"Kitty", "asked; deleted, at 7,1: 107 x 40 cells; "},
         {"Sixel", "asked; at 28,8: 987 x 744 pixels; "}},
-       {{"Kitty", "deleted, at 7,1: 107 x 40 cells; "}, {"Sixel", "at 11,2: 992 x 739 pixels; "}}}};
+       {{"Kitty", "deleted, at 7,1: 107 x 40 cells; "},
+        {"Sixel", "at 11,1: 1000 x 765 pixels; "}}}};
   for (const auto& zoom : zooms) {
     f.terminal.written.clear();
     f.terminal.size = zoom.window;
