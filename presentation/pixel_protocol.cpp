@@ -96,23 +96,24 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const int areaWidth = window.columns * cellWidth, areaHeight = (window.rows - 1) * cellHeight;
-  // A margin takes less than a cell of the largest image.
   const int widest =
-      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth) -
-      (cellWidth - 1);
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
   const int highest =
-      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight) -
-      (cellHeight - 1);
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
   const PixelBox box = FitFourByThree(std::min(areaWidth, widest), std::min(areaHeight, highest));
-  const int height = std::max(box.height / BandRows * BandRows, BandRows);
-  const int width = height * 4 / 3;
-  const int left = std::max((areaWidth - width) / 2, 0),
-            top = std::max((areaHeight - height) / 2, 0);
-  PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
-                     left % cellWidth,     top % cellHeight};
-  place.columns = CellsFor(place.marginLeft + width, cellWidth);
-  place.rows = CellsFor(place.marginTop + height, cellHeight);
-  return place;
+  // A band less while the margin that centres the picture takes it beyond the largest image.
+  for (int height = std::max(box.height / BandRows * BandRows, BandRows);; height -= BandRows) {
+    const int width = height * 4 / 3;
+    const int left = std::max((areaWidth - width) / 2, 0),
+              top = std::max((areaHeight - height) / 2, 0);
+    PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
+                       left % cellWidth,     top % cellHeight};
+    place.columns = CellsFor(place.marginLeft + width, cellWidth);
+    place.rows = CellsFor(place.marginTop + height, cellHeight);
+    if (height == BandRows ||
+        (place.marginLeft + width <= widest && place.marginTop + height <= highest))
+      return place;
+  }
 }
 
 std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind) {
