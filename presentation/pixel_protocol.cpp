@@ -17,8 +17,6 @@ constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
-constexpr int KittyQueryId = 31;  // the image of the graphics query
-
 bool KittyAnswersOk(const terminal::Reply& reply) {
   return KittyAnswer(reply.text, KittyQueryId) == "OK";
 }
@@ -48,7 +46,7 @@ std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
 // Kitty images outlive the program unless deleted: every way out deletes ours.
 constexpr PixelProtocol Kitty{
     .name = "kitty",
-    .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+    .query = [] { return KittyQuery(KittyQueryId); },
     .answer = terminal::ReplyKind::KittyGraphics,
     .answers = KittyAnswersOk,
     .place = KittyPlace,
@@ -65,7 +63,7 @@ constexpr PixelProtocol Sixel{
     .name = "sixel",
     // Its answer is among the device attributes; the largest image it shows, asked here, is told
     // as "CSI ? 2 ; 0 ; width ; height S".
-    .query = "\x1b[?2;1;0S",
+    .query = [] { return std::string("\x1b[?2;1;0S"); },
     .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,

@@ -41,7 +41,7 @@ struct PicturePlace {
 
 struct PixelProtocol {
   std::string_view name;       // its MINPATH_PICTURE value
-  std::string_view query;      // asked at start-up, before the questions every detection asks
+  std::string (*query)();      // asked at start-up, before the questions every detection asks
   terminal::ReplyKind answer;  // the kind of reply that answers the query, or tells a refusal
   bool (*answers)(const terminal::Reply& reply);  // the answer says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);

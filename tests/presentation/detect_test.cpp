@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/kitty.h"
 #include "support/scripted_platform.h"
 #include "terminal/terminal.h"
 
@@ -23,7 +24,9 @@ using console::Key;
 using terminal::Reply;
 using terminal::TerminalEvent;
 
-const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+// The answers to the kitty query, about its image.
+const std::string KittyQueryImage = "i=" + std::to_string(KittyQueryId);
+const std::string KittyOk = "\x1b_G" + KittyQueryImage + ";OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .surroundings = {.size = {80, 25, 800, 500}},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "KittyErrorIsNoKitty",
-                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .replies = {"\x1b_G" + KittyQueryImage + ";EINVAL:bad\x1b\\", "\x1b[6;20;10t",
+                               "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "InsideTmux",
@@ -123,10 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
                    .expected = {&Kitty, 10, 20}},
-        DecideCase{.what = "KittyAnswerAboutAnotherImage",
-                   .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
-                   .surroundings = {.size = Window80x25},
-                   .expected = CellsOf(11, 23)},
+        DecideCase{
+            .what = "KittyAnswerAboutAnotherImage",
+            .replies = {"\x1b_G" + KittyQueryImage + "0;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+            .surroundings = {.size = Window80x25},
+            .expected = CellsOf(11, 23)},
         DecideCase{.what = "OnePixelCellsAreUnknown",
                    .replies = {Vt340Attributes},
                    .surroundings = {.size = {80, 25, 80, 25}},
@@ -359,7 +364,7 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   platform.Type("\x1b");
   platform.Then([this] {
     platform.nowMs += 300;
-    platform.Type("_Gi=31;OK\x1b\\");
+    platform.Type(KittyOk.substr(1));
   });
   TerminalEvent event;
   ASSERT_TRUE(terminal.NextEvent(event, 400));
