@@ -18,55 +18,13 @@
 #include "presentation/kitty.h"
 #include "support/fake_pictures.h"
 #include "support/graph_builder.h"
+#include "support/scripted_terminal.h"
 #include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
 
-class ScriptedTerminal : public terminal::PictureTerminal {
- public:
-  terminal::TerminalSize size{80, 25, 0, 0};
-  bool writable = true;
-  std::string written;
-  std::function<bool()> cover;  // the picture covering the window, if any
-  std::function<void(const terminal::Reply&)> listener;
-  std::string wayOut;
-  std::string stopWayOut;
-  bool taken = true;  // every picture drawn reached the terminal whole
-
-  terminal::TerminalSize Size() const override { return size; }
-  bool Utf8() const override { return true; }
-  bool Write(std::string_view bytes) override {
-    if (writable) written += bytes;
-    return writable;
-  }
-  bool ShowOverlay(std::function<bool()> draw) override {
-    cover = std::move(draw);
-    if (cover()) return true;
-    cover = nullptr;
-    return false;
-  }
-  void HideOverlay() override { cover = nullptr; }
-  bool NextEvent(terminal::TerminalEvent&, int) override { return false; }  // silence
-  void PushBackKey(console::Key) override {}
-  void ExpectAnswers(int) override {}
-  int AnswersDueMs() override { return 0; }
-  int64_t NowMs() override { return 0; }
-  void ListenToReplies(std::function<void(const terminal::Reply&)> to) override {
-    listener = std::move(to);
-  }
-  // The terminal sends `bytes`: their replies, read by the real key decoder, go to the listener.
-  void Answer(std::string_view bytes) {
-    terminal::KeyDecoder decoder;
-    decoder.Feed(bytes);
-    for (terminal::TerminalEvent event; decoder.Next(event);) listener(event.reply);
-  }
-  void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override {
-    wayOut += bytes;
-    stopWayOut += onStop;
-  }
-  bool OverlayTaken() const override { return taken; }
-};
+using support::ScriptedTerminal;
 
 const std::string ClearBlack =
     std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
