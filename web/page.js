@@ -92,6 +92,9 @@ KeyRow((key) => {
   else terminal.input(KeyBytes[key] ?? key, true);
 });
 ScreenReader(terminal);
+// Where the page is no secure origin (plain http to another machine), browsers keep no site for
+// use offline nor install it: a line says so.
+document.getElementById("plain-http").hidden = window.isSecureContext;
 
 // For the page's tests: the terminal, its rows as text, a cell's size, the ending line, its exit
 // code and the runs ended.
@@ -117,6 +120,8 @@ window.minpath.opened = opened;  // the page's scripts load on after its load ev
 opened.then(() => Run(firstProgram, GraphForm(location.hash)));
 // Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
 // on a later visit it is asked whether the site has changed (the browser itself asks only daily).
+// A check that fails (offline, say) leaves the kept site as it is: only a failed registration
+// means the page will not open offline.
 Promise.all([opened, firstProgram]).then(() => navigator.serviceWorker?.register("sw.js"))
-    .then((registration) => registration?.active && registration.update())
-    .catch((error) => console.warn("minpath: the page will not open offline", error));
+    .then((registration) => registration?.active && registration.update().catch(() => {}),
+          (error) => console.warn("minpath: the page will not open offline", error));

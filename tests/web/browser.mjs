@@ -44,22 +44,27 @@ function BrowserPath() {
 
 // A headless browser and its server on `site`; `open(path, viewport)` gives a fresh tab on a path of
 // the site ("/?renderer=dom"), loaded; `downloads` is the folder downloads are saved in, `served` the
-// paths the server has served, `origin` its address. The page may use the clipboard. With `origin`
-// given the site is taken from the server there (and `served` stays empty). `deviceScale`: the
-// screen's device pixels per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its
-// CSS size); its tabs are windows of 1024 x 768 whose size cannot be set.
-export async function StartBrowser(site, {origin: given = null, deviceScale = 0} = {}) {
-  const {server, served, origin} = given ? {server: null, served: [], origin: given} : await Serve(site);
+// paths the server has served, `origin` its address. The page may use the clipboard (but under
+// `host`). With `origin` given the site is taken from the server there (and `served` stays
+// empty). `deviceScale`: the screen's device pixels per CSS pixel, a real one (an emulated one
+// leaves the WebGL canvas at its CSS size); its tabs are windows of 1024 x 768 whose size cannot
+// be set. `host`: a name the browser takes for 127.0.0.1 and opens the site under, which is not a
+// secure origin as 127.0.0.1 is.
+export async function StartBrowser(site, {origin: given = null, deviceScale = 0, host = null} = {}) {
+  const started = given ? {server: null, served: [], origin: given} : await Serve(site);
+  const {server, served} = started;
+  const origin = host ? started.origin.replace("127.0.0.1", host) : started.origin;
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (deviceScale) args.push(`--force-device-scale-factor=${deviceScale}`, "--window-size=1024,768");
+  if (host) args.push(`--host-resolver-rules=MAP ${host} 127.0.0.1`);
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const downloads = join(profile, "downloads");
   const browser = await puppeteer.launch({executablePath: BrowserPath(), headless: true, args, userDataDir: profile,
                                           defaultViewport: deviceScale ? null : undefined,
                                           downloadBehavior: {policy: "allow", downloadPath: downloads}});
-  await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
+  if (!host) await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
   return {
     downloads,
     served,

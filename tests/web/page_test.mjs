@@ -205,6 +205,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   assert.deepEqual(await page.evaluate(() => [window.minpath.renderer, document.fonts.check('16px "DejaVu Sans Mono"', "Ё╔■►")]),
                    [await page.evaluate(() => document.createElement("canvas").getContext("webgl2") ? "webgl" : "dom"), true],
                    "WebGL draws where the browser has it, in the page's own font");
+  assert.equal(await page.$eval("#plain-http", (line) => line.hidden), true, "no word of https on 127.0.0.1");
   await EnterGraph(page);
   assert.equal(await page.$eval("#save", (button) => button.disabled), true, "no picture to save before the first");
   await page.keyboard.press("Enter");
@@ -463,6 +464,22 @@ test("the cursor is drawn in the text colour of its cell, seen on the arc lists'
   await page.close();
 });
 
+test("F2, named on the page, takes the focus to the buttons, where Tab goes on, and back to the terminal; the program sees none of it", async () => {
+  const page = await browser.open("/?renderer=dom");
+  await ToVertexCount(page);
+  assert.equal(await page.$eval("#focus-key", (hint) => hint.offsetHeight > 0 && hint.textContent.includes("F2")), true);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  await page.keyboard.press("F2");
+  assert.equal(await focused(), "reader", "the first button that acts");
+  await page.keyboard.press("Tab");
+  assert.notEqual(await focused(), "xterm-helper-textarea", "Tab moves on among the page's controls");
+  await page.keyboard.press("F2");
+  assert.equal(await focused(), "xterm-helper-textarea");
+  await page.keyboard.type("4");
+  await WaitForText(page, Asked(Texts.vertexCount) + "4 ");
+  await page.close();
+});
+
 test("keys after a click on the page's margin, or with the focus elsewhere, reach the program", async () => {
   const page = await browser.open("/");
   await ToVertexCount(page);
@@ -582,13 +599,19 @@ test("a screen of twice the pixels: the picture is drawn for the device's pixels
   }
 });
 
-// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
-async function OneVertexPass(page) {
+// From the vertex count to the first picture's prompt, for a graph of one vertex.
+async function OneVertexGraph(page) {
   await TypeLines(page, ["1"]);
   await WaitForText(page, Texts.arcHelp[2]);
   await page.keyboard.press("Space");
   await WaitForText(page, Texts.arcListTitles[0]);
   await TypeLines(page, ["0"]);
+  await WaitForText(page, Texts.drawPrompt[1]);
+}
+
+// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
+async function OneVertexPass(page) {
+  await OneVertexGraph(page);
   for (const ends of [[], ["1", "1"]]) {
     await TypeLines(page, ends);
     await WaitForText(page, Texts.drawPrompt[1]);
@@ -768,6 +791,34 @@ test("a second link in the same tab starts a new run with its graph, asked first
   assert.ok((await Screen(page)).includes(Texts.pathHeadline136), "the pass goes on");
   assert.equal(await page.evaluate(() => window.minpath.runs), 0);
   await page.close();
+});
+
+test("under a name that is no secure origin: one line says that offline and installing need https; the link button shows the link selected", async () => {
+  const plain = await StartBrowser(site, {host: "school.lan"});
+  try {
+    const page = await plain.open("/?reader=1&renderer=dom");
+    assert.equal(await page.evaluate(() => window.isSecureContext), false);
+    await ToVertexCount(page);
+    await OneVertexGraph(page);
+    const line = await page.$eval("#plain-http", (line) => {
+      const text = document.createRange();
+      text.selectNodeContents(line);
+      return {shown: !line.hidden && line.offsetHeight > 0, https: line.textContent.includes("https"), lines: text.getClientRects().length};
+    });
+    assert.deepEqual(line, {shown: true, https: true, lines: 1});
+    await page.click("#link");
+    const field = await page.evaluate(() => {
+      const field = document.activeElement;
+      return {tag: field.tagName, value: field.value, selected: field.value.slice(field.selectionStart, field.selectionEnd)};
+    });
+    const link = `${plain.origin}/#g=1;`;
+    assert.deepEqual(field, {tag: "INPUT", value: link, selected: link});
+    await page.keyboard.press("F2");  // back to the terminal, whose keys go to the program
+    await page.keyboard.press("Enter");
+    await Await(page, "the picture prompt never left", (prompt) => !window.minpath.rows().join("\n").includes(prompt), Texts.drawPrompt[1]);
+  } finally {
+    await plain.close();
+  }
 });
 
 // ---- Offline ----
