@@ -213,7 +213,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
 
   // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
   // PC colours: the ground, vertex 1's disc at the ellipse's right end (626, 239).
-  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2, 1→3, 2→3, 3→1",
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3)",
                "the picture in words for screen readers");
   const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
   assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
@@ -349,6 +349,23 @@ test("the theme's ANSI slots carry the 16 PC colours", async () => {
   await page.close();
 });
 
+test("the font is the window's alone: the same size opened at a size as resized to it from smaller or larger", async () => {
+  const size = {width: 1366, height: 768};
+  const fonts = [];
+  for (const first of [size, {width: 700, height: 500}, {width: 2000, height: 1100}, {width: 1367, height: 769}]) {
+    const page = await browser.open("/?renderer=dom", first);
+    await WaitForText(page, Texts.startMenu[1]);
+    if (first !== size) {
+      await page.setViewport(size);
+      await Await(page, "the window never resized", ({width}) => innerWidth === width, size);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
+    fonts.push(await page.evaluate(() => window.minpath.terminal.options.fontSize));
+    await page.close();
+  }
+  assert.deepEqual(fonts, fonts.map(() => fonts[0]), "fresh, from smaller, from larger, from a pixel larger");
+});
+
 test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scaled to fit", async () => {
   const page = await browser.open("/?renderer=dom", {width: 1024, height: 768});
   await WaitForText(page, Texts.startMenu[1]);
@@ -400,9 +417,10 @@ function AssertWhollyShown(picture) {
   assert.equal(bottom - top + 1, Math.ceil(picture.height / picture.device.height), JSON.stringify(picture));
 }
 
-// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row.
+// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row; taken as the
+// window shows them (a capture beyond the window would resize it, and redraw the terminal).
 async function ScreenPixels(page, clip) {
-  const shot = await page.screenshot({clip, encoding: "base64"});
+  const shot = await page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
   return page.evaluate(async (png) => {
     const image = new Image();
     image.src = `data:image/png;base64,${png}`;
@@ -447,7 +465,7 @@ test("a window shrunk before a graph, and one resized under a picture: the pictu
   await page.close();
 });
 
-test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background", async () => {
+test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background, and blinks as the program asks", async () => {
   const page = await browser.open("/");
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
@@ -457,10 +475,11 @@ test("the cursor is drawn in the text colour of its cell, seen on the arc lists'
   const cell = await CursorCell(page);
   assert.equal(cell.blank, true, "the cursor waits on a blank cell");
   const background = PcColours[cell.background];
-  let seen = [];
-  for (const started = Date.now(); Date.now() - started < 3000 && seen.length === 0;)  // the cursor blinks
-    seen = (await ScreenPixels(page, cell.clip)).filter((pixel) => pixel !== background);
-  assert.notEqual(seen.length, 0, `no pixel of the cursor's cell differs from the background ${background}`);
+  // The cell seen again and again: with the cursor drawn (a pixel not the background) and without.
+  const seen = new Set();
+  for (const started = Date.now(); Date.now() - started < 3000 && seen.size < 2;)
+    seen.add((await ScreenPixels(page, cell.clip)).some((pixel) => pixel !== background));
+  assert.deepEqual([...seen].sort(), [false, true], `the cursor's cell on the background ${background}: drawn, and not`);
   await page.close();
 });
 
@@ -709,7 +728,6 @@ test("the link button copies the graph typed, which a link types back: the lists
   for (; !(await shown(Texts.arcListTitles[0])); ++pressed) {
     assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
     await page.keyboard.press(keys[pressed % 4]);
-    await new Promise((done) => setTimeout(done, 20));
   }
   const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);
   assert.equal(pressed >= 2 && taps >= 2, true, `only ${pressed} keys pressed and ${taps} tapped while the link typed`);
