@@ -76,7 +76,10 @@ Terminal::Terminal(Platform& platform)
       decoder_(LocaleCharset(), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
-      painter_(LocaleCharset(), colours_, StylesCursor()) {
+      painter_(LocaleCharset(),
+               {.colours = colours_,
+                .colourCursor = StylesCursor(),
+                .erasesInColour = ErasesInColour(std::getenv, platform.TerminfoFlag("bce"))}) {
   // The text screen's cursor is an underline in its cell's text colour while the program runs,
   // the user's own shape and colour after.
   if (StylesCursor()) {

@@ -40,7 +40,8 @@ constexpr TerminalSize FullWindow{80, 25, 800, 500};
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
 // after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
 std::string WholeFrame(Screen screen) {
-  terminal::Painter painter(terminal::LocaleCharset(), terminal::ColourModeOfEnvironment(), true);
+  terminal::Painter painter(terminal::LocaleCharset(),
+                            {.colours = terminal::ColourModeOfEnvironment(), .colourCursor = true});
   return painter.Paint(screen);
 }
 
@@ -72,6 +73,7 @@ std::string CursorAtRow(int row) {
 struct Environment {
   Environment() {
     setenv("TERM", "xterm-256color", 1);
+    unsetenv("STY");
     unsetenv("ESCDELAY");
   }
 };
