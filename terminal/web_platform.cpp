@@ -37,6 +37,7 @@ class WebPlatform final : public Platform {
  public:
   bool IsTerminal() override { return true; }
   bool TermCanAddress() override { return true; }
+  int TerminfoFlag(const char*) override { return -1; }  // the page's terminal has no entry
 
   void EnterRawMode(bool) override {}  // the page's terminal gives every key as it comes
   void LeaveRawMode(int) override {}
