@@ -21,6 +21,7 @@ namespace terminal {
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
+inline constexpr double MaxDensity = 8;  // device pixels of a CSS pixel
 
 // Shown instead of the screen while the window is smaller than 80 x 25, with the way out that
 // still works (Esc, as at a menu); the second outside UTF-8.
