@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "terminal/sequences.h"
+#include "terminal/terminal.h"
+
 namespace presentation {
 namespace {
 
@@ -111,7 +114,10 @@ int DetectionBudget(const Surroundings& surroundings) {
 std::string DetectionQuery() {
   std::string query;
   for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query();
-  return query + std::string(CellSizeQuery) + "\x1b[c";
+  query += CellSizeQuery;
+  // The user's cursor, for the terminal to give back on the way out (terminal.cpp).
+  if (terminal::StylesCursor()) query += terminal::seq::AskCursor;
+  return query + "\x1b[c";
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {

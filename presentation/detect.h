@@ -33,8 +33,8 @@ Surroundings SurroundingsOf(const terminal::TerminalSize& size);  // reads the e
 
 // The questions for the cell's size in pixels and the window's (its text area's).
 inline constexpr std::string_view CellSizeQuery = "\x1b[16t\x1b[14t";
-// All questions in one write: each protocol's own, then the cell and window sizes in pixels and
-// the device attributes.
+// All questions in one write: each protocol's own, then the cell and window sizes in pixels, the
+// user's cursor style and colour (where the terminal styles its cursor), and the device attributes.
 std::string DetectionQuery();
 inline constexpr int DetectionBudgetMs = 100;
 // A terminal known by name to show pixels may answer late while it is still starting (kitty does

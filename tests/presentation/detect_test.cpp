@@ -15,12 +15,14 @@
 
 #include "presentation/kitty.h"
 #include "support/scripted_platform.h"
+#include "terminal/sequences.h"
 #include "terminal/terminal.h"
 
 namespace presentation {
 namespace {
 
 using console::Key;
+namespace seq = terminal::seq;
 using terminal::Reply;
 using terminal::TerminalEvent;
 
@@ -373,6 +375,64 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
   EXPECT_EQ(platform.nowMs - atPicture, left);
+}
+
+// The user's cursor, asked with the start-up questions before the text screen shapes its own, is
+// given back as the terminal told it on every way out (the fault handler's bytes too); what it did
+// not tell, or told in a form that cannot be written back, is the terminal's own as before. The
+// stop gives the user's back too, and the resume the text screen's.
+struct CursorCase {
+  const char* what;
+  std::string told;  // the terminal's answers, before its device attributes
+  std::string style;
+  std::string colour;
+};
+
+const std::string TerminalsStyle(seq::TerminalCursor);
+const std::string TerminalsColour(seq::TerminalCursorColour);
+
+const CursorCase CursorCases[] = {
+    {"a steady block and a red cursor", "\x1bP1$r2 q\x1b\\\x1b]12;rgb:ffff/0000/0000\x1b\\",
+     "\x1b[2 q", "\x1b]12;rgb:ffff/0000/0000\x1b\\"},
+    {"a colour ended by BEL", "\x1b]12;rgb:00/80/ff\a", TerminalsStyle,
+     "\x1b]12;rgb:00/80/ff\x1b\\"},
+    {"a blinking bar in C1 controls",
+     "\xc2\x90"
+     "1$r5 q\xc2\x9c",
+     "\x1b[5 q", TerminalsColour},
+    {"nothing told", "", TerminalsStyle, TerminalsColour},
+    {"a request refused", "\x1bP0$r\x1b\\", TerminalsStyle, TerminalsColour},
+    {"a style that is no number", "\x1bP1$r2;1 q\x1b\\", TerminalsStyle, TerminalsColour},
+    {"a colour with more than a colour", "\x1b]12;rgb:ff/00/00 $(x)\x1b\\", TerminalsStyle,
+     TerminalsColour},
+};
+
+TEST_F(AskedTerminal, TheUsersCursorIsGivenBackAsTheTerminalToldIt) {
+  for (const CursorCase& c : CursorCases) {
+    for (bool cut : {false, true}) {  // the end of the program, and Ctrl+C or a signal
+      SCOPED_TRACE(std::string(c.what) + (cut ? ", cut short" : ""));
+      platform = {};
+      console::Screen screen;
+      terminal::Terminal terminal(platform);
+      Detection detection(terminal);
+      terminal.Present(screen);
+      const std::string& written = platform.written;
+      EXPECT_LT(written.find(seq::AskCursor), written.find(seq::UnderlineCursor))
+          << "the user's cursor is asked before the text screen's is set";
+      platform.Type(c.told + Vt340Attributes);
+      TerminalEvent event;
+      while (terminal.NextEvent(event, 10)) continue;  // the dialogue reads on
+      const std::string wayOut = c.style + c.colour + std::string(seq::ResetColours);
+      EXPECT_NE(platform.emergencyBytes.find(wayOut), std::string::npos) << "a fault's";
+      const size_t beforeStop = written.size();
+      platform.Raise({.stopRequested = true});
+      EXPECT_FALSE(terminal.NextEvent(event, 10));
+      EXPECT_NE(written.find(wayOut, beforeStop), std::string::npos) << "a stop's";
+      const size_t beforeLeave = written.size();
+      terminal.Leave(screen, cut);
+      EXPECT_NE(written.find(wayOut, beforeLeave), std::string::npos) << "the end's";
+    }
+  }
 }
 
 }  // namespace
