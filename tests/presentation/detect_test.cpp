@@ -9,11 +9,15 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/draw_graph.h"
+#include "presentation/chooser.h"
 #include "presentation/kitty.h"
+#include "support/graph_builder.h"
 #include "support/scripted_platform.h"
 #include "terminal/sequences.h"
 #include "terminal/terminal.h"
@@ -433,6 +437,81 @@ TEST_F(AskedTerminal, TheUsersCursorIsGivenBackAsTheTerminalToldIt) {
       EXPECT_NE(written.find(wayOut, beforeLeave), std::string::npos) << "the end's";
     }
   }
+}
+
+// A sixel terminal whose largest image is its window, as xterm's: at 80 x 24 of 6 x 13 cells it
+// tells 480 x 312, grown to 160 x 50 of 8 x 16 it tells 1280 x 800.
+struct SixelTerminal {
+  static constexpr terminal::TerminalSize Small{80, 24, 480, 312}, Grown{160, 50, 1280, 800};
+
+  // Started in `window`, whose size it answers the start-up questions with.
+  explicit SixelTerminal(const terminal::TerminalSize& window) {
+    platform.window = window;
+    terminal.emplace(platform);
+    pictures = ChoosePresenter(*terminal);
+    platform.Type(Answers());
+    ReadOn();
+  }
+  std::string Answers() const {
+    return "\x1b[?2;0;" + std::to_string(platform.window.pixelWidth) + ";" +
+           std::to_string(platform.window.pixelHeight) + "S" + Vt340Attributes;
+  }
+  // The next wait finds the answers to what was asked meanwhile, at the window's size then.
+  void AnswerWhenAsked() {
+    platform.Then([this] { platform.Type(Answers()); });
+  }
+  // The dialogue reads on.
+  void ReadOn() {
+    TerminalEvent event;
+    while (terminal->NextEvent(event, 10)) continue;
+  }
+  // The last sixel image written, from its raster attributes on.
+  std::string LastSixel() const {
+    const size_t start = platform.written.rfind("\x1bP0;1;0q");
+    if (start == std::string::npos) return "";
+    return platform.written.substr(start, platform.written.find("\x1b\\", start) - start);
+  }
+
+  support::ScriptedPlatform platform;
+  std::optional<terminal::Terminal> terminal;
+  std::unique_ptr<picture::Presenter> pictures;
+};
+
+picture::Graphics GraphPicture() {
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, support::CompleteAdjacency(4));
+  return graphics;
+}
+
+// The picture of a terminal of the grown size from the start.
+std::string ShownAtTheGrownSize(const picture::Graphics& graphics) {
+  SixelTerminal grown(SixelTerminal::Grown);
+  EXPECT_TRUE(grown.pictures->Show(graphics));
+  return grown.LastSixel();
+}
+
+// Grown before the first picture, or while a picture is shown: the largest image is asked again
+// and the picture drawn as one drawn at the grown size from the start.
+TEST_F(AskedTerminal, ASixelWindowGrownBeforeTheFirstPicture) {
+  const picture::Graphics graphics = GraphPicture();
+  SixelTerminal sixel(SixelTerminal::Small);
+  sixel.platform.Resize(SixelTerminal::Grown);
+  sixel.ReadOn();
+  sixel.AnswerWhenAsked();
+  ASSERT_TRUE(sixel.pictures->Show(graphics));
+  EXPECT_EQ(sixel.LastSixel(), ShownAtTheGrownSize(graphics));
+}
+
+TEST_F(AskedTerminal, ASixelWindowGrownWhileThePictureIsShown) {
+  const picture::Graphics graphics = GraphPicture();
+  SixelTerminal sixel({80, 25, 480, 325});
+  ASSERT_TRUE(sixel.pictures->Show(graphics));
+  const std::string before = sixel.LastSixel();
+  sixel.platform.Resize(SixelTerminal::Grown);
+  sixel.AnswerWhenAsked();
+  sixel.ReadOn();
+  EXPECT_NE(sixel.LastSixel(), before);
+  EXPECT_EQ(sixel.LastSixel(), ShownAtTheGrownSize(graphics));
 }
 
 }  // namespace
