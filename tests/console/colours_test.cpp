@@ -1,4 +1,4 @@
-// Which colours reach the terminal, and how a colour pair is written in each way.
+// How a colour pair is written in each colour mode.
 #include "console/colours.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,6 @@
 
 namespace console {
 namespace {
-
-TEST(ColourMode, ExactWhereTheTerminalDeclaresTwentyFourBitsUnlessTheUserKeepsItsPalette) {
-  struct Case {
-    const char* colorterm;
-    const char* choice;
-    ColourMode mode;
-  };
-  const Case cases[] = {
-      {.colorterm = "truecolor", .choice = nullptr, .mode = ColourMode::Exact},
-      {.colorterm = "24bit", .choice = nullptr, .mode = ColourMode::Exact},
-      {.colorterm = "truecolor", .choice = "terminal", .mode = ColourMode::Indexed},
-      {.colorterm = "truecolor", .choice = "", .mode = ColourMode::Exact},
-      {.colorterm = nullptr, .choice = nullptr, .mode = ColourMode::Indexed},
-      {.colorterm = "", .choice = nullptr, .mode = ColourMode::Indexed},
-      {.colorterm = "yes", .choice = nullptr, .mode = ColourMode::Indexed},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ColourModeOf(c.colorterm, c.choice), c.mode)
-        << (c.colorterm ? c.colorterm : "unset") << ", " << (c.choice ? c.choice : "unset");
-  }
-}
 
 TEST(AppendSgr, WritesThePcColoursExactlyOrAsTheTerminalsIndexes) {
   struct Case {
@@ -69,7 +48,7 @@ TEST(Painter, PaintsTheScreenInTheColourModeItWasGiven) {
   screen.ClrScr();
   screen.Write("x");
   const std::string frame =
-      terminal::Painter(terminal::Utf8Charset(), ColourMode::Exact).Paint(screen);
+      terminal::Painter(terminal::Utf8Charset(), {.colours = ColourMode::Exact}).Paint(screen);
   EXPECT_NE(frame.find("38;2;0;0;0;48;2;170;85;0m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";43m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";30"), std::string::npos) << frame;

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
 #include "presentation/chooser.h"
 #include "presentation/kitty.h"
 #include "support/graph_builder.h"
 #include "support/scripted_platform.h"
+#include "support/scripted_terminal.h"
 #include "terminal/sequences.h"
 #include "terminal/terminal.h"
 
@@ -213,40 +215,19 @@ TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   setenv("TERM", saved.c_str(), 1);
 }
 
-// The terminal's bytes as they come in, one read at a time, through the real key decoder;
-// a read with nothing left is a timeout, which takes its whole time on the terminal's clock.
-struct ScriptedTerminal {
-  explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
+using support::ScriptedTerminal;
 
-  std::deque<std::string> reads;
-  terminal::KeyDecoder decoder;
-  std::vector<int> timeouts;
-  int64_t nowMs = 0;
-
-  bool Next(TerminalEvent& event, int timeoutMs) {
-    timeouts.push_back(timeoutMs);
-    for (;;) {
-      if (decoder.Next(event)) return true;
-      if (reads.empty()) {
-        nowMs += timeoutMs;
-        return false;
-      }
-      decoder.Feed(reads.front());
-      reads.pop_front();
-    }
-  }
-
-  Answers Read(int budgetMs = DetectionBudgetMs) {
-    return ReadAnswers(
-        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
-        [this] { return nowMs; }, budgetMs);
-  }
-};
+// The answers detection reads from `terminal` within `budgetMs`.
+Answers Read(ScriptedTerminal& terminal, int budgetMs = DetectionBudgetMs) {
+  return ReadAnswers(
+      [&](TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+      [&] { return terminal.NowMs(); }, budgetMs);
+}
 
 TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
   ScriptedTerminal terminal(
       {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.replies,
             RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
@@ -255,18 +236,18 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
 
 TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
   ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
   EXPECT_EQ(answers.replies, RepliesTo({"\x1b[6;20;10t", Vt340Attributes}));
   TerminalEvent event;
-  ASSERT_TRUE(terminal.Next(event, 0));
+  ASSERT_TRUE(terminal.NextEvent(event, 0));
   EXPECT_EQ(event.key, (Key{'7', 0}));
   EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
 }
 
 TEST(Detection, SilenceEndsTheWaitAtTheBudget) {
   ScriptedTerminal terminal;
-  const Answers answers = terminal.Read(DetectionBudgetMs);
+  const Answers answers = Read(terminal, DetectionBudgetMs);
   EXPECT_TRUE(answers.replies.empty());
   EXPECT_EQ(terminal.timeouts, std::vector<int>{DetectionBudgetMs});
   EXPECT_EQ(terminal.nowMs, DetectionBudgetMs);
@@ -296,7 +277,7 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
 
 TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
   ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
-  const Answers answers = terminal.Read(0);
+  const Answers answers = Read(terminal, 0);
   EXPECT_EQ(answers.replies, RepliesTo({KittyOk, "\x1b[6;20;10t"}));
   EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
 }
@@ -512,6 +493,29 @@ TEST_F(AskedTerminal, ASixelWindowGrownWhileThePictureIsShown) {
   sixel.ReadOn();
   EXPECT_NE(sixel.LastSixel(), before);
   EXPECT_EQ(sixel.LastSixel(), ShownAtTheGrownSize(graphics));
+}
+
+// alacritty tells its window in pixels at 88 x 28 cells of 9 x 21; the student maximises the
+// window to 213 x 51 cells before the first picture: the cell is the one the answer gave, and the
+// character picture keeps the 640 x 480 picture's 4:3 on the screen.
+TEST_F(AskedTerminal, AWindowGrownBeforeThePictureKeepsTheCellTheAnswersGave) {
+  platform.window = {88, 28, 792, 588};
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b[4;588;792t\x1b[?6c");
+  platform.Then([this] { platform.Resize({213, 51, 1917, 1071}); });
+  for (TerminalEvent event; terminal.NextEvent(event, 100);) {
+  }
+  ASSERT_EQ(terminal.Size().columns, 213);
+  const Detected detected = detection.Decide();
+  EXPECT_EQ(detected, (Detected{nullptr, 9, 21}));
+
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, {});
+  const CellPicture picture = RenderCells(graphics, 213, 51, CellGlyphs::Braille,
+                                          CellAspect(detected.cellWidth, detected.cellHeight));
+  const double shape = picture.width * 9.0 / (picture.height * 21.0);
+  EXPECT_NEAR(shape, 4.0 / 3, 0.05 * 4 / 3) << picture.width << " x " << picture.height;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A terminal platform for tests: the bytes to read are queued by the test, everything written is
 // kept, signals and window sizes are what the test makes them, and the clock moves only when the
 // program waits, so nothing sleeps. A wait for ever with nothing left to happen throws
-// PlatformScriptEnded, so a test never hangs.
+// ScriptEnded, so a test never hangs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "support/script_ended.h"
 #include "terminal/platform.h"
 
 namespace support {
-
-struct PlatformScriptEnded {};
 
 class ScriptedPlatform : public terminal::Platform {
  public:
@@ -35,6 +34,7 @@ class ScriptedPlatform : public terminal::Platform {
   size_t room = std::numeric_limits<size_t>::max();
   bool writesFail = false;
   terminal::TerminalSize window{80, 25, 800, 500};
+  int bce = 1;  // the terminfo entry's flag: erases fill with the current background
   int64_t nowMs = 0;
 
   // What the program did.
@@ -52,6 +52,9 @@ class ScriptedPlatform : public terminal::Platform {
 
   bool IsTerminal() override { return true; }
   bool TermCanAddress() override { return true; }
+  int TerminfoFlag(const char* capability) override {
+    return std::string_view(capability) == "bce" ? bce : -1;
+  }
   void EnterRawMode(bool discardTypedAhead) override;
   void LeaveRawMode(int drainMs) override;
   void DropUnsentOutput() override;
