@@ -1,7 +1,6 @@
 #include "app/saved_pictures.h"
 
 #include <string>
-#include <utility>
 
 #include "app/picture_prompt.h"
 #include "console/box.h"
@@ -12,15 +11,7 @@ std::string NotSavedLine(int error) {
   return " Рисунок не сохранён: " + presentation::WriteErrorText(error);
 }
 
-KeepPicture KeepInFolder(presentation::PictureFolder folder) {
-  if (folder.path.empty()) return {};
-  return [folder = std::move(folder)](int pass, std::string_view name,
-                                      const picture::Graphics& graphics) mutable {
-    return presentation::SavePicture(folder, pass, name, graphics);
-  };
-}
-
-void SavedPictures::Name(int pass, std::string_view picture) {
+void SavedPictures::Name(int pass, graph::PassStep picture) {
   pass_ = pass;
   picture_ = picture;
 }

@@ -1,12 +1,11 @@
 // The presenter the main loop shows pictures on when the user asked for them to be kept:
 // every picture shown is also kept, as a PNG file in a folder or wherever its keeper puts it.
 #pragma once
-#include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "console/line_input.h"
+#include "graph/pass_step.h"
 #include "picture/presenter.h"
 #include "presentation/save.h"
 
@@ -16,22 +15,15 @@ namespace app {
 // reason leaves it one column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
-// Keeps a shown picture, `name` ("graph" or "path") of pass `pass`: 0, or the errno of a failed
-// write.
-using KeepPicture =
-    std::function<int(int pass, std::string_view name, const picture::Graphics& graphics)>;
-
-// Keeps the pictures as files in the folder; an empty folder path keeps nothing.
-KeepPicture KeepInFolder(presentation::PictureFolder folder);
-
 class SavedPictures : public picture::Presenter {
  public:
   // An empty keeper keeps nothing: the pictures are only shown.
-  SavedPictures(picture::Presenter& shown, console::Console& console, KeepPicture keep)
+  SavedPictures(picture::Presenter& shown, console::Console& console,
+                presentation::KeepPicture keep)
       : shown_(shown), console_(console), keep_(std::move(keep)) {}
 
-  // The next picture to be shown is `picture` ("graph" or "path") of pass `pass`.
-  void Name(int pass, std::string_view picture);
+  // The next picture to be shown is the one after step `picture` (Graph or Path) of pass `pass`.
+  void Name(int pass, graph::PassStep picture);
   // Shows the picture; once it is on the terminal, keeps it.
   bool Show(const picture::Graphics& graphics) override;
   // Leaves the picture; a write that failed is then told in the prompt box and a key awaited.
@@ -40,9 +32,9 @@ class SavedPictures : public picture::Presenter {
  private:
   picture::Presenter& shown_;
   console::Console& console_;
-  KeepPicture keep_;
+  presentation::KeepPicture keep_;
   int pass_ = 1;
-  std::string picture_ = "graph";
+  graph::PassStep picture_ = graph::PassStep::Graph;
   int error_ = 0;  // of the shown picture's write
 };
 

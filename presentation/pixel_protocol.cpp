@@ -5,22 +5,22 @@
 
 #include "presentation/kitty.h"
 #include "presentation/sixel.h"
-#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
 
 constexpr int SixelLimit = 1000;  // xterm's default largest image, 1000 x 1000 pixels
-// The largest picture drawn, a 4K screen's 4:3 area, however large a window claims to be: a
-// kitty terminal scales it into a larger cell box.
-constexpr int LargestWidth = 2880, LargestHeight = 2160;
+// The longest side of a picture drawn, however large a window claims to be: beyond a 5K screen's
+// 4:3 area (3840 x 2880), as large as the largest sixel image a web page's terminal shows, and a
+// bound on the memory a picture takes. A kitty terminal scales it into a larger cell box.
+constexpr int LargestSide = 4096;
 constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
-constexpr int KittyQueryId = 31;  // the image of the graphics query
-
-bool KittyAnswersOk(std::string_view reply) { return KittyAnswer(reply, KittyQueryId) == "OK"; }
+bool KittyAnswersOk(const terminal::Reply& reply) {
+  return KittyAnswer(reply.text, KittyQueryId) == "OK";
+}
 
 std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
   return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
@@ -31,8 +31,8 @@ std::string ShowKittyAgain(const PicturePlace& place) {
 }
 
 // Attribute 4 after the terminal's class.
-bool SixelAttribute(std::string_view reply) {
-  const std::vector<int> numbers = CsiNumbers(reply, "?", 'c');
+bool SixelAttribute(const terminal::Reply& reply) {
+  const std::vector<int> numbers = reply.Numbers();
   for (size_t i = 1; i < numbers.size(); ++i)
     if (numbers[i] == 4) return true;
   return false;
@@ -47,14 +47,15 @@ std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
 // Kitty images outlive the program unless deleted: every way out deletes ours.
 constexpr PixelProtocol Kitty{
     .name = "kitty",
-    .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+    .query = [] { return KittyQuery(KittyQueryId); },
+    .answer = terminal::ReplyKind::KittyGraphics,
     .answers = KittyAnswersOk,
     .place = KittyPlace,
     .show = ShowKitty,
     .showAgain = ShowKittyAgain,
     .clear = [] { return KittyDelete(KittyImageId); },
     .hide = [] { return KittyUnplace(KittyImageId); },
-    .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
+    .refused = [](const terminal::Reply& reply) { return KittyRefused(reply.text, KittyImageId); },
 };
 
 // Sixels stay as text does, until the window is cleared; the terminal keeps nothing of them. A
@@ -63,7 +64,8 @@ constexpr PixelProtocol Sixel{
     .name = "sixel",
     // Its answer is among the device attributes; the largest image it shows, asked here, is told
     // as "CSI ? 2 ; 0 ; width ; height S".
-    .query = "\x1b[?2;1;0S",
+    .query = [] { return std::string("\x1b[?2;1;0S"); },
+    .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,
     .show = ShowSixel,
@@ -84,48 +86,43 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
   const int rows =
       std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
   const int width = columns * cellWidth, height = rows * cellHeight;
-  const double shrink = std::min({1.0, static_cast<double>(LargestWidth) / width,
-                                  static_cast<double>(LargestHeight) / height});
-  return {(window.columns - columns) / 2 + 1, (window.rows - rows) / 2 + 1,     columns, rows,
-          static_cast<int>(width * shrink),   static_cast<int>(height * shrink)};
+  const double shrink = std::min(
+      {1.0, static_cast<double>(LargestSide) / width, static_cast<double>(LargestSide) / height});
+  return {.column = (window.columns - columns) / 2 + 1,
+          .row = (window.rows - rows) / 2 + 1,
+          .columns = columns,
+          .rows = rows,
+          .pixelWidth = static_cast<int>(width * shrink),
+          .pixelHeight = static_cast<int>(height * shrink),
+          .density = window.density};
 }
 
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const int areaWidth = window.columns * cellWidth, areaHeight = (window.rows - 1) * cellHeight;
-  // A margin takes less than a cell of the largest image.
   const int widest =
-      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth) -
-      (cellWidth - 1);
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestSide);
   const int highest =
-      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight) -
-      (cellHeight - 1);
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestSide);
   const PixelBox box = FitFourByThree(std::min(areaWidth, widest), std::min(areaHeight, highest));
-  const int height = std::max(box.height / BandRows * BandRows, BandRows);
-  const int width = height * 4 / 3;
-  const int left = std::max((areaWidth - width) / 2, 0),
-            top = std::max((areaHeight - height) / 2, 0);
-  PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
-                     left % cellWidth,     top % cellHeight};
-  place.columns = CellsFor(place.marginLeft + width, cellWidth);
-  place.rows = CellsFor(place.marginTop + height, cellHeight);
-  return place;
+  // A band less while the margin that centres the picture takes it beyond the largest image.
+  for (int height = std::max(box.height / BandRows * BandRows, BandRows);; height -= BandRows) {
+    const int width = height * 4 / 3;
+    const int left = std::max((areaWidth - width) / 2, 0),
+              top = std::max((areaHeight - height) / 2, 0);
+    PicturePlace place{
+        left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height, left % cellWidth,
+        top % cellHeight,     window.density};
+    place.columns = CellsFor(place.marginLeft + width, cellWidth);
+    place.rows = CellsFor(place.marginTop + height, cellHeight);
+    if (height == BandRows ||
+        (place.marginLeft + width <= widest && place.marginTop + height <= highest))
+      return place;
+  }
 }
 
-std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {
-  const std::string prefix = std::string(terminal::seq::Csi) + std::string(marker);
-  if (!reply.starts_with(prefix) || !reply.ends_with(final)) return {};
-  std::vector<int> numbers{0};
-  for (char byte : reply.substr(prefix.size(), reply.size() - prefix.size() - 1)) {
-    if (byte == ';') {
-      numbers.push_back(0);
-    } else if (byte >= '0' && byte <= '9' && numbers.back() < 100000) {
-      numbers.back() = numbers.back() * 10 + (byte - '0');
-    } else {
-      return {};
-    }
-  }
-  return numbers;
+std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind) {
+  return reply.kind == kind ? reply.Numbers() : std::vector<int>{};
 }
 
 }  // namespace presentation

@@ -8,6 +8,7 @@
 
 #include "presentation/pixel_view.h"
 #include "terminal/picture_terminal.h"
+#include "terminal/replies.h"
 
 namespace presentation {
 
@@ -35,13 +36,15 @@ struct PicturePlace {
   int pixelHeight = 0;
   int marginLeft = 0;  // pixels of the top left cell before the picture
   int marginTop = 0;
+  double density = 0;  // the window's (terminal::TerminalSize), which the picture is drawn for
   bool operator==(const PicturePlace&) const = default;
 };
 
 struct PixelProtocol {
-  std::string_view name;   // its MINPATH_PICTURE value
-  std::string_view query;  // asked at start-up, before the questions every detection asks
-  bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
+  std::string_view name;       // its MINPATH_PICTURE value
+  std::string (*query)();      // asked at start-up, before the questions every detection asks
+  terminal::ReplyKind answer;  // the kind of reply that answers the query, or tells a refusal
+  bool (*answers)(const terminal::Reply& reply);  // the answer says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
   // Drawn at the cursor; none when the picture cannot be encoded.
   std::string (*show)(const PixelView& view, const PicturePlace& place);
@@ -54,7 +57,8 @@ struct PixelProtocol {
   // Removes the picture from the window but keeps what the terminal holds of it, to be shown
   // again: before the window is drawn again, and while the program is stopped.
   std::string (*hide)();
-  bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
+  // The answer says the terminal refused the picture; null: a refusal is never told.
+  bool (*refused)(const terminal::Reply& reply);
 };
 
 // Every protocol, in the order of preference when a terminal answers for more than one.
@@ -63,16 +67,16 @@ extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
 
 // The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
-// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
-// screen's 2880 x 2160; beyond that the terminal scales).
+// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to 4096
+// pixels a side; beyond that the terminal scales).
 PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
-// The largest 4:3 area above the last row (an image reaching it would scroll the screen),
-// within the largest image the terminal tells (else 1000 x 1000 pixels) with its margin, its
-// height a whole number of six-row bands; centred in the rows above the last one to the pixel,
-// by a transparent margin inside its top left cell.
+// The largest 4:3 area above the last row (an image reaching it would scroll the screen), its
+// height a whole number of six-row bands, centred in the rows above the last one to the pixel by
+// a transparent margin inside its top left cell; the picture with its margin within the largest
+// image the terminal tells (else 1000 x 1000 pixels), a band smaller only where the margin needs.
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal);
 
-// The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.
-std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final);
+// The numbers of a reply of that kind; empty for a reply of another kind.
+std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind);
 
 }  // namespace presentation

@@ -158,6 +158,7 @@ void Terminal::UpdateSize() {
   size_.rows = std::clamp(window.rows, 0, MaxRows);
   size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);
   size_.pixelHeight = std::clamp(window.pixelHeight, 0, MaxPixels);
+  size_.density = window.density > 0 ? std::min(window.density, MaxDensity) : 0;
 }
 
 bool Terminal::TooSmall() const {
@@ -296,7 +297,7 @@ int Terminal::AnswersDueMs() {
   return 0;
 }
 
-void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
+void Terminal::ListenToReplies(std::function<void(const Reply&)> listener) {
   replyListener_ = std::move(listener);
 }
 

@@ -22,6 +22,7 @@ namespace terminal {
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
+inline constexpr double MaxDensity = 8;  // device pixels of a CSS pixel
 
 // Shown instead of the screen while the window is smaller than 80 x 25, with the way out that
 // still works (Esc, as at a menu); the second outside UTF-8.
@@ -56,9 +57,10 @@ class Terminal : public PictureTerminal {
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
-  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ListenToReplies(std::function<void(const Reply&)> listener) override;
   void ExpectAnswers(int ms) override;
   int AnswersDueMs() override;
+  int64_t NowMs() override { return platform_.NowMs(); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override;
   bool OverlayTaken() const override { return queue_.LastPictureTaken(); }
@@ -112,7 +114,7 @@ class Terminal : public PictureTerminal {
   TypedText typed_;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
-  std::function<void(std::string_view)> replyListener_;
+  std::function<void(const Reply&)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
   console::ColourMode colours_ = console::ColourMode::Indexed;

@@ -34,10 +34,10 @@ class Saving : public testing::Test {
   bool Run(const std::string& folder, const std::string& keys) {
     keyboard.Type(keys);
     keyboard.beforeKey = [this] { atKey.push_back(screen); };
-    SavedPictures saved(pictures, console, KeepInFolder({folder}));
+    SavedPictures saved(pictures, console, presentation::KeepInFolder({folder}));
     try {
       RunProgram(console, saved, model,
-                 [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+                 [&saved](int pass, graph::PassStep step) { saved.Name(pass, step); });
     } catch (const support::ScriptEnded&) {
       return false;
     }

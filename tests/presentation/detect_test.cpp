@@ -4,31 +4,49 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
+#include "presentation/kitty.h"
 #include "support/scripted_platform.h"
+#include "support/scripted_terminal.h"
 #include "terminal/terminal.h"
 
 namespace presentation {
 namespace {
 
 using console::Key;
+using terminal::Reply;
 using terminal::TerminalEvent;
 
-const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+// The answers to the kitty query, about its image.
+const std::string KittyQueryImage = "i=" + std::to_string(KittyQueryId);
+const std::string KittyOk = "\x1b_G" + KittyQueryImage + ";OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
+// The replies that the terminal's bytes give, read by the real key decoder.
+std::vector<Reply> RepliesTo(const std::vector<std::string>& bytes) {
+  terminal::KeyDecoder decoder;
+  std::vector<Reply> replies;
+  for (const std::string& reply : bytes) {
+    decoder.Feed(reply);
+    for (TerminalEvent event; decoder.Next(event);) replies.push_back(event.reply);
+  }
+  return replies;
+}
+
 struct DecideCase {
   const char* what;
-  std::vector<std::string> replies;
+  std::vector<std::string> replies;  // as the terminal sends them
   Surroundings surroundings;
   Detected expected;
 };
@@ -37,7 +55,7 @@ class Decision : public testing::TestWithParam<DecideCase> {};
 
 TEST_P(Decision, FromTheReplies) {
   const DecideCase& c = GetParam();
-  EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
+  EXPECT_EQ(Decide(RepliesTo(c.replies), c.surroundings), c.expected);
 }
 
 const terminal::TerminalSize Window80x25{80, 25, 0, 0};
@@ -92,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .surroundings = {.size = {80, 25, 800, 500}},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "KittyErrorIsNoKitty",
-                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .replies = {"\x1b_G" + KittyQueryImage + ";EINVAL:bad\x1b\\", "\x1b[6;20;10t",
+                               "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "InsideTmux",
@@ -111,10 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
                    .expected = {&Kitty, 10, 20}},
-        DecideCase{.what = "KittyAnswerAboutAnotherImage",
-                   .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
-                   .surroundings = {.size = Window80x25},
-                   .expected = CellsOf(11, 23)},
+        DecideCase{
+            .what = "KittyAnswerAboutAnotherImage",
+            .replies = {"\x1b_G" + KittyQueryImage + "0;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+            .surroundings = {.size = Window80x25},
+            .expected = CellsOf(11, 23)},
         DecideCase{.what = "OnePixelCellsAreUnknown",
                    .replies = {Vt340Attributes},
                    .surroundings = {.size = {80, 25, 80, 25}},
@@ -190,82 +210,70 @@ TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   setenv("TERM", saved.c_str(), 1);
 }
 
-// The terminal's bytes as they come in, one read at a time, through the real key decoder;
-// a read with nothing left is a timeout.
-struct ScriptedTerminal {
-  explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
+using support::ScriptedTerminal;
 
-  std::deque<std::string> reads;
-  terminal::KeyDecoder decoder;
-  std::vector<int> timeouts;
-
-  bool Next(TerminalEvent& event, int timeoutMs) {
-    timeouts.push_back(timeoutMs);
-    for (;;) {
-      if (decoder.Next(event)) return true;
-      if (reads.empty()) return false;
-      decoder.Feed(reads.front());
-      reads.pop_front();
-    }
-  }
-
-  // The scripted answers all come at once: a budget far above the real one keeps a loaded
-  // machine's pauses from ending the read before the script does.
-  Answers Read(int budgetMs = 60'000) {
-    return ReadAnswers(
-        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); }, budgetMs);
-  }
-};
+// The answers detection reads from `terminal` within `budgetMs`.
+Answers Read(ScriptedTerminal& terminal, int budgetMs = DetectionBudgetMs) {
+  return ReadAnswers(
+      [&](TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+      [&] { return terminal.NowMs(); }, budgetMs);
+}
 
 TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
   ScriptedTerminal terminal(
       {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.replies,
-            (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+            RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
   EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
 }
 
 TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
   ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{"\x1b[6;20;10t", Vt340Attributes}));
+  EXPECT_EQ(answers.replies, RepliesTo({"\x1b[6;20;10t", Vt340Attributes}));
   TerminalEvent event;
-  ASSERT_TRUE(terminal.Next(event, 0));
+  ASSERT_TRUE(terminal.NextEvent(event, 0));
   EXPECT_EQ(event.key, (Key{'7', 0}));
   EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
 }
 
-TEST(Detection, SilenceEndsTheWaitWithinTheBudget) {
+TEST(Detection, SilenceEndsTheWaitAtTheBudget) {
   ScriptedTerminal terminal;
-  const Answers answers = terminal.Read(DetectionBudgetMs);
+  const Answers answers = Read(terminal, DetectionBudgetMs);
   EXPECT_TRUE(answers.replies.empty());
-  ASSERT_EQ(terminal.timeouts.size(), 1u);
-  EXPECT_GT(terminal.timeouts[0], 0);
-  EXPECT_LE(terminal.timeouts[0], DetectionBudgetMs);
+  EXPECT_EQ(terminal.timeouts, std::vector<int>{DetectionBudgetMs});
+  EXPECT_EQ(terminal.nowMs, DetectionBudgetMs);
 }
 
+// A reply every 5 ms and never the attributes: each wait is for what the budget has left, and
+// after it only a bounded number of replies that have arrived already are taken.
 TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
-  int calls = 0;
+  int64_t nowMs = 0;
+  std::vector<int> timeouts;
+  const Reply cell = RepliesTo({"\x1b[6;20;10t"})[0];
   const Answers answers = ReadAnswers(
-      [&calls](TerminalEvent& event, int timeoutMs) {
-        EXPECT_LE(timeoutMs, 30);
-        ++calls;
-        event = {TerminalEvent::Kind::Reply, {}, "\x1b[6;20;10t"};
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 5 ? 5 : timeoutMs));
+      [&](TerminalEvent& event, int timeoutMs) {
+        timeouts.push_back(timeoutMs);
+        event = {TerminalEvent::Kind::Reply, {}, cell};
+        nowMs += 5;
         return true;
       },
-      30);
-  EXPECT_GE(calls, 1);
-  EXPECT_EQ(answers.replies.size(), static_cast<size_t>(calls));
+      [&nowMs] { return nowMs; }, 30);
+  ASSERT_GT(timeouts.size(), 6u);
+  EXPECT_LT(timeouts.size(), 1000u);
+  EXPECT_EQ(std::vector<int>(timeouts.begin(), timeouts.begin() + 6),
+            (std::vector<int>{30, 25, 20, 15, 10, 5}));
+  EXPECT_TRUE(std::all_of(timeouts.begin() + 6, timeouts.end(), [](int ms) { return ms == 0; }));
+  EXPECT_EQ(answers.replies.size(), timeouts.size());
 }
 
 TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
   ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
-  const Answers answers = terminal.Read(0);
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;20;10t"}));
+  const Answers answers = Read(terminal, 0);
+  EXPECT_EQ(answers.replies, RepliesTo({KittyOk, "\x1b[6;20;10t"}));
   EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
 }
 
@@ -338,7 +346,7 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   platform.Type("\x1b");
   platform.Then([this] {
     platform.nowMs += 300;
-    platform.Type("_Gi=31;OK\x1b\\");
+    platform.Type(KittyOk.substr(1));
   });
   TerminalEvent event;
   ASSERT_TRUE(terminal.NextEvent(event, 400));
@@ -346,9 +354,30 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   WaitAtPrompt(terminal, 100);
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
-  // The budget is counted on the real clock too, which a loaded machine moves on meanwhile.
-  EXPECT_LE(platform.nowMs - atPicture, left);
-  EXPECT_GE(platform.nowMs - atPicture, left - 50);
+  EXPECT_EQ(platform.nowMs - atPicture, left);
+}
+
+// alacritty tells its window in pixels at 88 x 28 cells of 9 x 21; the student maximises the
+// window to 213 x 51 cells before the first picture: the cell is the one the answer gave, and the
+// character picture keeps the 640 x 480 picture's 4:3 on the screen.
+TEST_F(AskedTerminal, AWindowGrownBeforeThePictureKeepsTheCellTheAnswersGave) {
+  platform.window = {88, 28, 792, 588};
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b[4;588;792t\x1b[?6c");
+  platform.Then([this] { platform.Resize({213, 51, 1917, 1071}); });
+  for (TerminalEvent event; terminal.NextEvent(event, 100);) {
+  }
+  ASSERT_EQ(terminal.Size().columns, 213);
+  const Detected detected = detection.Decide();
+  EXPECT_EQ(detected, (Detected{nullptr, 9, 21}));
+
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, {});
+  const CellPicture picture = RenderCells(graphics, 213, 51, CellGlyphs::Braille,
+                                          CellAspect(detected.cellWidth, detected.cellHeight));
+  const double shape = picture.width * 9.0 / (picture.height * 21.0);
+  EXPECT_NEAR(shape, 4.0 / 3, 0.05 * 4 / 3) << picture.width << " x " << picture.height;
 }
 
 }  // namespace

@@ -125,21 +125,29 @@ INSTANTIATE_TEST_SUITE_P(Images, KittyChunks,
                                          Image{"WholePicture", 640, 480, false}),
                          NameOf);
 
+// The answers' texts, as the key decoder hands them on.
 TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
   struct Case {
-    std::string reply;
+    std::string text;
     bool refused;
   };
   const std::vector<Case> cases = {
-      {"\x1b_Gi=7;OK\x1b\\", false},
-      {"\x1b_Gi=7;EINVAL:Unknown format\x1b\\", true},
-      {"\x1b_Gi=7,p=3;ENOSPC:too big\x1b\\", true},
-      {"\x1b_Gi=31;OK\x1b\\", false},              // the start-up query, answered late
-      {"\x1b_Gi=31;ENOENT:no such\x1b\\", false},  // another image
-      {"\x1b_Gi=70;EINVAL\x1b\\", false},
-      {"\x1b[?62;c", false},
+      {"Gi=7;OK", false},
+      {"Gi=7;EINVAL:Unknown format", true},
+      {"Gi=7,p=3;ENOSPC:too big", true},
+      {"Gi=31;OK", false},              // the start-up query, answered late
+      {"Gi=31;ENOENT:no such", false},  // another image
+      {"Gi=70;EINVAL", false},
+      {"Gi=7", false},  // no message
+      {"Hi=7;EINVAL", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.reply, 7), c.refused) << c.reply.substr(1);
+  for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.text, 7), c.refused) << c.text;
+}
+
+// One pixel of 24-bit colour, checked and not kept, under the query's own number.
+TEST(Kitty, TheQueryAsksAboutAnImageOfItsOwn) {
+  EXPECT_EQ(KittyQuery(31), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+  EXPECT_NE(KittyQueryId, KittyImageId) << "its answer would be taken for our picture's";
 }
 
 // The picture is drawn at the box's own pixel size, so that the terminal does not scale it.
@@ -161,10 +169,17 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
       {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 16, .columns = 80, .rows = 30,
                  .pixelWidth = 800, .pixelHeight = 600}},
-      {.what = "beyond a 4K screen: the terminal scales", .window = {512, 256}, .cellWidth = 10,
-       .cellHeight = 20,
+      {.what = "2560 x 1440 at 1x", .window = {80, 25}, .cellWidth = 32, .cellHeight = 57,
+       .place = {.column = 11, .row = 1, .columns = 59, .rows = 25,
+                 .pixelWidth = 1888, .pixelHeight = 1425}},
+      {.what = "2560 x 1440 at 2x: the same cells", .window = {80, 25}, .cellWidth = 64,
+       .cellHeight = 115,
+       .place = {.column = 11, .row = 1, .columns = 60, .rows = 25,
+                 .pixelWidth = 3840, .pixelHeight = 2875}},
+      {.what = "beyond 4096 pixels a side: the terminal scales", .window = {512, 256},
+       .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 33, .columns = 512, .rows = 192,
-                 .pixelWidth = 2880, .pixelHeight = 2160}},
+                 .pixelWidth = 4096, .pixelHeight = 3072}},
   };
   // clang-format on
 
