@@ -21,6 +21,7 @@
 #include "presentation/chooser.h"
 #include "presentation/save.h"
 #include "terminal/charset.h"
+#include "terminal/environment.h"
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
@@ -196,9 +197,9 @@ bool CanRunHere(terminal::Platform& platform) {
   if (!terminal::HasCyrillic(terminal::LocaleCharset())) {
     // In ASCII, which every character set shows.
     std::fprintf(stderr,
-                 "minpath: the locale's character set %s has no Cyrillic letters; set a UTF-8 or "
-                 "Cyrillic locale (LANG=C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
-                 nl_langinfo(CODESET));
+                 "minpath: the locale's character set %s has no Cyrillic letters; set %s to a "
+                 "UTF-8 or Cyrillic locale (C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
+                 nl_langinfo(CODESET), terminal::LocaleVariable(std::getenv));
     return false;
   }
   return true;
