@@ -14,6 +14,7 @@
 #include "support/fake_pictures.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
+#include "terminal/terminal.h"
 
 namespace app {
 namespace {
@@ -141,6 +142,14 @@ TEST(GoldenTexts, WhatIsWrongWithAGraphsForm) {
   EXPECT_EQ(graph::LengthFault(1, 3), "длина дуги 1→3 не от 0 до 65535");
   EXPECT_EQ(graph::ArcCountFault(), "дуг больше 90");
   EXPECT_EQ(graph::EndsFault("1-9"), "концы пути «1-9»");
+}
+
+// What the terminal shows while its window is too small, and the program's last line when the
+// terminal has closed under it.
+TEST(GoldenTexts, TheTerminalsMessages) {
+  EXPECT_EQ(terminal::TooSmallMessage, "Увеличьте окно терминала до 80 × 25");
+  EXPECT_EQ(terminal::TooSmallAsciiMessage, "Window too small: 80 x 25 needed");
+  EXPECT_EQ(terminal::GoneMessage, "minpath: терминал закрыт");
 }
 
 // clang-format off
