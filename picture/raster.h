@@ -35,8 +35,8 @@ void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, in
 // neighbours along a row or a column, and across a diagonal with no ink beside it: the glyphs
 // keep their shapes and strokes of one width at every size. At size 1 these are the glyphs'
 // pixels exactly.
-void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
-                int colour, const Font& font = {});
+void RasterText(Canvas& canvas, int x, int y, Justify justify, std::string_view text, int colour,
+                const Font& font = {});
 
 // The display list drawn again at width x height: every coordinate scaled from 640 x 480 and
 // rounded. Lines are max(1, round(scale)) pixels wide; labels are the 8 x 8 font at the scale
@@ -45,7 +45,11 @@ void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::s
 // grew. Where a grown disc would reach an edge, the vertices move towards the picture's centre
 // along that axis until every disc keeps a pixel of ground to the edges. At 640 x 480 the
 // pixels are those the graphics layer drew. The scale of a side is its length over 640 or 480;
-// discs, pens and the font take the smaller of the two.
-std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height);
+// discs, pens and the font take the smaller of the two. `density`: the device pixels of a CSS
+// pixel where the screen's density is known (a web page), 0 where it is not (a terminal); where
+// it is, labels are at least 9 CSS pixels high and lines at least 1 CSS pixel wide, the discs
+// growing to hold them as above.
+std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height,
+                               double density = 0);
 
 }  // namespace picture

@@ -147,8 +147,8 @@ TEST(GoldenTexts, WhatIsWrongWithAGraphsForm) {
 // What the terminal shows while its window is too small, and the program's last line when the
 // terminal has closed under it.
 TEST(GoldenTexts, TheTerminalsMessages) {
-  EXPECT_EQ(terminal::TooSmallMessage, "Увеличьте окно терминала до 80 × 25");
-  EXPECT_EQ(terminal::TooSmallAsciiMessage, "Window too small: 80 x 25 needed");
+  EXPECT_EQ(terminal::TooSmallMessage, "Увеличьте окно терминала до 80 × 25 (Esc — выход)");
+  EXPECT_EQ(terminal::TooSmallAsciiMessage, "Window too small: 80 x 25 needed (Esc: quit)");
   EXPECT_EQ(terminal::GoneMessage, "minpath: терминал закрыт");
 }
 

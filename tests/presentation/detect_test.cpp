@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
+#include "presentation/kitty.h"
 #include "support/scripted_platform.h"
 #include "support/scripted_terminal.h"
 #include "terminal/terminal.h"
@@ -24,7 +27,9 @@ using console::Key;
 using terminal::Reply;
 using terminal::TerminalEvent;
 
-const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+// The answers to the kitty query, about its image.
+const std::string KittyQueryImage = "i=" + std::to_string(KittyQueryId);
+const std::string KittyOk = "\x1b_G" + KittyQueryImage + ";OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
@@ -105,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .surroundings = {.size = {80, 25, 800, 500}},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "KittyErrorIsNoKitty",
-                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .replies = {"\x1b_G" + KittyQueryImage + ";EINVAL:bad\x1b\\", "\x1b[6;20;10t",
+                               "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "InsideTmux",
@@ -124,10 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
                    .expected = {&Kitty, 10, 20}},
-        DecideCase{.what = "KittyAnswerAboutAnotherImage",
-                   .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
-                   .surroundings = {.size = Window80x25},
-                   .expected = CellsOf(11, 23)},
+        DecideCase{
+            .what = "KittyAnswerAboutAnotherImage",
+            .replies = {"\x1b_G" + KittyQueryImage + "0;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+            .surroundings = {.size = Window80x25},
+            .expected = CellsOf(11, 23)},
         DecideCase{.what = "OnePixelCellsAreUnknown",
                    .replies = {Vt340Attributes},
                    .surroundings = {.size = {80, 25, 80, 25}},
@@ -339,7 +346,7 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   platform.Type("\x1b");
   platform.Then([this] {
     platform.nowMs += 300;
-    platform.Type("_Gi=31;OK\x1b\\");
+    platform.Type(KittyOk.substr(1));
   });
   TerminalEvent event;
   ASSERT_TRUE(terminal.NextEvent(event, 400));
@@ -348,6 +355,29 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
   EXPECT_EQ(platform.nowMs - atPicture, left);
+}
+
+// alacritty tells its window in pixels at 88 x 28 cells of 9 x 21; the student maximises the
+// window to 213 x 51 cells before the first picture: the cell is the one the answer gave, and the
+// character picture keeps the 640 x 480 picture's 4:3 on the screen.
+TEST_F(AskedTerminal, AWindowGrownBeforeThePictureKeepsTheCellTheAnswersGave) {
+  platform.window = {88, 28, 792, 588};
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b[4;588;792t\x1b[?6c");
+  platform.Then([this] { platform.Resize({213, 51, 1917, 1071}); });
+  for (TerminalEvent event; terminal.NextEvent(event, 100);) {
+  }
+  ASSERT_EQ(terminal.Size().columns, 213);
+  const Detected detected = detection.Decide();
+  EXPECT_EQ(detected, (Detected{nullptr, 9, 21}));
+
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, {});
+  const CellPicture picture = RenderCells(graphics, 213, 51, CellGlyphs::Braille,
+                                          CellAspect(detected.cellWidth, detected.cellHeight));
+  const double shape = picture.width * 9.0 / (picture.height * 21.0);
+  EXPECT_NEAR(shape, 4.0 / 3, 0.05 * 4 / 3) << picture.width << " x " << picture.height;
 }
 
 }  // namespace
