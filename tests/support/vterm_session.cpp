@@ -13,9 +13,9 @@
 
 namespace support {
 
-VtermSession::VtermSession(std::vector<std::string> args, int rows, int columns,
+VtermSession::VtermSession(const std::vector<std::string>& args, int rows, int columns,
                            const std::map<std::string, std::string>& environment,
-                           std::string program, SessionOptions options)
+                           const std::string& program, SessionOptions options)
     : VtermScreen(rows, columns),
       process_(program, args, {.rows = rows, .columns = columns}, environment,
                {.captureErrors = options.captureErrors, .asJob = options.asJob}),

@@ -34,9 +34,9 @@ class VtermSession : public VtermScreen {
  public:
   // Starts `program` (the minpath binary by default) in a pseudo-terminal (PtyProcess) behind
   // libvterm.
-  explicit VtermSession(std::vector<std::string> args = {}, int rows = 25, int columns = 80,
+  explicit VtermSession(const std::vector<std::string>& args = {}, int rows = 25, int columns = 80,
                         const std::map<std::string, std::string>& environment = {},
-                        std::string program = MINPATH_BINARY, SessionOptions options = {});
+                        const std::string& program = MINPATH_BINARY, SessionOptions options = {});
   ~VtermSession();
   VtermSession(const VtermSession&) = delete;
   VtermSession& operator=(const VtermSession&) = delete;
