@@ -169,7 +169,7 @@ int Run(terminal::Platform& platform, const presentation::KeepPicture& keep, gra
 #ifdef __EMSCRIPTEN__
       // The page's link to the graph follows the pass, and it asks before a pass in progress is
       // left.
-      web::TellPage(pass, step, model);
+      web::TellPage(step, model);
 #endif
     });
     terminal.Leave(screen, false);
