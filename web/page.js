@@ -103,6 +103,7 @@ function FitWindow() {
   const screen = terminal.element.querySelector(".xterm-screen");
   const below = document.getElementById("below");
   const beside = getComputedStyle(document.body).flexDirection === "row";
+  FitKeyRow(below, beside);
   const room = () => ({
     width: window.innerWidth - (beside ? below.offsetWidth : 0),
     height: window.innerHeight - (beside ? 0 : below.offsetHeight),
@@ -112,6 +113,17 @@ function FitWindow() {
   terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
   while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
   NoteCellSize();
+}
+
+// Where the key row is shown (on touch screens) it gives every key the dialogue takes, so the
+// terminal's text input opens no on-screen keyboard over the screen. Beside the terminal, the key
+// row takes fewer and longer rows where the column would be taller than the window.
+function FitKeyRow(below, beside) {
+  const keys = document.getElementById("keys");
+  if (getComputedStyle(keys).display === "none") terminal.textarea.removeAttribute("inputmode");
+  else terminal.textarea.setAttribute("inputmode", "none");
+  keys.classList.remove("low");
+  if (beside && below.offsetHeight > window.innerHeight) keys.classList.add("low");
 }
 
 // A cell's size in device pixels, as the renderer draws it.
@@ -225,8 +237,7 @@ function KeepFocus() {
     event.preventDefault();
     terminal.focus();
   });
-  // A tap on the terminal opens the phone's keyboard; the key row leaves it as it is, for those who
-  // answer by the row alone.
+  // A tap on the terminal or a button gives the terminal the focus; one on the key row leaves it.
   document.addEventListener("click", (event) => {
     if (event.target.closest("button, #terminal") && !event.target.closest("#keys")) terminal.focus();
   });

@@ -474,7 +474,7 @@ test("a phone in landscape: the key row, text of 10 px at least, a pixel picture
   assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
   await page.tap("#terminal");
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
-               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+               "a tap on the terminal gives it the focus");
 
   await EnterGraph(page);
   await TapKey(page, "Escape");  // no first picture

@@ -1,5 +1,6 @@
 // Writes the texts and colours of the program's screens as JSON, for the web page's tests: they
 // are JavaScript, and take what they wait for from the program as the other tests do.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/dialogue.h"
 #include "app/main_loop.h"
 #include "app/picture_prompt.h"
+#include "console/colours.h"
 #include "console/cp866.h"
 #include "graph/report.h"
 #include "picture/draw_graph.h"
@@ -40,6 +42,17 @@ std::string LengthPrompts() {
                  Quoted(std::to_string(tail) + "," + std::to_string(head)) + ": " +
                  Quoted(app::LengthPrompt(tail, head));
   return prompts + "}";
+}
+
+// The 16 PC colours in PC order, as "#RRGGBB".
+std::string Palette() {
+  std::vector<std::string> colours;
+  for (const console::Rgb& rgb : console::PcPalette) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
+    colours.emplace_back(hex);
+  }
+  return List(colours);
 }
 
 std::string Question(const app::Question& question) {
@@ -76,6 +89,7 @@ int main() {
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
             << ", \"arc\": " << int{picture::ArcColour}
             << ", \"disc\": " << int{picture::DiscColour}
-            << ", \"label\": " << int{picture::LabelColour} << "}\n"
+            << ", \"label\": " << int{picture::LabelColour} << "},\n"
+            << "  \"palette\": " << Palette() << "\n"
             << "}\n";
 }

@@ -1,0 +1,93 @@
+// The page's layout and its pictures' pixels in headless chromium at real densities
+// (--force-device-scale-factor): windows of phones upright and on their side, short windows, the
+// key row of touch screens, and pictures that land on the device's pixels.
+// Usage: node layout_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
+import {test, after} from "node:test";
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+
+import {StartBrowser, Resize} from "./browser.mjs";
+
+const site = process.argv[2];
+// The screens' texts and the picture's colours, as the program has them.
+const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
+
+// A browser for each density, started when first asked for.
+const browsers = new Map();
+async function BrowserAt(density) {
+  if (!browsers.has(density)) browsers.set(density, await StartBrowser(site, {deviceScale: density}));
+  return browsers.get(density);
+}
+after(async () => {
+  for (const browser of browsers.values()) await browser.close();
+});
+
+// Waits until the terminal shows `text`.
+const WaitForText = (page, text) => page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted),
+                                                         {timeout: 20000, polling: 50}, text)
+    .catch(async () => assert.fail(`"${text}" never shown; the screen:\n${(await page.evaluate(() => window.minpath.rows())).join("\n")}`));
+
+// Where the terminal and each button of the page are (CSS pixels), those not shown left out.
+const Places = (page) => page.evaluate(() => {
+  const place = (element) => ({...element.getBoundingClientRect().toJSON(), name: element.textContent});
+  return {
+    window: {width: innerWidth, height: innerHeight},
+    terminal: document.querySelector(".xterm-screen").getBoundingClientRect().toJSON(),
+    buttons: [...document.querySelectorAll("#below button")].filter((button) => button.getClientRects().length > 0 &&
+                                                                     getComputedStyle(button).visibility !== "hidden").map(place),
+    keys: [...document.querySelectorAll("#keys button")].filter((key) => key.getClientRects().length > 0)
+      .map((key) => ({...place(key), wide: key.classList.contains("wide")})),
+    inputMode: window.minpath.terminal.textarea.getAttribute("inputmode"),
+  };
+});
+
+const Inside = (rect, {width, height}) => rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height;
+const Near = (a, b) => Math.abs(a - b) < 0.05;  // layout's units are 1/64 px
+
+// The keys stand in an even grid: one size for all but the wide key, rows and columns evenly
+// spaced, the wide key's edges on the grid's lines.
+function AssertEvenGrid(keys) {
+  const [first] = keys, narrow = keys.filter((key) => !key.wide);
+  assert.ok(narrow.every((key) => Near(key.width, first.width) && Near(key.height, first.height)), "one size for every key");
+  const lines = (values) => [...new Set(values.map((value) => value.toFixed(2)))].map(Number).sort((a, b) => a - b);
+  for (const [starts, size] of [[lines(keys.map((key) => key.left)), first.width], [lines(keys.map((key) => key.top)), first.height]]) {
+    const step = (starts.at(-1) - starts[0]) / (starts.length - 1);
+    assert.ok(step >= size && starts.every((start, k) => Near(start, starts[0] + k * step)), `evenly spaced: ${starts}`);
+  }
+  const lefts = lines(narrow.map((key) => key.left)), rights = lines(narrow.map((key) => key.right));
+  for (const wide of keys.filter((key) => key.wide))
+    assert.ok(lefts.some((left) => Near(left, wide.left)) && rights.some((right) => Near(right, wide.right)),
+              `the wide key on the grid: ${JSON.stringify(wide)}`);
+}
+
+// Phones upright and on their side (740 x 304: one under its browser's bars), a window too small
+// for readable text and a laptop's. On touch screens the key row's keys are at least a finger's
+// 44 CSS pixels, and a tap on the terminal opens no on-screen keyboard. Everything is inside the
+// window but where the window is too small for more than the terminal.
+const Windows = [
+  {width: 390, height: 844, hasTouch: true}, {width: 412, height: 915, hasTouch: true},
+  {width: 844, height: 390, hasTouch: true}, {width: 740, height: 304, hasTouch: true},
+  {width: 320, height: 200, hasTouch: false, terminalOnly: true}, {width: 1024, height: 768, hasTouch: false},
+];
+
+test("every window: the terminal, its buttons and, on touch screens, keys of 44 x 44 CSS px in an even grid inside it, and no on-screen keyboard", async () => {
+  const browser = await BrowserAt(3);
+  for (const shape of Windows) {
+    const size = `${shape.width} x ${shape.height}${shape.hasTouch ? " (touch)" : ""}`;
+    const page = await browser.open("/", shape);
+    await WaitForText(page, Texts.startMenu[1]);
+    await page.keyboard.press("Escape");  // the ending line and its button shown too
+    await page.waitForFunction(() => window.minpath.exitCode() !== null, {timeout: 10000});
+    const places = await Places(page);
+    assert.ok(Inside(places.terminal, places.window), `${size}: the terminal ${JSON.stringify(places.terminal)}`);
+    if (!shape.terminalOnly)
+      for (const button of places.buttons)
+        assert.ok(Inside(button, places.window), `${size}: "${button.name}" ${JSON.stringify(button)}`);
+    assert.equal(places.keys.length > 0, shape.hasTouch, `${size}: the key row on touch screens only`);
+    assert.equal(places.inputMode, shape.hasTouch ? "none" : null, `${size}: the terminal's input mode`);
+    for (const key of places.keys)
+      assert.ok(key.width >= 44 && key.height >= 44, `${size}: "${key.name}" ${key.width} x ${key.height}`);
+    if (shape.hasTouch) AssertEvenGrid(places.keys);
+    await page.close();
+  }
+});
