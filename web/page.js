@@ -73,18 +73,22 @@ async function OpenTerminal() {
 // The largest sixel image told to the program: the addon's own limit of pixels, as a square.
 const LargestImage = 4096;
 
-// The sixel addon, made to work in device pixels: its layer and the cell size it maps an image's
-// pixels onto are the device's (the layer is shown at the terminal's CSS size), so a picture the
-// program draws for the device's pixels comes out as sharp as the text. The program learns the
-// cell size from the page (programTerminal.cellPixels), not from the widget's size reports,
-// which are in CSS pixels; and the largest image from the page too, since the addon would tell
-// the window's size at the start, which a resize changes.
+// The sixel addon, made to work in device pixels: its layer has 80 x 25 cells of whole device
+// pixels (CellPixels), the cells it maps an image's pixels onto, and is shown on the device's
+// pixels over the middle of the terminal (PlaceLayer), so a picture the program draws for the
+// device's pixels comes out pixel for pixel. The program learns the cell size from the page
+// (programTerminal.cellPixels), not from the widget's size reports, which are in CSS pixels; and
+// the largest image from the page too, since the addon would tell the window's size at the start,
+// which a resize changes.
 function OpenImages(ImageAddon) {
   const addon = new ImageAddon({enableSizeReports: false});
   terminal.loadAddon(addon);
   const service = terminal._core._renderService;
   Object.defineProperty(addon._renderer, "dimensions", {
-    get() { return service.dimensions && {...service.dimensions, css: service.dimensions.device}; },
+    get() {
+      const cell = CellPixels();
+      return service.dimensions && {...service.dimensions, css: {cell, canvas: LayerPixels(cell)}};
+    },
   });
   terminal.parser.registerCsiHandler({prefix: "?", final: "S"}, (params) => {
     if (params[0] !== 2 || params[1] !== 1) return false;  // the sixel geometry's read
@@ -112,6 +116,7 @@ function FitWindow() {
   const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
   terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
   while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
+  PlaceLayer();
   NoteCellSize();
 }
 
@@ -126,10 +131,30 @@ function FitKeyRow(below, beside) {
   if (beside && below.offsetHeight > window.innerHeight) keys.classList.add("low");
 }
 
-// A cell's size in device pixels, as the renderer draws it.
+// A picture's cell in whole device pixels: the renderer's cell, whose width the DOM renderer
+// leaves fractional, cut down to whole pixels.
 function CellPixels() {
   const cell = terminal._core._renderService.dimensions.device.cell;
-  return {width: Math.round(cell.width), height: Math.round(cell.height)};
+  return {width: Math.floor(cell.width), height: Math.floor(cell.height)};
+}
+
+// The pictures' layer: 80 x 25 of those cells.
+const LayerPixels = (cell) => ({width: Columns * cell.width, height: Rows * cell.height});
+
+// Places the pictures' layer over the middle of the terminal, at its own size in device pixels
+// from a whole device pixel on, wherever the page has put the terminal: then no pixel of a
+// picture is resampled. The layer's canvas takes the size as its next picture comes.
+function PlaceLayer() {
+  const density = window.devicePixelRatio;
+  const screen = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
+  const layer = LayerPixels(CellPixels());
+  const offset = (start, room, size) => (Math.round(start * density + (room * density - size) / 2) - start * density) / density;
+  const style = document.getElementById("terminal").style;
+  style.setProperty("--layer-left", `${offset(screen.left, screen.width, layer.width)}px`);
+  style.setProperty("--layer-top", `${offset(screen.top, screen.height, layer.height)}px`);
+  style.setProperty("--layer-width", `${layer.width / density}px`);
+  style.setProperty("--layer-height", `${layer.height / density}px`);
+  images?._renderer.rescaleCanvas();
 }
 
 // The program learns of a change of the cells' pixel size as a terminal program learns of a
@@ -150,6 +175,7 @@ function NoteCellSize() {
 // A window's resize, a zoom (which resizes too) and a move to a screen of another pixel density.
 function WatchSize() {
   window.addEventListener("resize", FitWindow);
+  new ResizeObserver(PlaceLayer).observe(document.getElementById("below"));  // moves the terminal
   const watchDensity = () => {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
       FitWindow();

@@ -91,3 +91,71 @@ test("every window: the terminal, its buttons and, on touch screens, keys of 44 
     await page.close();
   }
 });
+
+// ---- Pictures on the device's pixels ----
+
+// The graph of the page's tests, typed by a link: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 alone.
+const GraphLink = "#g=4;2:5,3:7;3:1;1:3;";
+
+// Opens `path` with the graph's link and shows its picture.
+async function ShowPicture(browser, path, window) {
+  const page = await browser.open(path + GraphLink, window);
+  await WaitForText(page, Texts.drawPrompt[1]);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.minpath.images.getImageAtBufferCell(40, 12) !== undefined &&
+                                   window.minpath.rows().every((row) => row.trim() === ""), {timeout: 20000, polling: 50});
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return page;
+}
+
+// The pictures' layer: its canvas's pixels, where it is shown (CSS pixels) and the density.
+const Layer = (page) => page.$eval(".xterm-image-layer", (canvas) => ({
+  width: canvas.width, height: canvas.height, shown: canvas.getBoundingClientRect().toJSON(), density: devicePixelRatio,
+}));
+
+// The terminal's screen as a screenshot shows it, in device pixels: the pixels in none of the 16 PC
+// colours (a sixel gives colours in percent, one off at most in each channel), and the first and
+// last column of the middle row that are not black (the picture's ground).
+async function ScreenColours(page) {
+  const shot = await page.screenshot({encoding: "base64"});
+  return page.evaluate(async (png, palette) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
+    const [left, top, right, bottom] = [screen.left, screen.top, screen.right, screen.bottom].map((v) => Math.round(v * devicePixelRatio));
+    const canvas = Object.assign(document.createElement("canvas"), {width: right - left, height: bottom - top});
+    const context = canvas.getContext("2d");
+    context.drawImage(image, -left, -top);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const colours = palette.map((hex) => [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+    const pc = (at) => colours.some((colour) => colour.every((level, k) => Math.abs(level - data[at + k]) <= 1));
+    let blends = 0;
+    for (let at = 0; at < data.length; at += 4) blends += pc(at) ? 0 : 1;
+    const middle = Math.floor(canvas.height / 2) * canvas.width * 4;
+    const ground = [];
+    for (let x = 0; x < canvas.width; ++x)
+      if (data[middle + 4 * x] + data[middle + 4 * x + 1] + data[middle + 4 * x + 2] > 0) ground.push(x);
+    return {width: canvas.width, blends, first: ground[0], last: ground.at(-1)};
+  }, shot, Texts.palette);
+}
+
+test("a picture at 2.625 and 3 device pixels per CSS pixel in either renderer: the layer as large as shown, no blended pixel, the picture centred", async () => {
+  for (const density of [2.625, 3]) {
+    const browser = await BrowserAt(density);
+    for (const path of ["/", "/?renderer=dom"]) {
+      const at = `${density}x ${path}`;
+      const page = await ShowPicture(browser, path, {width: 1024, height: 768});
+      const layer = await Layer(page);
+      const device = (css) => css * layer.density;
+      const whole = (value) => Math.abs(value - Math.round(value)) < 0.05;
+      assert.ok(Near(device(layer.shown.width), layer.width) && Near(device(layer.shown.height), layer.height) &&
+                whole(device(layer.shown.left)) && whole(device(layer.shown.top)),
+                `${at}: the layer's pixels on the device's: ${JSON.stringify(layer)}`);
+      const screen = await ScreenColours(page);
+      assert.equal(screen.blends, 0, `${at}: blended pixels`);
+      assert.ok(Math.abs(screen.first - (screen.width - 1 - screen.last)) <= 1, `${at}: the picture off centre: ${JSON.stringify(screen)}`);
+      await page.close();
+    }
+  }
+});
