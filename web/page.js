@@ -124,11 +124,10 @@ function FitWindow() {
 // terminal's text input opens no on-screen keyboard over the screen. Beside the terminal, the key
 // row takes fewer and longer rows where the column would be taller than the window.
 function FitKeyRow(below, beside) {
-  const keys = document.getElementById("keys");
-  if (getComputedStyle(keys).display === "none") terminal.textarea.removeAttribute("inputmode");
+  if (getComputedStyle(document.getElementById("keys")).display === "none") terminal.textarea.removeAttribute("inputmode");
   else terminal.textarea.setAttribute("inputmode", "none");
-  keys.classList.remove("low");
-  if (beside && below.offsetHeight > window.innerHeight) keys.classList.add("low");
+  below.classList.remove("low");
+  if (beside && below.offsetHeight > window.innerHeight) below.classList.add("low");
 }
 
 // A picture's cell in whole device pixels: the renderer's cell, whose width the DOM renderer

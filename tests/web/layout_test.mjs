@@ -159,3 +159,33 @@ test("a picture at 2.625 and 3 device pixels per CSS pixel in either renderer: t
     }
   }
 });
+
+// The cells a picture covers: first and last column of the middle row, first and last row of the
+// middle column (from 0), and its size in pixels.
+const Covered = (page) => page.evaluate(() => {
+  const {images} = window.minpath;
+  const image = images.getImageAtBufferCell(40, 12);
+  const covered = (cells) => cells.filter((cell) => images.getImageAtBufferCell(...cell) !== undefined);
+  const columns = covered(Array.from({length: 80}, (_, column) => [column, 12])).map(([column]) => column);
+  const rows = covered(Array.from({length: 25}, (_, row) => [40, row])).map(([, row]) => row);
+  return {width: image.width, height: image.height, columns: [columns[0], columns.at(-1)], rows: [rows[0], rows.at(-1)]};
+});
+
+test("a phone turned on its side and back under a picture: the terminal and the keys refit, the picture redrawn for the new cells", async () => {
+  const browser = await BrowserAt(3);
+  const upright = {width: 390, height: 844, hasTouch: true}, side = {width: 844, height: 390, hasTouch: true};
+  const page = await ShowPicture(browser, "/", upright);
+  let last = await Covered(page);
+  for (const shape of [side, upright]) {
+    await Resize(page, shape);
+    await page.waitForFunction((before) => window.minpath.images.getImageAtBufferCell(40, 12)?.width !== before,
+                               {timeout: 10000, polling: 50}, last.width)
+        .catch(() => assert.fail(`${shape.width} x ${shape.height}: the picture not redrawn`));
+    const places = await Places(page);
+    for (const rect of [places.terminal, ...places.buttons])
+      assert.ok(Inside(rect, places.window), `${shape.width} x ${shape.height}: ${JSON.stringify(rect)}`);
+    last = await Covered(page);
+    assert.ok(last.columns[0] >= 0 && last.columns[1] <= 79 && last.rows[0] >= 0 && last.rows[1] <= 24, JSON.stringify(last));
+  }
+  await page.close();
+});
