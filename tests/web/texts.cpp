@@ -45,20 +45,26 @@ std::string LengthPrompts() {
   return prompts + "}";
 }
 
-// The 16 PC colours in PC order, as "#RRGGBB".
+std::string Question(const app::Question& question) {
+  return "{\"lines\": " + List(question.box.lines) +
+         ", \"answerColumn\": " + std::to_string(question.answerColumn) + "}";
+}
+
+// The 16 PC colours as "#RRGGBB", in PC order.
 std::string Palette() {
   std::vector<std::string> colours;
   for (const console::Rgb& rgb : console::PcPalette) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
-    colours.emplace_back(hex);
+    colours.push_back(hex);
   }
   return List(colours);
 }
 
-std::string Question(const app::Question& question) {
-  return "{\"lines\": " + List(question.box.lines) +
-         ", \"answerColumn\": " + std::to_string(question.answerColumn) + "}";
+std::string AnsiOf() {
+  std::string list = "[";
+  for (int ansi : console::AnsiOf) list += (list.size() > 1 ? ", " : "") + std::to_string(ansi);
+  return list + "]";
 }
 
 }  // namespace
@@ -86,14 +92,14 @@ int main() {
             // The headline of the path the page's tests find: from 1 to 3, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
-            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
-            << ",\n"
+            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage) << ",\n"
             // The names of a pass's steps, in their order, as the page is told them.
             << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
+            << "  \"palette\": " << Palette() << ",\n"
+            << "  \"ansiOf\": " << AnsiOf() << ",\n"
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
             << ", \"arc\": " << int{picture::ArcColour}
             << ", \"disc\": " << int{picture::DiscColour}
-            << ", \"label\": " << int{picture::LabelColour} << "},\n"
-            << "  \"palette\": " << Palette() << "\n"
+            << ", \"label\": " << int{picture::LabelColour} << "}\n"
             << "}\n";
 }
