@@ -64,12 +64,14 @@ std::optional<Pixels> CellOf(Pixels window, const terminal::TerminalSize& size) 
   return Plausible(Pixels{window.width / size.columns, window.height / size.rows});
 }
 
-// The cell report; else the window in pixels (its report, else the tty's size) over the cell
-// counts; none that is not plausible.
+// The cell report; else the window in pixels (its report over the cell counts of the window it
+// was asked in, else the tty's size over the counts now); none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<terminal::Reply>& replies,
-                               const terminal::TerminalSize& size) {
+                               const terminal::TerminalSize& size,
+                               const terminal::TerminalSize& askedIn) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
-  if (const std::optional<Pixels> window = WindowReport(replies, 4)) return CellOf(*window, size);
+  if (const std::optional<Pixels> window = WindowReport(replies, 4))
+    return CellOf(*window, askedIn.columns > 0 ? askedIn : size);
   if (size.pixelWidth > 0 && size.pixelHeight > 0)
     return CellOf({size.pixelWidth, size.pixelHeight}, size);
   return std::nullopt;
@@ -125,7 +127,7 @@ Detected Decide(const std::vector<terminal::Reply>& replies, const Surroundings&
   const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (!chosen && surroundings.multiplexed) return {};
   const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
-  const std::optional<Pixels> cell = CellSize(replies, surroundings.size);
+  const std::optional<Pixels> cell = CellSize(replies, surroundings.size, surroundings.askedIn);
   // The character picture takes the cells' shape, when it is told.
   if (protocol == nullptr) return cell ? Detected{nullptr, cell->width, cell->height} : Detected{};
   const Pixels graphic = GraphicSize(replies);
@@ -143,7 +145,7 @@ std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
 
 std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size) {
-  const std::optional<Pixels> cell = CellSize({reply}, {size.columns, size.rows, 0, 0});
+  const std::optional<Pixels> cell = CellSize({reply}, {size.columns, size.rows, 0, 0}, {});
   if (!cell) return std::nullopt;
   return PixelBox{cell->width, cell->height};
 }
@@ -170,8 +172,9 @@ Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& ne
   return answers;
 }
 
-Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) {
-  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+Detection::Detection(terminal::PictureTerminal& terminal)
+    : terminal_(terminal), askedIn_(terminal.Size()) {
+  const Surroundings surroundings = SurroundingsOf(askedIn_);
   if (!NeedsQuery(surroundings) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
   terminal_.ExpectAnswers(DetectionBudget(surroundings));
@@ -204,7 +207,9 @@ Detected Detection::Decide() {
     fenced_ = true;
     terminal_.ExpectAnswers(0);  // the rest, if any, comes too late to count
   }
-  return presentation::Decide(replies_, SurroundingsOf(terminal_.Size()));
+  Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  surroundings.askedIn = askedIn_;
+  return presentation::Decide(replies_, surroundings);
 }
 
 }  // namespace presentation

@@ -27,6 +27,8 @@ struct Surroundings {
   terminal::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
   bool remote = false;              // a remote session (SSH_CONNECTION or SSH_TTY set)
+  // The window the questions were asked in, whose cells a window report counts; none: `size`.
+  terminal::TerminalSize askedIn{};
 };
 
 Surroundings SurroundingsOf(const terminal::TerminalSize& size);  // reads the environment
@@ -85,7 +87,8 @@ class Detection {
 
   // Waits only for what is still missing (the replies up to the attributes, within what is left
   // of the budget counted from the questions),
-  // keeps the keys typed meanwhile for the dialogue, and decides. Listens no more.
+  // keeps the keys typed meanwhile for the dialogue, and decides: a window that has grown since
+  // the questions keeps the cell their answers gave. Listens no more.
   Detected Decide();
 
  private:
@@ -93,6 +96,7 @@ class Detection {
   void StopListening();
 
   terminal::PictureTerminal& terminal_;
+  terminal::TerminalSize askedIn_;  // the window when the questions were asked
   bool asked_ = false;
   bool listening_ = false;
   bool fenced_ = false;  // the attributes reply came

@@ -22,9 +22,13 @@ int Followed(int detected, int toldThen, int toldNow) {
 DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& protocol,
                         const PicturePlace& place) {
   const std::vector<uint8_t> pixels =
-      picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
+      picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight, place.density);
   return {
-      place.pixelWidth, place.pixelHeight, place.marginLeft, place.marginTop,
+      place.pixelWidth,
+      place.pixelHeight,
+      place.marginLeft,
+      place.marginTop,
+      place.density,
       protocol.show({place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)},
                     place)};
 }

@@ -24,11 +24,13 @@ struct DrawnPicture {
   int height = 0;
   int marginLeft = 0;
   int marginTop = 0;
+  double density = 0;
   std::string image;
 
   bool DrawnFor(const PicturePlace& place) const {
     return width == place.pixelWidth && height == place.pixelHeight &&
-           marginLeft == place.marginLeft && marginTop == place.marginTop;
+           marginLeft == place.marginLeft && marginTop == place.marginTop &&
+           density == place.density;
   }
 };
 

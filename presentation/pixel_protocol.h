@@ -36,6 +36,7 @@ struct PicturePlace {
   int pixelHeight = 0;
   int marginLeft = 0;  // pixels of the top left cell before the picture
   int marginTop = 0;
+  double density = 0;  // the window's (terminal::TerminalSize), which the picture is drawn for
   bool operator==(const PicturePlace&) const = default;
 };
 
@@ -66,8 +67,8 @@ extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
 
 // The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
-// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
-// screen's 2880 x 2160; beyond that the terminal scales).
+// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to 4096
+// pixels a side; beyond that the terminal scales).
 PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
 // The largest 4:3 area above the last row (an image reaching it would scroll the screen), its
 // height a whole number of six-row bands, centred in the rows above the last one to the pixel by

@@ -76,7 +76,10 @@ Terminal::Terminal(Platform& platform)
       decoder_(LocaleCharset(), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
-      painter_(LocaleCharset(), colours_, StylesCursor()) {
+      painter_(LocaleCharset(),
+               {.colours = colours_,
+                .colourCursor = StylesCursor(),
+                .erasesInColour = ErasesInColour(std::getenv, platform.TerminfoFlag("bce"))}) {
   // The text screen's cursor is an underline in its cell's text colour while the program runs,
   // the user's own shape and colour after.
   if (StylesCursor()) {
@@ -154,6 +157,7 @@ void Terminal::UpdateSize() {
   size_.rows = std::clamp(window.rows, 0, MaxRows);
   size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);
   size_.pixelHeight = std::clamp(window.pixelHeight, 0, MaxPixels);
+  size_.density = window.density > 0 ? std::min(window.density, MaxDensity) : 0;
 }
 
 bool Terminal::TooSmall() const {
@@ -225,11 +229,13 @@ void Terminal::Leave(Screen& screen, bool cut) {
     painter_.Invalidate();
   }
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
-  const std::string frame = TooSmall() ? std::string() : painter_.Paint(screen);
-  WriteBefore(
-      platform_,
-      std::string(queue_.Unsent()) + WayOutBytes({.cut = cut, .frame = frame, .below = &screen}),
-      deadlineMs);
+  // In a window too small for the screen its message stays, the shell's prompt on the next line.
+  const bool small = TooSmall();
+  const std::string frame = small ? std::string("\r\n") : painter_.Paint(screen);
+  WriteBefore(platform_,
+              std::string(queue_.Unsent()) +
+                  WayOutBytes({.cut = cut, .frame = frame, .below = small ? nullptr : &screen}),
+              deadlineMs);
   queue_.Drop();
   platform_.LeaveRawMode(LeaveDrainMs);
 }
@@ -308,8 +314,11 @@ Key TerminalKeyboard::NextKey() {
       if (!terminal_.NextEvent(event)) continue;
     }
     if (event.kind != TerminalEvent::Kind::Key) continue;
-    // The user cannot see what such a key would answer.
-    if (terminal_.TooSmall() && event.key.code != CtrlC) continue;
+    if (terminal_.TooSmall()) {
+      if (event.key.code == Esc) throw Halt{};  // the way out the message names
+      // The user cannot see what another key would answer.
+      if (event.key.code != CtrlC) continue;
+    }
     return event.key;
   }
 }

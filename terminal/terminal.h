@@ -21,10 +21,14 @@ namespace terminal {
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
+inline constexpr double MaxDensity = 8;  // device pixels of a CSS pixel
 
-// Shown instead of the screen while the window is smaller than 80 x 25; the second outside UTF-8.
-inline constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
-inline constexpr std::string_view TooSmallAsciiMessage = "Window too small: 80 x 25 needed";
+// Shown instead of the screen while the window is smaller than 80 x 25, with the way out that
+// still works (Esc, as at a menu); the second outside UTF-8.
+inline constexpr std::string_view TooSmallMessage =
+    "Увеличьте окно терминала до 80 × 25 (Esc — выход)";
+inline constexpr std::string_view TooSmallAsciiMessage =
+    "Window too small: 80 x 25 needed (Esc: quit)";
 // The program's last line when the terminal has closed under it.
 inline constexpr std::string_view GoneMessage = "minpath: терминал закрыт";
 
@@ -120,7 +124,8 @@ class Terminal : public PictureTerminal {
 
 // The keyboard of the real terminal: takes the keys that have arrived, and shows the screen only
 // before it has to wait for more (one frame per batch, as a paste comes); terminal replies never
-// become keys, and keys typed while the window is too small are dropped (but Ctrl+C).
+// become keys. While the window is too small, Esc ends the program as it does at a menu, Ctrl+C
+// comes as ever and other keys are dropped.
 class TerminalKeyboard : public console::Keyboard {
  public:
   TerminalKeyboard(Terminal& terminal, console::Screen& screen)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
 #include "presentation/kitty.h"
 #include "support/scripted_platform.h"
 #include "support/scripted_terminal.h"
@@ -353,6 +355,29 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
   EXPECT_EQ(platform.nowMs - atPicture, left);
+}
+
+// alacritty tells its window in pixels at 88 x 28 cells of 9 x 21; the student maximises the
+// window to 213 x 51 cells before the first picture: the cell is the one the answer gave, and the
+// character picture keeps the 640 x 480 picture's 4:3 on the screen.
+TEST_F(AskedTerminal, AWindowGrownBeforeThePictureKeepsTheCellTheAnswersGave) {
+  platform.window = {88, 28, 792, 588};
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b[4;588;792t\x1b[?6c");
+  platform.Then([this] { platform.Resize({213, 51, 1917, 1071}); });
+  for (TerminalEvent event; terminal.NextEvent(event, 100);) {
+  }
+  ASSERT_EQ(terminal.Size().columns, 213);
+  const Detected detected = detection.Decide();
+  EXPECT_EQ(detected, (Detected{nullptr, 9, 21}));
+
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, {});
+  const CellPicture picture = RenderCells(graphics, 213, 51, CellGlyphs::Braille,
+                                          CellAspect(detected.cellWidth, detected.cellHeight));
+  const double shape = picture.width * 9.0 / (picture.height * 21.0);
+  EXPECT_NEAR(shape, 4.0 / 3, 0.05 * 4 / 3) << picture.width << " x " << picture.height;
 }
 
 }  // namespace

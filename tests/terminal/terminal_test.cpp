@@ -40,7 +40,8 @@ constexpr TerminalSize FullWindow{80, 25, 800, 500};
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
 // after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
 std::string WholeFrame(Screen screen) {
-  terminal::Painter painter(terminal::LocaleCharset(), terminal::ColourModeOfEnvironment(), true);
+  terminal::Painter painter(terminal::LocaleCharset(),
+                            {.colours = terminal::ColourModeOfEnvironment(), .colourCursor = true});
   return painter.Paint(screen);
 }
 
@@ -72,6 +73,7 @@ std::string CursorAtRow(int row) {
 struct Environment {
   Environment() {
     setenv("TERM", "xterm-256color", 1);
+    unsetenv("STY");
     unsetenv("ESCDELAY");
   }
 };
@@ -392,6 +394,30 @@ TEST_F(TerminalTest, KeysTypedWhileTheWindowIsTooSmallAreDroppedButCtrlC) {
   platform.Resize(FullWindow);
   platform.Type("c");
   EXPECT_EQ(keyboard.NextKey(), (Key{'c', 0}));
+}
+
+// Esc at the message ends the program as at a menu: exit 0, the terminal given back with the
+// message kept and the shell's prompt on the line after it.
+TEST_F(TerminalTest, EscWhileTheWindowIsTooSmallEndsTheProgramAsAtAMenu) {
+  terminal->Present(screen);
+  ResizeTo(SmallWindow);
+  platform.Type("a\x1b");
+  terminal::TerminalKeyboard keyboard(*terminal, screen);
+  try {
+    keyboard.NextKey();
+    FAIL() << "the program goes on";
+  } catch (const Halt& halt) {
+    EXPECT_EQ(halt.exitCode, 0);
+    EXPECT_EQ(halt.message, "");
+    EXPECT_EQ(halt.signal, 0);
+  }
+  const size_t start = platform.written.size();
+  terminal->Leave(screen, true);
+  const std::string wayOut = WrittenSince(start);
+  EXPECT_TRUE(wayOut.starts_with(std::string(seq::St) + "\r\n")) << Visible(wayOut);
+  EXPECT_FALSE(Has(wayOut, "\x1b[H")) << "the message is not drawn over" << Visible(wayOut);
+  EXPECT_TRUE(wayOut.ends_with(seq::ShowCursor)) << Visible(wayOut);
+  EXPECT_FALSE(platform.raw);
 }
 
 TEST_F(TerminalTest, TheWindowsClaimsAreCutAndNoSizeAtAllIsLargeEnough) {
