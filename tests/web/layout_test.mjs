@@ -171,21 +171,93 @@ const Covered = (page) => page.evaluate(() => {
   return {width: image.width, height: image.height, columns: [columns[0], columns.at(-1)], rows: [rows[0], rows.at(-1)]};
 });
 
-test("a phone turned on its side and back under a picture: the terminal and the keys refit, the picture redrawn for the new cells", async () => {
+// What a picture on the screen shows a reader, in CSS pixels: the height of each vertex number
+// (the label colour on its disc) and the thinnest crossing of an arc (a run of the arc colour
+// between the ground on both sides, across rows and columns).
+async function Legibility(page) {
+  const shot = await page.screenshot({encoding: "base64"});
+  return page.evaluate(async (png, palette, {background, arc, disc, label}) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const [width, height] = [image.width, image.height];
+    const canvas = Object.assign(document.createElement("canvas"), {width, height});
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, width, height).data;
+    const colours = palette.map((hex) => [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+    const pc = new Int8Array(width * height).map((_, at) =>
+      colours.findIndex((colour) => colour.every((level, k) => Math.abs(level - data[4 * at + k]) <= 1)));
+    // The discs: the regions of the disc colour, each with its bounds.
+    const seen = new Uint8Array(width * height), discs = [];
+    for (let start = 0; start < pc.length; ++start) {
+      if (pc[start] !== disc || seen[start]) continue;
+      const bounds = {top: height, bottom: -1, left: width, right: -1}, stack = [start];
+      for (seen[start] = 1; stack.length > 0;) {
+        const at = stack.pop(), x = at % width, y = Math.floor(at / width);
+        Object.assign(bounds, {top: Math.min(bounds.top, y), bottom: Math.max(bounds.bottom, y),
+                               left: Math.min(bounds.left, x), right: Math.max(bounds.right, x)});
+        for (const next of [x > 0 ? at - 1 : -1, x < width - 1 ? at + 1 : -1, at - width, at + width])
+          if (next >= 0 && next < pc.length && !seen[next] && pc[next] === disc) stack.push(next), seen[next] = 1;
+      }
+      discs.push(bounds);
+    }
+    // A digit's closed counter (of a 4, say) is a region of its own, inside its disc's bounds.
+    const within = (inner, outer) => inner !== outer && inner.top >= outer.top && inner.bottom <= outer.bottom &&
+                                     inner.left >= outer.left && inner.right <= outer.right;
+    const numbers = discs.filter((region) => !discs.some((other) => within(region, other))).map(({top, bottom, left, right}) => {
+      const rows = [];
+      for (let y = top; y <= bottom; ++y)
+        for (let x = left; x <= right; ++x) if (pc[y * width + x] === label) rows.push(y);
+      return rows.length === 0 ? 0 : (Math.max(...rows) - Math.min(...rows) + 1) / devicePixelRatio;
+    }).filter((number) => number > 0);
+    let thinnest = Infinity;
+    for (const [along, across, at] of [[width, height, (a, b) => b * width + a], [height, width, (a, b) => a * width + b]])
+      for (let line = 0; line < across; ++line)
+        for (let a = 1, start = -1; a < along; ++a) {
+          const [before, here] = [pc[at(a - 1, line)], pc[at(a, line)]];
+          if (here === arc && before === background) start = a;
+          else if (here === background && before === arc && start >= 0) thinnest = Math.min(thinnest, a - start);
+          if (here !== arc) start = here === background ? start : -1;
+        }
+    return {numbers, thinnestArc: thinnest / devicePixelRatio};
+  }, shot, Texts.palette, Texts.pictureColours);
+}
+
+test("a phone at 3x upright, turned on its side and back under a picture: numbers of 9 CSS px and arcs of 1 at least, the terminal refitted, the picture redrawn", async () => {
   const browser = await BrowserAt(3);
   const upright = {width: 390, height: 844, hasTouch: true}, side = {width: 844, height: 390, hasTouch: true};
   const page = await ShowPicture(browser, "/", upright);
-  let last = await Covered(page);
-  for (const shape of [side, upright]) {
-    await Resize(page, shape);
-    await page.waitForFunction((before) => window.minpath.images.getImageAtBufferCell(40, 12)?.width !== before,
-                               {timeout: 10000, polling: 50}, last.width)
-        .catch(() => assert.fail(`${shape.width} x ${shape.height}: the picture not redrawn`));
+  let last = null;
+  for (const shape of [upright, side, upright]) {
+    const size = `${shape.width} x ${shape.height}`;
+    if (last) {
+      await Resize(page, shape);
+      await page.waitForFunction((before) => window.minpath.images.getImageAtBufferCell(40, 12)?.width !== before,
+                                 {timeout: 10000, polling: 50}, last.width)
+          .catch(() => assert.fail(`${size}: the picture not redrawn`));
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
     const places = await Places(page);
     for (const rect of [places.terminal, ...places.buttons])
-      assert.ok(Inside(rect, places.window), `${shape.width} x ${shape.height}: ${JSON.stringify(rect)}`);
+      assert.ok(Inside(rect, places.window), `${size}: ${JSON.stringify(rect)}`);
     last = await Covered(page);
     assert.ok(last.columns[0] >= 0 && last.columns[1] <= 79 && last.rows[0] >= 0 && last.rows[1] <= 24, JSON.stringify(last));
+    const seen = await Legibility(page);
+    assert.ok(seen.numbers.length === 4 && seen.numbers.every((number) => number >= 9) && seen.thinnestArc >= 1,
+              `${size}: ${JSON.stringify(seen)}`);
   }
   await page.close();
+});
+
+test("a large screen at 2x: the picture covers the cells it covers at 1x", async () => {
+  const covered = [];
+  for (const density of [1, 2]) {
+    const page = await ShowPicture(await BrowserAt(density), "/", {width: 2560, height: 1440});
+    covered.push(await Covered(page));
+    await page.close();
+  }
+  const [single, double] = covered;
+  assert.deepEqual([double.columns, double.rows], [single.columns, single.rows], JSON.stringify(covered));
+  assert.ok(double.width > single.width, JSON.stringify(covered));
 });
