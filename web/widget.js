@@ -78,10 +78,9 @@ export function Widget({webgl, pixels, reader}) {
 
   // The sixel addon, made to work in device pixels (ImagesInDevicePixels) and shown on them
   // (PlaceLayer), so a picture the program draws for the device's pixels comes out pixel for
-  // pixel. The program learns the
-  // cell size from the page (cellPixels), not from the widget's size reports, which are in CSS
-  // pixels; and the largest image from the page too (`reply`), since the addon would tell the
-  // window's size at the start, which a resize changes.
+  // pixel. The program learns the cell size from the page (cellPixels), not from the widget's size
+  // reports, which are in CSS pixels; and the largest image from the page too (`reply`), since
+  // the addon would tell the window's size at the start, which a resize changes.
   function OpenImages(ImageAddon, reply) {
     const addon = new ImageAddon({enableSizeReports: false});
     terminal.loadAddon(addon);
