@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "terminal/sequences.h"
+#include "terminal/terminal.h"
+
 namespace presentation {
 namespace {
 
@@ -77,19 +80,23 @@ std::optional<Pixels> CellSize(const std::vector<terminal::Reply>& replies,
   return std::nullopt;
 }
 
-// The graphics attributes "2 ; 0 ; width ; height": the largest image the terminal shows; 0 x 0
-// when untold.
+// The largest image the replies tell; 0 x 0 when untold.
 Pixels GraphicSize(const std::vector<terminal::Reply>& replies) {
   for (const terminal::Reply& reply : replies) {
-    const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::GraphicsAttributes);
-    if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 &&
-        numbers[3] > 0)
-      return {numbers[2], numbers[3]};
+    if (const std::optional<PixelBox> graphic = ReportedGraphicSize(reply))
+      return {graphic->width, graphic->height};
   }
   return {0, 0};
 }
 
 }  // namespace
+
+std::optional<PixelBox> ReportedGraphicSize(const terminal::Reply& reply) {
+  const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::GraphicsAttributes);
+  if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 && numbers[3] > 0)
+    return PixelBox{numbers[2], numbers[3]};
+  return std::nullopt;
+}
 
 Surroundings SurroundingsOf(const terminal::TerminalSize& size) {
   const char* choice = std::getenv("MINPATH_PICTURE");
@@ -113,7 +120,10 @@ int DetectionBudget(const Surroundings& surroundings) {
 std::string DetectionQuery() {
   std::string query;
   for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query();
-  return query + std::string(CellSizeQuery) + "\x1b[c";
+  query += CellSizeQuery;
+  // The user's cursor, for the terminal to give back on the way out (terminal.cpp).
+  if (terminal::StylesCursor()) query += terminal::seq::AskCursor;
+  return query + std::string(AttributesQuery);
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
@@ -198,18 +208,25 @@ Detected Detection::Decide() {
   StopListening();
   if (asked_ && !fenced_) {
     // The budget ran from the questions: a picture after it waits for nothing.
-    const Answers answers =
-        ReadAnswers([this](terminal::TerminalEvent& event,
-                           int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    [this] { return terminal_.NowMs(); }, terminal_.AnswersDueMs());
-    for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
-    replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
+    const std::vector<terminal::Reply> answers = AwaitAnswers(terminal_);
+    replies_.insert(replies_.end(), answers.begin(), answers.end());
     fenced_ = true;
-    terminal_.ExpectAnswers(0);  // the rest, if any, comes too late to count
   }
   Surroundings surroundings = SurroundingsOf(terminal_.Size());
   surroundings.askedIn = askedIn_;
-  return presentation::Decide(replies_, surroundings);
+  Detected detected = presentation::Decide(replies_, surroundings);
+  if (detected.graphicWidth > 0) detected.graphicWindow = askedIn_;
+  return detected;
+}
+
+std::vector<terminal::Reply> AwaitAnswers(terminal::PictureTerminal& terminal) {
+  const Answers answers =
+      ReadAnswers([&terminal](terminal::TerminalEvent& event,
+                              int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+                  [&terminal] { return terminal.NowMs(); }, terminal.AnswersDueMs());
+  for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
+  terminal.ExpectAnswers(0);  // the rest, if any, comes too late to count
+  return answers.replies;
 }
 
 }  // namespace presentation

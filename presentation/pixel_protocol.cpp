@@ -62,9 +62,8 @@ constexpr PixelProtocol Kitty{
 // refusal is never told.
 constexpr PixelProtocol Sixel{
     .name = "sixel",
-    // Its answer is among the device attributes; the largest image it shows, asked here, is told
-    // as "CSI ? 2 ; 0 ; width ; height S".
-    .query = [] { return std::string("\x1b[?2;1;0S"); },
+    // Its answer is among the device attributes; the largest image it shows is asked here.
+    .query = [] { return std::string(GraphicSizeQuery); },
     .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,

@@ -22,6 +22,9 @@ struct Detected {
   int cellHeight = 0;
   int graphicWidth = 0;  // pixels of the largest image, 0 when the terminal does not tell
   int graphicHeight = 0;
+  // The window the largest image was told in: a terminal whose largest image is its window tells
+  // another one in another window.
+  terminal::TerminalSize graphicWindow{};
   bool operator==(const Detected&) const = default;
 };
 
@@ -60,6 +63,10 @@ struct PixelProtocol {
   // The answer says the terminal refused the picture; null: a refusal is never told.
   bool (*refused)(const terminal::Reply& reply);
 };
+
+// The question for the largest image the terminal shows, answered as the graphics attributes
+// "2 ; 0 ; width ; height".
+inline constexpr std::string_view GraphicSizeQuery = "\x1b[?2;1;0S";
 
 // Every protocol, in the order of preference when a terminal answers for more than one.
 extern const std::span<const PixelProtocol* const> PixelProtocols;

@@ -32,6 +32,9 @@ inline constexpr std::string_view TooSmallAsciiMessage =
 // The program's last line when the terminal has closed under it.
 inline constexpr std::string_view GoneMessage = "minpath: терминал закрыт";
 
+// The terminal shapes and colours its cursor (not the Linux console, which knows neither).
+bool StylesCursor();
+
 class Terminal : public PictureTerminal {
  public:
   // Saves the terminal's state, enters raw mode and installs the signal handlers, all through
@@ -89,7 +92,8 @@ class Terminal : public PictureTerminal {
   };
   std::string WayOutBytes(const WayOut& way) const;
   bool DrawOverlay();
-  void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
+  void Resume();
+  void TakeCursorReport(const Reply& reply);
   void Redraw();
   void UpdateSize();
   bool Pump(int timeoutMs);
@@ -103,10 +107,13 @@ class Terminal : public PictureTerminal {
   int64_t answersDueMs_ = 0;  // on the platform's clock, while the decoder expects a reply
   // Written on every way out: the user's cursor shape and colour given back; the pictures'
   // clean-up, and on a stop the clean-up that keeps what the terminal holds.
-  std::string cursorWayOut_;
+  // The cursor's are the terminal's own (CSI 0 SP q, OSC 112) unless it told them at start-up.
+  std::string cursorStyleWayOut_;
+  std::string cursorColourWayOut_;
   std::string pictureWayOut_;
   std::string pictureStopWayOut_;
-  std::string_view cursorShape_;  // written on entering raw mode
+  std::string_view cursorShape_;  // the text screen's, written with its first frame
+  bool cursorShaped_ = false;     // since the start or the last stop or resume
   OutputQueue queue_;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;

@@ -116,7 +116,8 @@ TEST_F(TerminalTest, StartsRawWithHandlersAndGivesTheModesBackWhenDestroyed) {
   EXPECT_TRUE(platform.raw);
   EXPECT_EQ(platform.typedAheadDiscards, 1) << "keys typed before the start are stale";
   EXPECT_TRUE(platform.handlersInstalled);
-  EXPECT_EQ(platform.written, seq::UnderlineCursor);
+  // The cursor is shaped with the first frame, after the start-up questions that ask the user's.
+  EXPECT_EQ(platform.written, "");
   EXPECT_TRUE(platform.emergencyBytes.starts_with(seq::St)) << Visible(platform.emergencyBytes);
   EXPECT_TRUE(Has(platform.emergencyBytes, seq::ShowCursor)) << Visible(platform.emergencyBytes);
 
@@ -129,13 +130,12 @@ TEST_F(TerminalTest, QueuedBytesGoOutInOrderWhileTheProgramWaitsForKeys) {
   platform.room = 3;
   EXPECT_TRUE(terminal->Write("abcdef"));
   terminal->Present(screen);
-  EXPECT_EQ(platform.written, std::string(seq::UnderlineCursor) + "abc")
-      << "what the terminal does not take is queued";
+  EXPECT_EQ(platform.written, "abc") << "what the terminal does not take is queued";
 
   platform.Then([&] { platform.room = AllRoom; });
   platform.Then([&] { platform.Type("x"); });
   EXPECT_EQ(Next().key, (Key{'x', 0}));
-  EXPECT_EQ(platform.written, std::string(seq::UnderlineCursor) + "abcdef" + WholeFrame(screen));
+  EXPECT_EQ(platform.written, "abcdef" + std::string(seq::UnderlineCursor) + WholeFrame(screen));
 }
 
 TEST_F(TerminalTest, WriteWaitsForTheTerminalOnlyBeyondTheQueuesLimit) {
@@ -164,7 +164,7 @@ TEST_F(TerminalTest, ATerminalThatCannotBeWrittenFailsEveryWriteAndStillLetsGo) 
   terminal->Present(screen);
   EXPECT_FALSE(terminal->Write("def"));
   terminal->Leave(screen, false);
-  EXPECT_EQ(platform.written, seq::UnderlineCursor);
+  EXPECT_EQ(platform.written, "");
   EXPECT_FALSE(platform.raw);
 }
 
