@@ -33,6 +33,15 @@ function Serve(site) {
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, served, origin: `http://127.0.0.1:${server.address().port}`})));
 }
 
+// Sets a tab of a browser with a real density to a window of `width` x `height` CSS pixels at
+// that density (the session that sets it stays open, as its settings go with it); `hasTouch`: a
+// touch screen, on which `(pointer: coarse)` holds.
+export async function Resize(page, {width, height, hasTouch = false}) {
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: 0, mobile: hasTouch});
+  await session.send("Emulation.setTouchEmulationEnabled", {enabled: hasTouch});
+}
+
 // The browser: MINPATH_CHROMIUM, else chromium (or chromium-browser) on PATH.
 function BrowserPath() {
   if (process.env.MINPATH_CHROMIUM) return process.env.MINPATH_CHROMIUM;
@@ -47,7 +56,7 @@ function BrowserPath() {
 // paths the server has served, `origin` its address. The page may use the clipboard. With `origin`
 // given the site is taken from the server there (and `served` stays empty). `deviceScale`: the
 // screen's device pixels per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its
-// CSS size); its tabs are windows of 1024 x 768 whose size cannot be set.
+// CSS size); its tabs' size is set by Resize.
 export async function StartBrowser(site, {origin: given = null, deviceScale = 0} = {}) {
   const {server, served, origin} = given ? {server: null, served: [], origin: given} : await Serve(site);
   const profile = await mkdtemp(join(tmpdir(), "minpath-chromium-"));
@@ -67,7 +76,7 @@ export async function StartBrowser(site, {origin: given = null, deviceScale = 0}
     // A blank tab whose `goto` takes paths of the site.
     async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();
-      if (!deviceScale) await page.setViewport(viewport);
+      await (deviceScale ? Resize(page, viewport) : page.setViewport(viewport));
       page.on("pageerror", (error) => console.error("page error:", error));
       const goto = page.goto.bind(page);
       page.goto = async (path) => {  // loaded, and the terminal open

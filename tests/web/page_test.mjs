@@ -176,7 +176,7 @@ test("the widget's insides the page reaches into are there in the pinned version
       const cell = inside.CellSize(terminal);
       const screen = parent.querySelector(".xterm-screen").getBoundingClientRect();
       const hidden = [inside.CursorHidden(terminal)];
-      const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
+      const width = 2 * inside.CellPixels(terminal).width + 1;  // a picture on three cells' pixels
       const write = (text) => new Promise((done) => terminal.write(text, done));
       await write("\x1b[?25l");
       hidden.push(inside.CursorHidden(terminal));
@@ -530,7 +530,7 @@ test("a phone in landscape: the key row, text of 10 px at least, a pixel picture
   assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
   await page.tap("#terminal");
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
-               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+               "a tap on the terminal gives it the focus");
 
   await EnterGraph(page);
   await TapKey(page, "Escape");  // no first picture
