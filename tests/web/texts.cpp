@@ -92,7 +92,8 @@ int main() {
             // The headline of the path the page's tests find: from 1 to 3, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
-            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage) << ",\n"
+            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
+            << ",\n"
             // The names of a pass's steps, in their order, as the page is told them.
             << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
             << "  \"palette\": " << Palette() << ",\n"
