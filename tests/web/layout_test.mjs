@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 
 import {StartBrowser, Resize} from "./browser.mjs";
+import {Await, WaitForText} from "./waits.mjs";
 
 const site = process.argv[2];
 // The screens' texts and the picture's colours, as the program has them.
@@ -21,11 +22,6 @@ async function BrowserAt(density) {
 after(async () => {
   for (const browser of browsers.values()) await browser.close();
 });
-
-// Waits until the terminal shows `text`.
-const WaitForText = (page, text) => page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted),
-                                                         {timeout: 20000, polling: 50}, text)
-    .catch(async () => assert.fail(`"${text}" never shown; the screen:\n${(await page.evaluate(() => window.minpath.rows())).join("\n")}`));
 
 // Where the terminal and each button of the page are (CSS pixels), those not shown left out.
 const Places = (page) => page.evaluate(() => {
@@ -77,7 +73,7 @@ test("every window: the terminal, its buttons and, on touch screens, keys of 44 
     const page = await browser.open("/", shape);
     await WaitForText(page, Texts.startMenu[1]);
     await page.keyboard.press("Escape");  // the ending line and its button shown too
-    await page.waitForFunction(() => window.minpath.exitCode() !== null, {timeout: 10000});
+    await Await(page, "no ending", () => window.minpath.exitCode() !== null);
     const places = await Places(page);
     assert.ok(Inside(places.terminal, places.window), `${size}: the terminal ${JSON.stringify(places.terminal)}`);
     if (!shape.terminalOnly)
@@ -97,13 +93,13 @@ test("every window: the terminal, its buttons and, on touch screens, keys of 44 
 // The graph of the page's tests, typed by a link: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 alone.
 const GraphLink = "#g=4;2:5,3:7;3:1;1:3;";
 
-// Opens `path` with the graph's link and shows its picture.
-async function ShowPicture(browser, path, window) {
-  const page = await browser.open(path + GraphLink, window);
+// Opens `path` in a window of `shape` with the graph's link and shows its picture.
+async function ShowPicture(browser, path, shape) {
+  const page = await browser.open(path + GraphLink, shape);
   await WaitForText(page, Texts.drawPrompt[1]);
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => window.minpath.images.getImageAtBufferCell(40, 12) !== undefined &&
-                                   window.minpath.rows().every((row) => row.trim() === ""), {timeout: 20000, polling: 50});
+  await Await(page, "no picture shown", () => window.minpath.images.getImageAtBufferCell(40, 12) !== undefined &&
+                                              window.minpath.rows().every((row) => row.trim() === ""));
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return page;
 }
