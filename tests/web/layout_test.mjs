@@ -167,15 +167,13 @@ const Covered = (page) => page.evaluate(() => {
   return {width: image.width, height: image.height, columns: [columns[0], columns.at(-1)], rows: [rows[0], rows.at(-1)]};
 });
 
-// What a picture on the screen shows a reader, in CSS pixels: the height of each vertex number
-// (the label colour on its disc) and the thinnest crossing of an arc (a run of the arc colour
-// between the ground on both sides, across rows and columns).
+// What the picture shown shows a reader, in CSS pixels (its pixels are the device's, shown one
+// for one, as the test above makes sure): the height of each vertex number (the label colour on
+// its disc) and the thinnest crossing of an arc (a run of the arc colour between the ground on
+// both sides, across rows and columns).
 async function Legibility(page) {
-  const shot = await page.screenshot({encoding: "base64"});
-  return page.evaluate(async (png, palette, {background, arc, disc, label}) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
+  return page.evaluate((palette, {background, arc, disc, label}) => {
+    const image = window.minpath.images.getImageAtBufferCell(40, 12);
     const [width, height] = [image.width, image.height];
     const canvas = Object.assign(document.createElement("canvas"), {width, height});
     const context = canvas.getContext("2d");
@@ -217,7 +215,7 @@ async function Legibility(page) {
           if (here !== arc) start = here === background ? start : -1;
         }
     return {numbers, thinnestArc: thinnest / devicePixelRatio};
-  }, shot, Texts.palette, Texts.pictureColours);
+  }, Texts.palette, Texts.pictureColours);
 }
 
 test("a phone at 3x upright, turned on its side and back under a picture: numbers of 9 CSS px and arcs of 1 at least, the terminal refitted, the picture redrawn", async () => {
@@ -256,4 +254,24 @@ test("a large screen at 2x: the picture covers the cells it covers at 1x", async
   const [single, double] = covered;
   assert.deepEqual([double.columns, double.rows], [single.columns, single.rows], JSON.stringify(covered));
   assert.ok(double.width > single.width, JSON.stringify(covered));
+});
+
+// A zoom to 150 % (the same window in a third fewer CSS pixels, each of 1.5 device pixels): the
+// refitted cells have as many device pixels as before, and the picture is drawn anew for the new
+// density all the same.
+test("a zoom to 150 %: the picture drawn anew for the density, its numbers 9 CSS px high at least", async () => {
+  const page = await ShowPicture(await BrowserAt(1), "/", {width: 1000, height: 700});
+  const cell = () => page.evaluate(() => window.minpath.cellSize().device);
+  const cellBefore = await cell();
+  await page.evaluate(() => { window.shownBefore = window.minpath.images.getImageAtBufferCell(40, 12); });
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setDeviceMetricsOverride", {width: 667, height: 467, deviceScaleFactor: 1.5, mobile: false});
+  await page.waitForFunction(() => ![undefined, window.shownBefore].includes(window.minpath.images.getImageAtBufferCell(40, 12)),
+                             {timeout: 10000, polling: 50})
+      .catch(() => assert.fail("the picture not drawn anew"));
+  assert.deepEqual(await cell(), cellBefore, "the cells' device pixels as before the zoom");
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const seen = await Legibility(page);
+  assert.ok(seen.numbers.length === 4 && seen.numbers.every((number) => number >= 9), JSON.stringify(seen));
+  await page.close();
 });
