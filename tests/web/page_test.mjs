@@ -9,6 +9,7 @@ import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
+import {Rows, Screen, Sleep, Await, WaitForText} from "./waits.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
@@ -32,37 +33,6 @@ before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
 
 // ---- Reading the page ----
-
-const Rows = (page) => page.evaluate(() => window.minpath.rows());
-const Screen = async (page) => (await Rows(page)).join("\n");
-const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// A wait fails as soon as the screen has stood still for StillMs while the page answered at once:
-// the program waits for a key, and what the wait looks for is not coming. On a screen that keeps
-// changing, or while the page is busy running the program, it gives up after WaitMs.
-const StillMs = 2000, WaitMs = 30000;
-
-// Waits until `test(arg)` holds in the page; fails saying `what` did not come, with the screen.
-async function Await(page, what, test, arg) {
-  const started = Date.now();
-  let last, stillSince = started;
-  for (;;) {
-    const asked = Date.now();
-    if (await page.evaluate(test, arg)) return;
-    const screen = await Screen(page);
-    const now = Date.now();
-    if (screen !== last || now - asked > 100) [last, stillSince] = [screen, now];
-    const still = now - stillSince >= StillMs;
-    if (still || now - started >= WaitMs)
-      assert.fail(`${what}: ${still ? `the screen stood still for ${StillMs} ms` : `not within ${WaitMs} ms`}; ` +
-                  `the screen:\n${screen}`);
-    await Sleep(20);
-  }
-}
-
-// Waits until the terminal shows `text`.
-const WaitForText = (page, text) =>
-  Await(page, `"${text}" never shown`, (wanted) => window.minpath.rows().join("\n").includes(wanted), text);
 
 // The page's line at a run's end.
 const EndingLine = "Программа завершена. Enter — начать заново";

@@ -56,7 +56,7 @@ std::string Palette() {
   for (const console::Rgb& rgb : console::PcPalette) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
-    colours.push_back(hex);
+    colours.emplace_back(hex);
   }
   return List(colours);
 }
