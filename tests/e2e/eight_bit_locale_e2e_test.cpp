@@ -29,10 +29,16 @@
 
 namespace {
 
-// Builds the locale of `charmap` for `language` (ru_RU) under the test output directory; the
-// directory, or empty when localedef cannot.
+// Builds the locale of `charmap` for `language` (ru_RU) under the test output directory, in a
+// folder of this test process's own (tests run at once would otherwise rewrite the files another
+// one's program is reading); the folder, or empty when localedef cannot.
 std::string BuiltLocale(const std::string& charmap, const std::string& language = "ru_RU") {
-  const std::string dir = std::string(MINPATH_TEST_OUTPUT) + "/locales";
+  // Removed again as the test process ends.
+  static const struct Folder {
+    std::string path = std::string(MINPATH_TEST_OUTPUT) + "/locales/" + std::to_string(getpid());
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  const std::string& dir = folder.path;
   std::filesystem::create_directories(dir);
   const std::string command = "localedef -i " + language + " -f " + charmap + " " + dir + "/" +
                               language + "." + charmap + " 2>&1";
