@@ -645,7 +645,7 @@ test("the link button copies the graph typed, which a link types back: the lists
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
   // Keys the student presses or taps on the key row while the link types, an Esc among them, would
-  // change the graph; they stop with vertex 1's list, a dozen lines before the link's last.
+  // change the graph; they stop with vertex 2's list, half a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
   const keys = ["9", "Escape", "Backspace", "Enter"];
   await page.evaluate((keys) => {  // taps on the key row, every 10 ms
@@ -653,8 +653,8 @@ test("the link button copies the graph typed, which a link types back: the lists
     window.tapping = setInterval(() => document.querySelector(`#keys button[data-key="${keys[window.taps++ % 4]}"]`).click(), 10);
   }, keys);
   let pressed = 0;
-  for (; !(await shown(Texts.arcListTitles[0])); ++pressed) {
-    assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
+  for (; !(await shown(Texts.arcListTitles[1])); ++pressed) {
+    assert.equal(pressed < 200, true, `vertex 2's list never came; the screen:\n${await Screen(page)}`);
     await page.keyboard.press(keys[pressed % 4]);
     await new Promise((done) => setTimeout(done, 20));
   }
