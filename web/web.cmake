@@ -1,7 +1,7 @@
 # The program as a web page. Under emcmake: the program compiled to WebAssembly, zlib built from
 # its sources, and the site (the page, its scripts, the terminal widget and the font) put together
-# in <build>/site. In a native build: the page's end-to-end tests in a headless browser, when a
-# built site is given.
+# in <build>/site. In a native build: the page's
+# end-to-end tests in three browser engines, when a built site is given.
 
 if(EMSCRIPTEN)
   set(MINPATH_TESTS OFF)
@@ -79,6 +79,16 @@ else()
       add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
       add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)
       set_tests_properties(web_page web_serve web_link PROPERTIES LABELS web)
+      # A pass and a link in each engine. Debian keeps WebKitGTK's browser
+      # among its libraries.
+      find_program(MINPATH_MINIBROWSER MiniBrowser PATHS ${CMAKE_SYSTEM_PREFIX_PATH}
+                   PATH_SUFFIXES lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1 REQUIRED)
+      foreach(engine chromium firefox webkit)
+        add_test(NAME web_${engine} COMMAND node ${tests}/engines_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>
+                 ${engine})
+        set_tests_properties(web_${engine} PROPERTIES LABELS web TIMEOUT 120
+                             ENVIRONMENT MINPATH_MINIBROWSER=${MINPATH_MINIBROWSER})
+      endforeach()
     endfunction()
     cmake_language(DEFER CALL minpath_web_tests)
   endif()
