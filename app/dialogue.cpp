@@ -124,7 +124,8 @@ uint16_t AskArcLength(Console& console, uint16_t tail, uint16_t head) {
   for (;;) {
     const int row = screen.WhereY();
     const int scrolls = screen.Scrolls();
-    if (const std::optional<uint16_t> length = ReadInRange(console, Rest::Kept, 0, 65535))
+    if (const std::optional<uint16_t> length =
+            ReadInRange(console, Rest::Kept, 0, graph::MaxLength))
       return *length;
     // A number taken from the rest of a line echoes nothing: the cursor still waits behind the
     // prompt. A typed line ends with its Enter at the first column.

@@ -2,16 +2,21 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/main_loop.h"
 #include "app/saved_pictures.h"
+#include "app/typed_graph.h"
 #include "console/halt.h"
+#include "console/keys.h"
+#include "graph/link_form.h"
 #include "graph/model.h"
 #include "presentation/chooser.h"
 #include "presentation/save.h"
@@ -19,6 +24,10 @@
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <array>
+
 #include "web/page_graph.h"
 #include "web/page_picture.h"
 #endif
@@ -26,7 +35,7 @@
 namespace {
 
 constexpr char Usage[] =
-    "Использование: minpath [--save ПАПКА] [--help | --version]\n"
+    "Использование: minpath [--save ПАПКА] [--graph ГРАФ] [--help | --version]\n"
     "\n"
     "Поиск минимального пути в нагруженном ориентированном графе (не более 10 вершин).\n"
     "Программа ведёт диалог в терминале не менее 80 × 25: вершины, дуги с длинами,\n"
@@ -38,6 +47,11 @@ constexpr char Usage[] =
     "  --save ПАПКА  сохранять каждый показанный рисунок в ПАПКУ файлом PNG\n"
     "                (minpath-01-graph.png, minpath-01-path.png, ...; файлы не затираются);\n"
     "                то же задаёт переменная окружения MINPATH_SAVE=ПАПКА\n"
+    "  --graph ГРАФ  ввести за ученика граф первого прохода, как ссылка страницы #g=:\n"
+    "                число вершин N; перечни дуг вершин 1..N парами «вершина:длина» через\n"
+    "                запятую; если нужно, концы пути «начало-конец»; всё через точку с\n"
+    "                запятой. 4;2:5,3:2;4:3;2:1,4:9;;1-4 — дуги 1→2 (5), 1→3 (2), 2→4 (3),\n"
+    "                3→2 (1), 3→4 (9), у вершины 4 дуг нет, путь из 1 в 4\n"
     "\n"
     "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
     "Если терминал определяется неверно, способ задаёт переменная окружения\n"
@@ -56,29 +70,41 @@ int Print(const char* text) {
 struct Options {
   std::optional<int> exitCode;       // end at once with this code: --help, --version, a bad option
   const char* saveFolder = nullptr;  // where the shown pictures go: --save, else MINPATH_SAVE
+  std::optional<graph::LinkedGraph> graph;  // typed for the student: --graph
 };
 
+// Ends the program at once, after `line` on standard error.
+Options Refused(const std::string& line) {
+  std::fprintf(stderr, "minpath: %s\n", line.c_str());
+  return {.exitCode = 2, .saveFolder = nullptr, .graph = std::nullopt};
+}
+
 Options ReadOptions(int argc, char** argv) {
-  Options options{.exitCode = std::nullopt, .saveFolder = std::getenv("MINPATH_SAVE")};
+  Options options{
+      .exitCode = std::nullopt, .saveFolder = std::getenv("MINPATH_SAVE"), .graph = std::nullopt};
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--save") == 0) {
-      if (i + 1 == argc) {
-        std::fputs("minpath: после --save нужна папка для рисунков\n", stderr);
-        options.exitCode = 2;
-        return options;
+    const std::string_view option = argv[i];
+    if (option == "--save" || option == "--graph") {
+      if (i + 1 == argc)
+        return Refused(option == "--save" ? "после --save нужна папка для рисунков"
+                                          : "после --graph нужен граф; пример: minpath --help");
+      const char* value = argv[++i];
+      if (option == "--save") {
+        options.saveFolder = value;
+        continue;
       }
-      options.saveFolder = argv[++i];
+      graph::LinkRead read = graph::ReadLinkForm(value);
+      if (!read.graph) return Refused("граф не введён: " + read.fault);
+      options.graph = std::move(read.graph);
       continue;
     }
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (option == "--help") {
       options.exitCode = Print(Usage);
-    } else if (std::strcmp(argv[i], "--version") == 0) {
+    } else if (option == "--version") {
       options.exitCode = Print("minpath " MINPATH_VERSION "\n");
     } else {
-      std::fprintf(stderr,
-                   "minpath: неизвестный параметр «%s»; список параметров: minpath --help\n",
-                   argv[i]);
-      options.exitCode = 2;
+      return Refused("неизвестный параметр «" + std::string(option) +
+                     "»; список параметров: minpath --help");
     }
     return options;
   }
@@ -104,18 +130,40 @@ std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folde
 #endif
 }
 
-int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model& model) {
+// Before a line typed for the student: the screen shown, then `ms` on the terminal's events. The
+// student's keys are dropped meanwhile, but Ctrl+C.
+std::optional<console::Key> Pause(terminal::Terminal& terminal, terminal::Platform& platform,
+                                  console::Screen& screen, int ms) {
+  terminal.Present(screen);
+  const int64_t until = platform.NowMs() + ms;
+  terminal::TerminalEvent event;
+  for (int64_t left = ms; left > 0; left = until - platform.NowMs()) {
+    if (terminal.NextEvent(event, static_cast<int>(left)) &&
+        event.kind == terminal::TerminalEvent::Kind::Key && event.key.code == console::CtrlC)
+      return event.key;
+  }
+  return std::nullopt;
+}
+
+int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model& model,
+        const std::optional<graph::LinkedGraph>& linked) {
   console::Screen screen;
   terminal::Terminal terminal(platform);
   terminal::TerminalKeyboard keyboard(terminal, screen);
-  console::Console console{screen, keyboard};
+  std::optional<app::GraphTyping> typing;
+  if (linked) {
+    typing.emplace(
+        keyboard, [&](int ms) { return Pause(terminal, platform, screen, ms); }, *linked);
+  }
+  console::Console console{screen, typing ? static_cast<console::Keyboard&>(*typing) : keyboard};
   std::unique_ptr<picture::Presenter> pictures;
   try {
     // Asks the terminal before the first screen, and never waits for its answers here.
     pictures = presentation::ChoosePresenter(terminal);
     app::SavedPictures saved(*pictures, console, keep);
-    app::RunProgram(console, saved, model, [&](int pass, std::string_view step) {
-      if (step == "graph" || step == "path") saved.Name(pass, step);
+    app::RunProgram(console, saved, model, [&](int pass, graph::PassStep step) {
+      if (step == graph::PassStep::Graph || step == graph::PassStep::Path) saved.Name(pass, step);
+      if (typing) typing->Step(pass, step);
 #ifdef __EMSCRIPTEN__
       // The page's link to the graph follows the pass, and it asks before a pass in progress is
       // left.
@@ -156,9 +204,8 @@ bool CanRunHere(terminal::Platform& platform) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program: the options read, the terminal checked, then the run.
+int Main(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (options.exitCode) return *options.exitCode;
   graph::Model model;
@@ -167,5 +214,18 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   terminal::Platform& platform = terminal::SystemPlatform();
   if (!CanRunHere(platform)) return 1;
-  return Run(platform, *keep, model);
+  return Run(platform, *keep, model, options.graph);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Main(argc, argv); }
+
+#ifdef __EMSCRIPTEN__
+// The web page's way in for a link's graph: the program as `minpath --graph FORM`.
+extern "C" EMSCRIPTEN_KEEPALIVE int minpath_main_graph(const char* form) {
+  std::array<char*, 4> argv{const_cast<char*>("minpath"), const_cast<char*>("--graph"),
+                            const_cast<char*>(form), nullptr};
+  return Main(3, argv.data());
+}
+#endif

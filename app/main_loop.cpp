@@ -9,6 +9,7 @@
 namespace app {
 
 using console::Black, console::LightGray, console::White, console::Yellow;
+using graph::PassStep;
 
 // clang-format off
 const console::Box Title{
@@ -39,22 +40,22 @@ void EmptyAdjacency(graph::Model& model) {
 
 void RunPass(console::Console& console, picture::Presenter& pictures, graph::Model& model, int pass,
              const TellStep& tell) {
-  if (tell) tell(pass, "count");
+  if (tell) tell(pass, PassStep::Count);
   AskVertexCount(console, model);
   ShowArcHelp(console);
   EnterArcLists(console, model);
   console::ResetScreen(console.screen);
-  if (tell) tell(pass, "graph");
+  if (tell) tell(pass, PassStep::Graph);
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
-  if (tell) tell(pass, "ends");
+  if (tell) tell(pass, PassStep::Ends);
   AskPathEnds(console, model);
   EmptyAdjacency(model);
   graph::FindMinPath(console.screen, model);
-  if (tell) tell(pass, "path");
+  if (tell) tell(pass, PassStep::Path);
   DrawGraph(console, pictures, static_cast<uint8_t>(model.VertexCount), model.Adjacency);
   console::ResetScreen(console.screen);
   console::ShowBox(console.screen, ContinueMenu);
-  if (tell) tell(pass, "menu");
+  if (tell) tell(pass, PassStep::Menu);
 }
 
 void RunProgram(console::Console& console, picture::Presenter& pictures, graph::Model& model,

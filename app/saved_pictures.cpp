@@ -14,13 +14,13 @@ std::string NotSavedLine(int error) {
 
 KeepPicture KeepInFolder(presentation::PictureFolder folder) {
   if (folder.path.empty()) return {};
-  return [folder = std::move(folder)](int pass, std::string_view name,
+  return [folder = std::move(folder)](int pass, graph::PassStep picture,
                                       const picture::Graphics& graphics) mutable {
-    return presentation::SavePicture(folder, pass, name, graphics);
+    return presentation::SavePicture(folder, pass, picture, graphics);
   };
 }
 
-void SavedPictures::Name(int pass, std::string_view picture) {
+void SavedPictures::Name(int pass, graph::PassStep picture) {
   pass_ = pass;
   picture_ = picture;
 }

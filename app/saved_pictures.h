@@ -3,10 +3,10 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "console/line_input.h"
+#include "graph/pass_step.h"
 #include "picture/presenter.h"
 #include "presentation/save.h"
 
@@ -16,10 +16,10 @@ namespace app {
 // reason leaves it one column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
-// Keeps a shown picture, `name` ("graph" or "path") of pass `pass`: 0, or the errno of a failed
-// write.
+// Keeps a shown picture, the one after step `picture` (Graph or Path) of pass `pass`: 0, or the
+// errno of a failed write.
 using KeepPicture =
-    std::function<int(int pass, std::string_view name, const picture::Graphics& graphics)>;
+    std::function<int(int pass, graph::PassStep picture, const picture::Graphics& graphics)>;
 
 // Keeps the pictures as files in the folder; an empty folder path keeps nothing.
 KeepPicture KeepInFolder(presentation::PictureFolder folder);
@@ -30,8 +30,8 @@ class SavedPictures : public picture::Presenter {
   SavedPictures(picture::Presenter& shown, console::Console& console, KeepPicture keep)
       : shown_(shown), console_(console), keep_(std::move(keep)) {}
 
-  // The next picture to be shown is `picture` ("graph" or "path") of pass `pass`.
-  void Name(int pass, std::string_view picture);
+  // The next picture to be shown is the one after step `picture` (Graph or Path) of pass `pass`.
+  void Name(int pass, graph::PassStep picture);
   // Shows the picture; once it is on the terminal, keeps it.
   bool Show(const picture::Graphics& graphics) override;
   // Leaves the picture; a write that failed is then told in the prompt box and a key awaited.
@@ -42,7 +42,7 @@ class SavedPictures : public picture::Presenter {
   console::Console& console_;
   KeepPicture keep_;
   int pass_ = 1;
-  std::string picture_ = "graph";
+  graph::PassStep picture_ = graph::PassStep::Graph;
   int error_ = 0;  // of the shown picture's write
 };
 

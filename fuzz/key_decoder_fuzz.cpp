@@ -6,10 +6,11 @@
 // pause passes after it") and that many bytes. A plain record is one read of its bytes as they
 // are. A control-string record is made into a whole control string or report (OSC, DCS, APC, PM,
 // SOS, a CSI report, a mouse report; 7-bit or C1 form; its text the record's bytes repeated up to
-// a few kilobytes) and fed in two reads cut at a place its bytes choose.
+// a few kilobytes), of a form the program reads or of another, and fed in two reads cut at a
+// place its bytes choose.
 //
-// Checked: every key is one a PC keyboard gives; every reply is an escape sequence of bounded
-// length; the decoder never holds more than its bound; after a whole string it is reading keys
+// Checked: every key is one a PC keyboard gives; every reply is of bounded length; the decoder
+// never holds more than its bound; after a whole string it is reading keys
 // again; the keys are exactly those of the same input without its control strings (so no byte
 // of one ever became a key) and each readable one gave one reply; and without pauses the events
 // do not depend on where the reads were cut.
@@ -69,24 +70,37 @@ Record ControlString(std::string_view raw, bool utf8) {
     if (!eightBit) return std::string("\x1b") + letter;
     return encoded ? std::string("\xc2") + c1Byte : std::string(1, c1Byte);
   };
+  // A string of a form read (the cursor's colour, the cursor's style, whose end must be kept,
+  // the graphics answer) or of another.
+  const bool read = (choice & 0x20) != 0;
+  const std::string text = StringText(raw, utf8, length);
   switch (choice % 8) {
-    case 0: record.bytes = introduce(']', '\x9d') + StringText(raw, utf8, length) + st; break;
-    case 1: record.bytes = introduce(']', '\x9d') + StringText(raw, utf8, length) + "\a"; break;
-    case 2: record.bytes = introduce('P', '\x90') + StringText(raw, utf8, length) + st; break;
-    case 3:
-      record.bytes = introduce('_', '\x9f') + StringText(raw, utf8, length) + st;
-      record.readable = true;
+    case 0:
+    case 1:
+      record.bytes = introduce(']', '\x9d') + (read ? "12;" : "0;") + text;
+      record.bytes += choice % 8 == 0 ? st : "\a";
+      record.readable = read;
       break;
-    case 4: record.bytes = introduce('^', '\x9e') + StringText(raw, utf8, length) + st; break;
-    case 5: record.bytes = introduce('X', '\x98') + StringText(raw, utf8, length) + st; break;
+    case 2:
+      record.bytes = introduce('P', '\x90') +
+                     (read ? "1$r" + StringText(raw, utf8, 64) + " q" : "0q" + text) + st;
+      record.readable = read;
+      break;
+    case 3:
+      record.bytes = introduce('_', '\x9f') + (read ? "G" : "H") + text + st;
+      record.readable = read;
+      break;
+    case 4: record.bytes = introduce('^', '\x9e') + text + st; break;
+    case 5: record.bytes = introduce('X', '\x98') + text + st; break;
     case 6: {  // a report with a private marker: its parameters, then a final byte
       const char marker = "?><="[choice / 8 % 4];
       std::string parameters;
       for (char byte : raw.substr(std::min<size_t>(raw.size(), 2)))
         parameters.push_back(static_cast<char>(0x30 + static_cast<uint8_t>(byte) % 12));
-      record.bytes =
-          introduce('[', '\x9b') + marker + parameters + static_cast<char>(0x40 + choice / 32 % 63);
-      record.readable = marker != '<';  // '<' is an SGR mouse report
+      const char final = "cSAt~Mqc"[choice / 32 % 8];
+      record.bytes = introduce('[', '\x9b') + marker + parameters + final;
+      // the device and the graphics attributes; '<' is an SGR mouse report
+      record.readable = marker == '?' && (final == 'c' || final == 'S');
       break;
     }
     default:  // an X10 mouse report: three bytes of any value
@@ -128,8 +142,9 @@ void Check(const TerminalEvent& event) {
     if (!valid) std::abort();
     return;
   }
-  if (event.reply.size() < 3 || event.reply[0] != '\x1b' ||
-      event.reply.size() > KeyDecoder::MaxReply + 2)
+  const terminal::Reply& reply = event.reply;
+  if (reply.parameters.size() + reply.intermediates.size() + reply.text.size() >
+      KeyDecoder::MaxReply)
     std::abort();
 }
 

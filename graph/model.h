@@ -8,6 +8,8 @@ namespace graph {
 
 inline constexpr int MaxVertices = 10;
 inline constexpr int MaxArcs = 90;
+inline constexpr int MaxLength = 65535;  // an arc's length is 0..MaxLength
+static_assert(MaxLength <= UINT16_MAX, "an arc keeps its length in 16 bits");
 
 // A set of vertex numbers; bit k stands for vertex k. A number of 16 or above is never a member.
 struct VertexSet {
@@ -23,7 +25,7 @@ struct VertexSet {
 
 struct Arc {
   uint16_t Target = 0;  // head vertex, 1..VertexCount
-  uint16_t Length = 0;  // 0..65535
+  uint16_t Length = 0;  // 0..MaxLength
   bool operator==(const Arc&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #include "presentation/detect.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -30,18 +30,22 @@ std::optional<const PixelProtocol*> Chosen(std::string_view choice) {
   return std::nullopt;
 }
 
-bool IsDeviceAttributes(std::string_view reply) { return !CsiNumbers(reply, "?", 'c').empty(); }
+bool IsDeviceAttributes(const terminal::Reply& reply) {
+  return reply.kind == terminal::ReplyKind::DeviceAttributes;
+}
 
-const PixelProtocol* Answered(const std::vector<std::string>& replies) {
-  for (const PixelProtocol* protocol : PixelProtocols)
-    if (std::any_of(replies.begin(), replies.end(), protocol->answers)) return protocol;
+const PixelProtocol* Answered(const std::vector<terminal::Reply>& replies) {
+  for (const PixelProtocol* protocol : PixelProtocols) {
+    for (const terminal::Reply& reply : replies)
+      if (reply.kind == protocol->answer && protocol->answers(reply)) return protocol;
+  }
   return nullptr;
 }
 
-// "ESC [ <what> ; height ; width t" with both sizes positive.
-std::optional<Pixels> WindowReport(const std::vector<std::string>& replies, int what) {
-  for (const std::string& reply : replies) {
-    const std::vector<int> numbers = CsiNumbers(reply, "", 't');
+// The window report "what ; height ; width" with both sizes positive.
+std::optional<Pixels> WindowReport(const std::vector<terminal::Reply>& replies, int what) {
+  for (const terminal::Reply& reply : replies) {
+    const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::WindowReport);
     if (numbers.size() == 3 && numbers[0] == what && numbers[1] > 0 && numbers[2] > 0)
       return Pixels{numbers[2], numbers[1]};
   }
@@ -62,7 +66,7 @@ std::optional<Pixels> CellOf(Pixels window, const terminal::TerminalSize& size) 
 
 // The cell report; else the window in pixels (its report, else the tty's size) over the cell
 // counts; none that is not plausible.
-std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
+std::optional<Pixels> CellSize(const std::vector<terminal::Reply>& replies,
                                const terminal::TerminalSize& size) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
   if (const std::optional<Pixels> window = WindowReport(replies, 4)) return CellOf(*window, size);
@@ -71,10 +75,11 @@ std::optional<Pixels> CellSize(const std::vector<std::string>& replies,
   return std::nullopt;
 }
 
-// "ESC [ ? 2 ; 0 ; width ; height S": the largest image the terminal shows; 0 x 0 when untold.
-Pixels GraphicSize(const std::vector<std::string>& replies) {
-  for (const std::string& reply : replies) {
-    const std::vector<int> numbers = CsiNumbers(reply, "?", 'S');
+// The graphics attributes "2 ; 0 ; width ; height": the largest image the terminal shows; 0 x 0
+// when untold.
+Pixels GraphicSize(const std::vector<terminal::Reply>& replies) {
+  for (const terminal::Reply& reply : replies) {
+    const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::GraphicsAttributes);
     if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 &&
         numbers[3] > 0)
       return {numbers[2], numbers[3]};
@@ -116,7 +121,7 @@ bool NeedsQuery(const Surroundings& surroundings) {
   return !surroundings.multiplexed;
 }
 
-Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings) {
+Detected Decide(const std::vector<terminal::Reply>& replies, const Surroundings& surroundings) {
   const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (!chosen && surroundings.multiplexed) return {};
   const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
@@ -136,24 +141,22 @@ std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
   return PixelBox{cell->width, cell->height};
 }
 
-std::optional<PixelBox> ReportedCellSize(std::string_view reply,
+std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size) {
-  const std::optional<Pixels> cell =
-      CellSize({std::string(reply)}, {size.columns, size.rows, 0, 0});
+  const std::optional<Pixels> cell = CellSize({reply}, {size.columns, size.rows, 0, 0});
   if (!cell) return std::nullopt;
   return PixelBox{cell->width, cell->height};
 }
 
-Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next,
+                    const std::function<int64_t()>& nowMs, int budgetMs) {
+  const int64_t deadline = nowMs() + budgetMs;
   // Once the budget is spent, only what has arrived already is taken, and no more than this: a
   // terminal that never stops sending holds nothing up.
   constexpr int LateEvents = 64;
   Answers answers;
   for (int late = 0; late < LateEvents;) {
-    const auto left = std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    const int64_t left = std::max<int64_t>(0, deadline - nowMs());
     if (left == 0) ++late;
     terminal::TerminalEvent event;
     if (!next(event, static_cast<int>(left))) return answers;
@@ -172,7 +175,7 @@ Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) 
   if (!NeedsQuery(surroundings) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
   terminal_.ExpectAnswers(DetectionBudget(surroundings));
-  terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+  terminal_.ListenToReplies([this](const terminal::Reply& reply) { OnReply(reply); });
 }
 
 Detection::~Detection() { StopListening(); }
@@ -182,9 +185,9 @@ void Detection::StopListening() {
   listening_ = false;
 }
 
-void Detection::OnReply(std::string_view reply) {
+void Detection::OnReply(const terminal::Reply& reply) {
   constexpr size_t MaxReplies = 64;  // a terminal that keeps answering costs no more memory
-  if (replies_.size() < MaxReplies) replies_.emplace_back(reply);
+  if (replies_.size() < MaxReplies) replies_.push_back(reply);
   if (IsDeviceAttributes(reply)) fenced_ = true;
 }
 
@@ -195,7 +198,7 @@ Detected Detection::Decide() {
     const Answers answers =
         ReadAnswers([this](terminal::TerminalEvent& event,
                            int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    terminal_.AnswersDueMs());
+                    [this] { return terminal_.NowMs(); }, terminal_.AnswersDueMs());
     for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
     replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
     fenced_ = true;

@@ -3,6 +3,7 @@
 // waiting; the answers are gathered while the dialogue runs and decided at the first picture,
 // which waits only for what the budget, counted from the questions, has left.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,24 +53,26 @@ bool NeedsQuery(const Surroundings& surroundings);
 // largest image from the graphics report. A pixel protocol with no cell size known falls back
 // to cells unless it was chosen by name. Without a protocol the cell size is kept for the
 // character picture's shape.
-Detected Decide(const std::vector<std::string>& replies, const Surroundings& surroundings);
+Detected Decide(const std::vector<terminal::Reply>& replies, const Surroundings& surroundings);
 
 // The cell size that the tty's window in pixels gives over its cells; none when it tells no
 // pixel size or the cell is not plausible.
 std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
 // The cell size a reply to CellSizeQuery tells, in a window of `size` cells: the cell report, or
 // the window report over the cells; none from another reply or where it is not plausible.
-std::optional<PixelBox> ReportedCellSize(std::string_view reply,
+std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size);
 
 struct Answers {
-  std::vector<std::string> replies;
+  std::vector<terminal::Reply> replies;
   std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
 };
 
 // Reads events from `next` (an event and a timeout in ms; false on a timeout) until the device
-// attributes reply or until `budgetMs` have passed in all; then what has arrived already.
-Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next, int budgetMs);
+// attributes reply or until `budgetMs` have passed in all on the clock `nowMs` (the terminal's);
+// then what has arrived already.
+Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next,
+                    const std::function<int64_t()>& nowMs, int budgetMs);
 
 // The questions asked and the answers gathered since.
 class Detection {
@@ -86,14 +89,14 @@ class Detection {
   Detected Decide();
 
  private:
-  void OnReply(std::string_view reply);
+  void OnReply(const terminal::Reply& reply);
   void StopListening();
 
   terminal::PictureTerminal& terminal_;
   bool asked_ = false;
   bool listening_ = false;
   bool fenced_ = false;  // the attributes reply came
-  std::vector<std::string> replies_;
+  std::vector<terminal::Reply> replies_;
 };
 
 }  // namespace presentation

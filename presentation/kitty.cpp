@@ -67,9 +67,9 @@ std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I," + IdKey(id) + ",q=2\x1
 
 std::string KittyUnplace(int id) { return "\x1b_Ga=d,d=i," + IdKey(id) + ",q=2\x1b\\"; }
 
-std::optional<std::string_view> KittyAnswer(std::string_view reply, int id) {
-  if (!reply.starts_with("\x1b_G") || !reply.ends_with("\x1b\\")) return std::nullopt;
-  std::string_view keys = reply.substr(3, reply.size() - 5);
+std::optional<std::string_view> KittyAnswer(std::string_view text, int id) {
+  if (!text.starts_with('G')) return std::nullopt;
+  std::string_view keys = text.substr(1);
   const size_t semicolon = keys.find(';');
   if (semicolon == std::string_view::npos) return std::nullopt;
   const std::string_view message = keys.substr(semicolon + 1);
@@ -83,8 +83,8 @@ std::optional<std::string_view> KittyAnswer(std::string_view reply, int id) {
   return std::nullopt;
 }
 
-bool KittyRefused(std::string_view reply, int id) {
-  const std::optional<std::string_view> answer = KittyAnswer(reply, id);
+bool KittyRefused(std::string_view text, int id) {
+  const std::optional<std::string_view> answer = KittyAnswer(text, id);
   return answer && *answer != "OK";
 }
 

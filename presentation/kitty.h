@@ -29,10 +29,11 @@ std::string KittyDelete(int id);
 // Removes the image's placements; the terminal keeps the image to be placed again.
 std::string KittyUnplace(int id);
 
-// The message of an answer about image `id` ("OK" or an error); none for any other reply, an
-// answer about another image (i=310 is not i=31) included.
-std::optional<std::string_view> KittyAnswer(std::string_view reply, int id);
+// The message of an answer about image `id` ("OK" or an error), from the answer's text ("G", its
+// keys, ";" and the message); none for any other text, an answer about another image (i=310 is
+// not i=31) included.
+std::optional<std::string_view> KittyAnswer(std::string_view text, int id);
 // The terminal refused the image: an answer about it that is not OK.
-bool KittyRefused(std::string_view reply, int id);
+bool KittyRefused(std::string_view text, int id);
 
 }  // namespace presentation

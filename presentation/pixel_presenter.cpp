@@ -67,7 +67,7 @@ PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detect
       cells_(std::move(cells)) {
   // Replies tell of a refused picture, and of the cell's size where the tty does not.
   if (detected_.protocol->refused != nullptr || !TtyCellSize(detectedWindow_))
-    terminal_.ListenToReplies([this](std::string_view reply) { OnReply(reply); });
+    terminal_.ListenToReplies([this](const terminal::Reply& reply) { OnReply(reply); });
 }
 
 PixelPresenter::~PixelPresenter() { terminal_.ListenToReplies(nullptr); }
@@ -150,14 +150,16 @@ void PixelPresenter::TakeCellSize(PixelBox cell) {
 // The cell's size asked for; else a refusal of our image: the character picture takes its place
 // now and for the rest of the run. A picture shown again from what the terminal held, which it
 // no longer holds (something cleared it while the program was stopped), is sent again instead.
-void PixelPresenter::OnReply(std::string_view reply) {
+void PixelPresenter::OnReply(const terminal::Reply& reply) {
   if (askingCell_) {
     if (const std::optional<PixelBox> cell = ReportedCellSize(reply, terminal_.Size())) {
       TakeCellSize(*cell);
       return;
     }
   }
-  if (refused_ || detected_.protocol->refused == nullptr || !detected_.protocol->refused(reply))
+  const PixelProtocol& protocol = *detected_.protocol;
+  if (refused_ || protocol.refused == nullptr || reply.kind != protocol.answer ||
+      !protocol.refused(reply))
     return;
   if (shownAgain_ && shown_ != nullptr) {
     shownAgain_ = false;

@@ -70,7 +70,7 @@ class PixelPresenter : public picture::Presenter {
   bool Draw();
   void AskCellSize();
   void TakeCellSize(PixelBox cell);
-  void OnReply(std::string_view reply);
+  void OnReply(const terminal::Reply& reply);
   bool TooSmall() const;
   PicturePlace Place() const;
 

@@ -5,7 +5,6 @@
 
 #include "presentation/kitty.h"
 #include "presentation/sixel.h"
-#include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
@@ -20,7 +19,9 @@ int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
 constexpr int KittyQueryId = 31;  // the image of the graphics query
 
-bool KittyAnswersOk(std::string_view reply) { return KittyAnswer(reply, KittyQueryId) == "OK"; }
+bool KittyAnswersOk(const terminal::Reply& reply) {
+  return KittyAnswer(reply.text, KittyQueryId) == "OK";
+}
 
 std::string ShowKitty(const PixelView& view, const PicturePlace& place) {
   return EncodeKitty(view, {KittyImageId, place.columns, place.rows});
@@ -31,8 +32,8 @@ std::string ShowKittyAgain(const PicturePlace& place) {
 }
 
 // Attribute 4 after the terminal's class.
-bool SixelAttribute(std::string_view reply) {
-  const std::vector<int> numbers = CsiNumbers(reply, "?", 'c');
+bool SixelAttribute(const terminal::Reply& reply) {
+  const std::vector<int> numbers = reply.Numbers();
   for (size_t i = 1; i < numbers.size(); ++i)
     if (numbers[i] == 4) return true;
   return false;
@@ -48,13 +49,14 @@ std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
 constexpr PixelProtocol Kitty{
     .name = "kitty",
     .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+    .answer = terminal::ReplyKind::KittyGraphics,
     .answers = KittyAnswersOk,
     .place = KittyPlace,
     .show = ShowKitty,
     .showAgain = ShowKittyAgain,
     .clear = [] { return KittyDelete(KittyImageId); },
     .hide = [] { return KittyUnplace(KittyImageId); },
-    .refused = [](std::string_view reply) { return KittyRefused(reply, KittyImageId); },
+    .refused = [](const terminal::Reply& reply) { return KittyRefused(reply.text, KittyImageId); },
 };
 
 // Sixels stay as text does, until the window is cleared; the terminal keeps nothing of them. A
@@ -64,6 +66,7 @@ constexpr PixelProtocol Sixel{
     // Its answer is among the device attributes; the largest image it shows, asked here, is told
     // as "CSI ? 2 ; 0 ; width ; height S".
     .query = "\x1b[?2;1;0S",
+    .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,
     .show = ShowSixel,
@@ -112,20 +115,8 @@ PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& te
   return place;
 }
 
-std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final) {
-  const std::string prefix = std::string(terminal::seq::Csi) + std::string(marker);
-  if (!reply.starts_with(prefix) || !reply.ends_with(final)) return {};
-  std::vector<int> numbers{0};
-  for (char byte : reply.substr(prefix.size(), reply.size() - prefix.size() - 1)) {
-    if (byte == ';') {
-      numbers.push_back(0);
-    } else if (byte >= '0' && byte <= '9' && numbers.back() < 100000) {
-      numbers.back() = numbers.back() * 10 + (byte - '0');
-    } else {
-      return {};
-    }
-  }
-  return numbers;
+std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind) {
+  return reply.kind == kind ? reply.Numbers() : std::vector<int>{};
 }
 
 }  // namespace presentation

@@ -8,6 +8,7 @@
 
 #include "presentation/pixel_view.h"
 #include "terminal/picture_terminal.h"
+#include "terminal/replies.h"
 
 namespace presentation {
 
@@ -39,9 +40,10 @@ struct PicturePlace {
 };
 
 struct PixelProtocol {
-  std::string_view name;   // its MINPATH_PICTURE value
-  std::string_view query;  // asked at start-up, before the questions every detection asks
-  bool (*answers)(std::string_view reply);  // the reply says the terminal speaks it
+  std::string_view name;       // its MINPATH_PICTURE value
+  std::string_view query;      // asked at start-up, before the questions every detection asks
+  terminal::ReplyKind answer;  // the kind of reply that answers the query, or tells a refusal
+  bool (*answers)(const terminal::Reply& reply);  // the answer says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
   // Drawn at the cursor; none when the picture cannot be encoded.
   std::string (*show)(const PixelView& view, const PicturePlace& place);
@@ -54,7 +56,8 @@ struct PixelProtocol {
   // Removes the picture from the window but keeps what the terminal holds of it, to be shown
   // again: before the window is drawn again, and while the program is stopped.
   std::string (*hide)();
-  bool (*refused)(std::string_view reply);  // the terminal refused the picture; null: never told
+  // The answer says the terminal refused the picture; null: a refusal is never told.
+  bool (*refused)(const terminal::Reply& reply);
 };
 
 // Every protocol, in the order of preference when a terminal answers for more than one.
@@ -72,7 +75,7 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
 // by a transparent margin inside its top left cell.
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal);
 
-// The numbers of a CSI reply "ESC [ <marker> n;n;... <final>"; empty when it is another reply.
-std::vector<int> CsiNumbers(std::string_view reply, std::string_view marker, char final);
+// The numbers of a reply of that kind; empty for a reply of another kind.
+std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind);
 
 }  // namespace presentation

@@ -26,12 +26,12 @@ int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return 0;
 }
 
-// Opens the first free file of the picture `name` of pass `pass` for writing, its path in `path`:
-// the descriptor, or -1 with errno set. O_EXCL: a file that appears between the look and the
-// write is not overwritten either.
-int OpenFreeFile(PictureFolder& folder, int pass, std::string_view name, std::string& path) {
+// Opens the first free file of the picture after step `picture` of pass `pass` for writing, its
+// path in `path`: the descriptor, or -1 with errno set. O_EXCL: a file that appears between the
+// look and the write is not overwritten either.
+int OpenFreeFile(PictureFolder& folder, int pass, graph::PassStep picture, std::string& path) {
   for (;; ++folder.taken) {
-    path = folder.path + "/" + PictureFileName(pass + folder.taken, name);
+    path = folder.path + "/" + PictureFileName(pass + folder.taken, picture);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -39,10 +39,10 @@ int OpenFreeFile(PictureFolder& folder, int pass, std::string_view name, std::st
 
 }  // namespace
 
-std::string PictureFileName(int number, std::string_view name) {
+std::string PictureFileName(int number, graph::PassStep picture) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%02d", number);
-  return "minpath-" + std::string(digits) + "-" + std::string(name) + ".png";
+  return "minpath-" + std::string(digits) + "-" + std::string(graph::NameOf(picture)) + ".png";
 }
 
 // zlib's default level: a few milliseconds for the picture; level 9 takes ten times as long for a
@@ -59,7 +59,7 @@ int FolderError(const std::string& folder) {
   // write there (not in /proc), nor whether the whole file name is too long.
   PictureFolder probe{folder};
   std::string path;
-  const int fd = OpenFreeFile(probe, 1, "graph", path);
+  const int fd = OpenFreeFile(probe, 1, graph::PassStep::Graph, path);
   // A folder that takes no files (/proc) says the new file's name does not exist.
   if (fd < 0) return errno == ENOENT ? EACCES : errno;
   close(fd);
@@ -67,7 +67,7 @@ int FolderError(const std::string& folder) {
   return 0;
 }
 
-int SavePicture(PictureFolder& folder, int pass, std::string_view name,
+int SavePicture(PictureFolder& folder, int pass, graph::PassStep picture,
                 const picture::Graphics& graphics) {
   std::vector<uint8_t> png;
   try {
@@ -76,7 +76,7 @@ int SavePicture(PictureFolder& folder, int pass, std::string_view name,
   }
   if (png.empty()) return ENOMEM;  // no memory to encode it in
   std::string path;
-  const int fd = OpenFreeFile(folder, pass, name, path);
+  const int fd = OpenFreeFile(folder, pass, picture, path);
   if (fd < 0) return errno;
   int error = WriteAll(fd, png);
   if (close(fd) != 0 && error == 0) error = errno;

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "graph/pass_step.h"
 #include "picture/graphics.h"
 
 namespace presentation {
@@ -17,8 +17,9 @@ struct PictureFolder {
   int taken = 0;
 };
 
-// A kept picture's file name: minpath-NN-<name>.png, NN the number with two digits at least.
-std::string PictureFileName(int number, std::string_view name);
+// A kept picture's file name: minpath-NN-<name>.png, NN the number with two digits at least, the
+// name that of the step before the picture (graph::PassStep: graph, path).
+std::string PictureFileName(int number, graph::PassStep picture);
 
 // The picture as a kept PNG file holds it: 640 x 480 in its own colours; empty when it cannot
 // be encoded.
@@ -32,7 +33,7 @@ int FolderError(const std::string& folder);
 // least) or the first free one after it, at 640 x 480 in the picture's own colours. 0, or the
 // errno of the failed write (ENOMEM when there was no memory to encode it); a file left half
 // written is removed.
-int SavePicture(PictureFolder& folder, int pass, std::string_view name,
+int SavePicture(PictureFolder& folder, int pass, graph::PassStep picture,
                 const picture::Graphics& graphics);
 
 // Why a file cannot be written, in a few Russian words of at most 16 columns: the common causes

@@ -24,8 +24,8 @@ constexpr Key FunctionKey(int n) {
 
 bool Printable(uint8_t byte) { return byte >= 0x20 && byte <= 0x7e; }
 bool Final(uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
-// A parameter (0x30..0x3f) or an intermediate byte (0x20..0x2f) of a control sequence.
-bool InsideSequence(uint8_t byte) { return byte >= 0x20 && byte <= 0x3f; }
+bool Parameter(uint8_t byte) { return byte >= 0x30 && byte <= 0x3f; }
+bool Intermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x2f; }
 // The private markers < = > ? that begin the parameters of a report rather than of a key.
 bool Marker(char byte) { return byte >= 0x3c && byte <= 0x3f; }
 
@@ -91,14 +91,57 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
   return std::nullopt;
 }
 
-// A reply cut to MaxReply bytes keeps only its whole parameters.
+// A sequence cut to MaxReply bytes keeps only its whole parameters.
 std::string WholeParameters(std::string kept) {
   const size_t lastSeparator = kept.rfind(';');
-  if (lastSeparator != std::string::npos && lastSeparator > 2) kept.resize(lastSeparator);
+  if (lastSeparator != std::string::npos && lastSeparator > 0) kept.resize(lastSeparator);
   return kept;
 }
 
+// A control function's parameters (after a private marker), intermediates and final byte at the
+// start of `body`, what follows them its text; none where they are out of that order.
+std::optional<Reply> TakenApart(std::string_view body) {
+  Reply reply;
+  size_t at = 0;
+  if (!body.empty() && Marker(body[0])) reply.marker = body[at++];
+  const auto run = [&body, &at](bool (*inside)(uint8_t)) {
+    const size_t from = at;
+    while (at < body.size() && inside(static_cast<uint8_t>(body[at]))) ++at;
+    return std::string(body.substr(from, at - from));
+  };
+  reply.parameters = run(Parameter);
+  reply.intermediates = run(Intermediate);
+  if (at == body.size() || !Final(static_cast<uint8_t>(body[at]))) return std::nullopt;
+  reply.final = body[at++];
+  reply.text = body.substr(at);
+  return reply;
+}
+
+std::optional<ReplyKind> KindOf(Introducer introducer, const Reply& reply) {
+  for (const ReplyForm& form : ReplyForms) {
+    if (form.introducer == introducer && form.marker == reply.marker &&
+        form.intermediates == reply.intermediates && form.final == reply.final &&
+        reply.text.starts_with(form.textStart) && reply.text.ends_with(form.textEnd))
+      return form.kind;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<int> Reply::Numbers() const {
+  std::vector<int> numbers{0};
+  for (char byte : parameters) {
+    if (byte == ';') {
+      numbers.push_back(0);
+    } else if (byte >= '0' && byte <= '9' && numbers.back() < 100000) {
+      numbers.back() = numbers.back() * 10 + (byte - '0');
+    } else {
+      return {};
+    }
+  }
+  return numbers;
+}
 
 int EscDelayFromEnvironment() {
   const char* text = std::getenv("ESCDELAY");
@@ -126,7 +169,7 @@ bool KeyDecoder::Next(TerminalEvent& event, bool timedOut) {
 int KeyDecoder::PauseMs(int answersDueMs) const {
   const bool report = state_ == State::Mouse || state_ == State::String ||
                       state_ == State::StringEscape ||
-                      (state_ == State::Csi && kept_.size() > 2 && Marker(kept_[2]));
+                      (state_ == State::Csi && !kept_.empty() && Marker(kept_[0]));
   if (report) return ReplyPauseMs;
   return replyExpected_ ? std::max(escDelayMs_, answersDueMs) : escDelayMs_;
 }
@@ -178,26 +221,26 @@ bool KeyDecoder::ReadsC1(uint8_t byte) const {
 // A C1 control: the 8-bit form of ESC and a letter.
 void KeyDecoder::BeginC1(uint8_t byte) {
   switch (byte) {
-    case 0x9b: Begin(State::Csi, "\x1b["); break;
-    case 0x8f: Begin(State::Ss3, "\x1bO"); break;
-    case 0x9d: BeginString(Str::Osc); break;
-    case 0x90: BeginString(Str::Dcs); break;
-    case 0x9f: BeginString(Str::Apc); break;
-    case 0x9e: BeginString(Str::Pm); break;
-    case 0x98: BeginString(Str::Sos); break;
+    case 0x9b: Begin(State::Csi); break;
+    case 0x8f: Begin(State::Ss3); break;
+    case 0x9d: BeginString(Introducer::Osc); break;
+    case 0x90: BeginString(Introducer::Dcs); break;
+    case 0x9f: BeginString(Introducer::Apc); break;
+    case 0x9e: BeginString(Introducer::Pm); break;
+    case 0x98: BeginString(Introducer::Sos); break;
     default: Finish(); break;  // another C1 control, or a stray string terminator
   }
 }
 
 void KeyDecoder::AfterEscape(uint8_t byte) {
   switch (byte) {
-    case '[': return Begin(State::Csi, "\x1b[");
-    case 'O': return Begin(State::Ss3, "\x1bO");
-    case ']': return BeginString(Str::Osc);
-    case 'P': return BeginString(Str::Dcs);
-    case '_': return BeginString(Str::Apc);
-    case '^': return BeginString(Str::Pm);
-    case 'X': return BeginString(Str::Sos);
+    case '[': return Begin(State::Csi);
+    case 'O': return Begin(State::Ss3);
+    case ']': return BeginString(Introducer::Osc);
+    case 'P': return BeginString(Introducer::Dcs);
+    case '_': return BeginString(Introducer::Apc);
+    case '^': return BeginString(Introducer::Pm);
+    case 'X': return BeginString(Introducer::Sos);
     case Tab: Finish(); return EmitKey(Extended(ShiftTab));  // the Linux console's Shift+Tab
     default: break;
   }
@@ -210,7 +253,7 @@ void KeyDecoder::AfterEscape(uint8_t byte) {
 // Inside CSI or SS3: parameters up to the final byte. Any other byte cuts the sequence short and
 // is read afresh: a key typed into a report that never ended still reaches the program.
 void KeyDecoder::InSequence(uint8_t byte) {
-  if (InsideSequence(byte)) return Keep(byte);
+  if (Parameter(byte) || Intermediate(byte)) return Keep(byte);
   if (!Final(byte)) {
     Finish();
     return Ground(byte);
@@ -220,13 +263,13 @@ void KeyDecoder::InSequence(uint8_t byte) {
     if (const std::optional<Key> key = FinalByteKey(static_cast<char>(byte), false)) EmitKey(*key);
     return;
   }
-  if (kept_.size() == 2 && byte == 'M') {  // an X10 mouse report: three bytes of any value follow
+  if (kept_.empty() && byte == 'M') {  // an X10 mouse report: three bytes of any value follow
     Finish();
     state_ = State::Mouse;
     mouseBytes_ = 3;
     return;
   }
-  if (kept_.size() == 2 && byte == '[') {  // ESC [ [ A .. E: F1..F5 of the Linux console
+  if (kept_.empty() && byte == '[') {  // ESC [ [ A .. E: F1..F5 of the Linux console
     Finish();
     state_ = State::LinuxFunction;
     return;
@@ -234,32 +277,25 @@ void KeyDecoder::InSequence(uint8_t byte) {
   EndCsi(static_cast<char>(byte));
 }
 
-// A CSI ended: a key, or a report. With a private marker it is a report (device and graphics
-// attributes with ?, > and =; an SGR mouse report with <, which is dropped); a window report
-// ends in 't'.
+// A CSI ended: a reply of a form the program reads, else a key; a sequence with a private marker
+// or intermediates is never a key (an SGR mouse report, a report nobody asked for).
 void KeyDecoder::EndCsi(char final) {
-  const char marker = kept_.size() > 2 ? kept_[2] : '\0';
-  if (marker == '<') return Finish();
-  if (Marker(marker) || final == 't') {
-    std::string reply = overflow_ ? WholeParameters(kept_) : kept_;
-    reply += final;
-    if (marker == '?' && final == 'c') replyExpected_ = false;  // the device attributes come last
-    Finish();
-    return EmitReply(std::move(reply));
-  }
-  const std::optional<Key> key = CsiKey(std::string_view(kept_).substr(2), final);
+  if (overflow_ && lostIntermediate_) return Finish();
+  std::string body = overflow_ ? WholeParameters(kept_) : kept_;
   Finish();
-  if (key) EmitKey(*key);
+  std::optional<Reply> reply = TakenApart(body + final);
+  if (!reply || EmitReply(Introducer::Csi, *reply)) return;
+  if (reply->marker != 0 || !reply->intermediates.empty()) return;
+  if (const std::optional<Key> key = CsiKey(reply->parameters, final)) EmitKey(*key);
 }
 
-void KeyDecoder::BeginString(Str kind) {
-  Begin(State::String, kind == Str::Apc ? "\x1b_" : "");
-  string_ = kind;
+void KeyDecoder::BeginString(Introducer introducer) {
+  Begin(State::String);
+  string_ = introducer;
 }
 
 // A control string: ended by ST (ESC \, or 0x9c in an 8-bit set, C2 9C in UTF-8), an OSC also
-// by BEL. Only the graphics protocol's answers (APC) are kept; the content of the others is
-// skipped. A control byte ends the string cut short and is read afresh.
+// by BEL. A control byte ends the string cut short and is read afresh.
 void KeyDecoder::InString(uint8_t byte) {
   if (byte == EscByte) {
     state_ = State::StringEscape;
@@ -270,30 +306,27 @@ void KeyDecoder::InString(uint8_t byte) {
   if (afterC2_) {
     afterC2_ = false;
     if (byte >= 0x80 && byte < 0xa0) return byte == 0x9c ? EndString() : BeginC1(byte);
-    KeepText(0xc2);
+    Keep(0xc2);
   }
   if (charset_->utf8 && byte == 0xc2) {
     afterC2_ = true;
     return;
   }
   const bool c1 = !charset_->utf8 && ReadsC1(byte);
-  if ((byte == 0x07 && string_ == Str::Osc) || (c1 && byte == 0x9c)) return EndString();
+  if ((byte == 0x07 && string_ == Introducer::Osc) || (c1 && byte == 0x9c)) return EndString();
   if (byte < 0x20 || byte == 0x7f || c1) {
     Finish();
     return Ground(byte);
   }
-  KeepText(byte);
+  Keep(byte);
 }
 
-void KeyDecoder::KeepText(uint8_t byte) {
-  if (string_ == Str::Apc) Keep(byte);
-}
-
+// A DCS has parameters up to a final byte before its text; the other strings are all text.
 void KeyDecoder::EndString() {
-  std::string reply = kept_;
-  const bool read = string_ == Str::Apc;
+  std::optional<Reply> reply =
+      string_ == Introducer::Dcs ? TakenApart(kept_) : Reply{.text = kept_};
   Finish();
-  if (read) EmitReply(reply + "\x1b\\");
+  if (reply) EmitReply(string_, std::move(*reply));
 }
 
 // A UTF-8 character byte by byte: its code page 866 byte if it has one in the upper half (the
@@ -317,10 +350,9 @@ void KeyDecoder::InCharacter(uint8_t byte) {
   for (char after : rest) Step(static_cast<uint8_t>(after));
 }
 
-void KeyDecoder::Begin(State state, std::string_view introducer) {
+void KeyDecoder::Begin(State state) {
   Finish();
   state_ = state;
-  kept_ = introducer;
 }
 
 // The input stopped inside a sequence: it is given up; an ESC last of all (alone, or after a
@@ -332,24 +364,32 @@ void KeyDecoder::Abandon() {
 }
 
 void KeyDecoder::Keep(uint8_t byte) {
-  if (kept_.size() < MaxReply)
+  if (kept_.size() < MaxReply) {
     kept_.push_back(static_cast<char>(byte));
-  else
-    overflow_ = true;
+    return;
+  }
+  overflow_ = true;
+  lostIntermediate_ = lostIntermediate_ || Intermediate(byte);
 }
 
 void KeyDecoder::Finish() {
   state_ = State::Ground;
   kept_.clear();
   overflow_ = false;
+  lostIntermediate_ = false;
   character_.clear();
   afterC2_ = false;
 }
 
 void KeyDecoder::EmitKey(Key key) { events_.push_back({TerminalEvent::Kind::Key, key, {}}); }
 
-void KeyDecoder::EmitReply(std::string reply) {
+bool KeyDecoder::EmitReply(Introducer introducer, Reply reply) {
+  const std::optional<ReplyKind> kind = KindOf(introducer, reply);
+  if (!kind) return false;
+  reply.kind = *kind;
+  if (*kind == ReplyKind::DeviceAttributes) replyExpected_ = false;  // the last answer
   events_.push_back({TerminalEvent::Kind::Reply, {}, std::move(reply)});
+  return true;
 }
 
 }  // namespace terminal

@@ -2,9 +2,9 @@
 // escape sequences of xterm, tmux and the Linux console), and the control sequences and strings
 // of ECMA-48 (CSI, OSC, DCS, APC, PM, SOS; also as C1 controls: bytes in an 8-bit set, their
 // characters U+0080..U+009F in UTF-8) and mouse reports. Those are swallowed whole whatever their
-// length and never become keys; the replies the program reads (device and graphics attributes,
-// window reports, graphics protocol answers) come out as replies. The parser keeps only a bounded
-// prefix of a sequence. There are no Alt keys: an ESC that starts no sequence is the Esc key, and
+// length and never become keys; each is taken apart by its syntax, and those of a form the
+// program reads (terminal/replies.h) come out as replies. The parser keeps only a bounded prefix
+// of a sequence. There are no Alt keys: an ESC that starts no sequence is the Esc key, and
 // the byte after it a key of its own.
 #pragma once
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "console/keyboard.h"
 #include "terminal/charset.h"
+#include "terminal/replies.h"
 
 namespace terminal {
 
@@ -21,9 +22,8 @@ struct TerminalEvent {
   enum class Kind { Key, Reply };
   Kind kind = Kind::Key;
   console::Key key{};
-  // The reply in its 7-bit form, from its ESC to its final byte or string terminator; a longer
-  // one is cut to its first MaxReply bytes (whole parameters) and its end.
-  std::string reply;
+  // A longer reply keeps its first MaxReply bytes: whole parameters, the start of a text.
+  Reply reply;
 };
 
 // How long a lone Esc is told from the start of a sequence by default: long enough for the rest
@@ -70,37 +70,36 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, LinuxFunction, Ss3, Mouse, String, StringEscape, Utf8 };
-  enum class Str { Osc, Dcs, Apc, Pm, Sos };
 
   void Step(uint8_t byte);
   void Ground(uint8_t byte);
   void AfterEscape(uint8_t byte);
   void InSequence(uint8_t byte);
   void InString(uint8_t byte);
-  void KeepText(uint8_t byte);  // a string's text byte, kept where the string is read
   void InCharacter(uint8_t byte);
   bool ReadsC1(uint8_t byte) const;
   void BeginC1(uint8_t byte);
-  void Begin(State state, std::string_view introducer);
-  void BeginString(Str kind);
+  void Begin(State state);
+  void BeginString(Introducer introducer);
   void EndCsi(char final);
   void EndString();
   void Abandon();
   void Keep(uint8_t byte);
   void Finish();  // back to reading keys, nothing kept
   void EmitKey(console::Key key);
-  void EmitReply(std::string reply);
+  bool EmitReply(Introducer introducer, Reply reply);  // false: no reply of that form is read
 
   const Charset* charset_;
   int escDelayMs_;
   bool replyExpected_ = false;
   State state_ = State::Ground;
-  Str string_ = Str::Osc;
-  std::string kept_;       // the sequence so far in 7-bit form, up to MaxReply bytes
-  bool overflow_ = false;  // bytes beyond MaxReply were skipped
-  int mouseBytes_ = 0;     // bytes of an X10 mouse report still to come
-  std::string character_;  // the bytes of a UTF-8 character read so far
-  bool afterC2_ = false;   // the string's last byte was C2 (UTF-8), not yet kept
+  Introducer string_ = Introducer::Osc;
+  std::string kept_;               // the sequence so far after its introducer, up to MaxReply bytes
+  bool overflow_ = false;          // bytes beyond MaxReply were skipped
+  bool lostIntermediate_ = false;  // an intermediate byte among them: a CSI's form is unknown
+  int mouseBytes_ = 0;             // bytes of an X10 mouse report still to come
+  std::string character_;          // the bytes of a UTF-8 character read so far
+  bool afterC2_ = false;           // the string's last byte was C2 (UTF-8), not yet kept
   std::deque<TerminalEvent> events_;
 };
 

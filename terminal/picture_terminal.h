@@ -1,6 +1,7 @@
 // What the pictures ask of the terminal: its window, raw output, a cover over the text screen,
 // the replies it sends, and what it writes on the way out. The real terminal implements it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -43,8 +44,10 @@ class PictureTerminal {
   // How long the answers are still due: 0 once that time has passed or the last of them (the
   // device attributes) has come.
   virtual int AnswersDueMs() = 0;
+  // Milliseconds on the clock the terminal's waits and deadlines are measured on.
+  virtual int64_t NowMs() = 0;
   // Every reply read from now on goes to `listener` too (an empty one stops it).
-  virtual void ListenToReplies(std::function<void(std::string_view)> listener) = 0;
+  virtual void ListenToReplies(std::function<void(const Reply&)> listener) = 0;
   // Bytes written on every way out before the usual reset of colours and cursor, for a picture
   // protocol's clean-up; on a stop, `onStop` instead (what the terminal holds is kept for the
   // continue).

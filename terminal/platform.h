@@ -11,6 +11,11 @@
 
 namespace terminal {
 
+// A way out writes for at most this long, then waits at most this long for the terminal to take
+// what was written, and gives the modes back without waiting for more.
+inline constexpr int LeaveWriteMs = 500;
+inline constexpr int LeaveDrainMs = 200;
+
 struct Signals {
   bool resized = false;
   bool stopRequested = false;  // the shell's job control asks to stop

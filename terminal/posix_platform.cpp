@@ -109,8 +109,8 @@ void OnSignal(int sig) {
 void OnFault(int sig, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code <= 0 && info->si_pid != getpid()) return OnSignal(sig);
   if (inRawMode) {
-    WriteUntil(emergencyBytes, static_cast<size_t>(emergencyLength), MonotonicMs() + 500);
-    GiveModesBack(200);
+    WriteUntil(emergencyBytes, static_cast<size_t>(emergencyLength), MonotonicMs() + LeaveWriteMs);
+    GiveModesBack(LeaveDrainMs);
   }
   signal(sig, SIG_DFL);
   raise(sig);  // delivered when the handler returns; a real fault also recurs at its instruction

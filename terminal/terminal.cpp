@@ -15,8 +15,6 @@ namespace terminal {
 using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
-constexpr int LeaveDrainMs = 200;
-
 // The lowest row with anything on it: a glyph or a colour other than black.
 int LowestUsedRow(const Screen& screen) {
   for (int row = Rows; row >= 1; --row)
@@ -57,11 +55,19 @@ bool StylesCursor() {
 
 }  // namespace
 
-// What every way out writes: a control string that may have been cut ended, what pictures add (a
-// kitty image to delete), the colours reset and the cursor shown.
-std::string Terminal::ResetBytes(bool stopping) const {
-  return std::string(seq::St) + (stopping ? pictureStopWayOut_ : pictureWayOut_) +
-         std::string(seq::ResetColours) + std::string(seq::ShowCursor);
+// What every way out writes (a leave, a stop, and a fault through the emergency bytes): a control
+// string that may have been cut ended, the last frame, the user's cursor given back (after the
+// frame, which may set the cursor's colour), what pictures add (a kitty image to delete), the
+// colours reset and the cursor shown, on a fresh line below the screen when there is one.
+std::string Terminal::WayOutBytes(const WayOut& way) const {
+  std::string out(way.cut ? seq::St : "");
+  out += way.frame;
+  out += cursorWayOut_;
+  out += way.stopping ? pictureStopWayOut_ : pictureWayOut_;
+  out += seq::ResetColours;
+  if (way.below != nullptr) out += BelowTheScreen(*way.below);
+  out += seq::ShowCursor;
+  return out;
 }
 
 Terminal::Terminal(Platform& platform)
@@ -74,11 +80,10 @@ Terminal::Terminal(Platform& platform)
   // the user's own shape and colour after.
   if (StylesCursor()) {
     cursorShape_ = seq::UnderlineCursor;
-    pictureWayOut_ = std::string(seq::TerminalCursor) + std::string(seq::TerminalCursorColour);
-    pictureStopWayOut_ = pictureWayOut_;
+    cursorWayOut_ = std::string(seq::TerminalCursor) + std::string(seq::TerminalCursorColour);
   }
   platform_.InstallSignalHandlers();
-  platform_.SetEmergencyBytes(ResetBytes());
+  platform_.SetEmergencyBytes(WayOutBytes({}));
   EnterRaw(true);
   UpdateSize();
 }
@@ -92,41 +97,27 @@ Terminal::~Terminal() { platform_.LeaveRawMode(LeaveDrainMs); }
 
 bool Terminal::Write(std::string_view bytes) {
   if (failed_) return false;
-  queue_ += bytes;
+  queue_.Add(bytes);
   Flush();
-  while (!failed_ && queue_.size() - sent_ > OutputQueueLimit) Pump(-1);
+  while (!failed_ && queue_.Full()) Pump(-1);
   return !failed_;
-}
-
-void Terminal::DropQueue() {
-  const size_t taken = base_ + sent_, end = base_ + queue_.size();
-  if (std::min(pictureTo_, end) > std::max(pictureFrom_, taken)) pictureLost_ = true;  // unsent
-  base_ = end;
-  queue_.clear();
-  sent_ = 0;
 }
 
 // Writes what the terminal takes now.
 void Terminal::Flush() {
-  while (sent_ < queue_.size()) {
-    const long n = platform_.Write(std::string_view(queue_).substr(sent_));
+  while (!queue_.Unsent().empty()) {
+    const long n = platform_.Write(queue_.Unsent());
     if (n < 0) failed_ = true;
     if (n <= 0) break;
-    sent_ += static_cast<size_t>(n);
+    queue_.Taken(static_cast<size_t>(n));
   }
-  if (sent_ == queue_.size() || failed_) {
-    DropQueue();
-  } else if (sent_ > OutputQueueLimit / 2) {
-    queue_.erase(0, sent_);
-    base_ += sent_;
-    sent_ = 0;
-  }
+  if (failed_) queue_.Drop();
 }
 
 // One wait for input, room to write or a signal; writes the queue and reads input into the
 // decoder. True when input was read.
 bool Terminal::Pump(int timeoutMs) {
-  const Readiness ready = platform_.Wait(sent_ < queue_.size(), timeoutMs);
+  const Readiness ready = platform_.Wait(!queue_.Unsent().empty(), timeoutMs);
   if (ready.signal) ActOnSignals();
   if (ready.output) Flush();
   if (!ready.input) return false;
@@ -149,8 +140,8 @@ void Terminal::ActOnSignals() {
 // Stops with the terminal given back (what is queued is drawn again after the resume anyway).
 void Terminal::Stop() {
   platform_.DropUnsentOutput();
-  DropQueue();
-  WriteBefore(platform_, ResetBytes(true), platform_.NowMs() + LeaveWriteMs);
+  queue_.Drop();
+  WriteBefore(platform_, WayOutBytes({.stopping = true}), platform_.NowMs() + LeaveWriteMs);
   platform_.LeaveRawMode(LeaveDrainMs);
   platform_.Suspend();
   EnterRaw(false);
@@ -187,7 +178,7 @@ void Terminal::Present(Screen& screen) {
   std::string frame = painter_.Paint(screen);
   if (frame.empty()) return;
   Write(frame);
-  platform_.SetEmergencyBytes(ResetBytes() + BelowTheScreen(screen));
+  platform_.SetEmergencyBytes(WayOutBytes({.below = &screen}));
 }
 
 void Terminal::Redraw() {
@@ -211,19 +202,9 @@ bool Terminal::ShowOverlay(std::function<bool()> draw) {
 // not taken of it yet is dropped (a resize storm queues no outdated pictures), and a control
 // string cut short is ended.
 bool Terminal::DrawOverlay() {
-  const size_t taken = base_ + sent_;
-  if (pictureTo_ > taken) {
-    const size_t from = std::max(pictureFrom_, taken) - base_;
-    queue_.erase(from, std::min(pictureTo_ - base_, queue_.size()) - from);
-    if (pictureFrom_ < taken) queue_.insert(from, seq::St);
-    pictureLost_ = true;
-  }
-  overlayTaken_ = !pictureLost_;
-  pictureLost_ = false;
-  pictureFrom_ = base_ + queue_.size();
-  pictureTo_ = SIZE_MAX;  // a stop while it is drawn loses it
+  queue_.BeginPicture();
   const bool drawn = overlay_();
-  pictureTo_ = base_ + queue_.size();
+  queue_.EndPicture();
   return drawn;
 }
 
@@ -234,24 +215,21 @@ void Terminal::HideOverlay() {
 
 void Terminal::Leave(Screen& screen, bool cut) {
   const int64_t deadlineMs = platform_.NowMs() + LeaveWriteMs;
-  std::string out;
   if (cut) {
     // The kernel's flush can take bytes that no count showed as unsent (a pseudo-terminal's own
     // buffer): a control string may have been cut whatever was left in the queue, and cells may
     // be missing. The terminator is harmless outside a string.
     platform_.DropUnsentOutput();
-    DropQueue();
-    out += seq::St;
+    queue_.Drop();
     painter_.Invalidate();
   }
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
-  if (!TooSmall()) out += painter_.Paint(screen);
-  out += pictureWayOut_;  // after the last frame, which may set the cursor's colour
-  out += seq::ResetColours;
-  out += BelowTheScreen(screen);
-  out += seq::ShowCursor;
-  WriteBefore(platform_, queue_.substr(sent_) + out, deadlineMs);
-  DropQueue();
+  const std::string frame = TooSmall() ? std::string() : painter_.Paint(screen);
+  WriteBefore(
+      platform_,
+      std::string(queue_.Unsent()) + WayOutBytes({.cut = cut, .frame = frame, .below = &screen}),
+      deadlineMs);
+  queue_.Drop();
   platform_.LeaveRawMode(LeaveDrainMs);
 }
 
@@ -311,14 +289,14 @@ int Terminal::AnswersDueMs() {
   return 0;
 }
 
-void Terminal::ListenToReplies(std::function<void(std::string_view)> listener) {
+void Terminal::ListenToReplies(std::function<void(const Reply&)> listener) {
   replyListener_ = std::move(listener);
 }
 
 void Terminal::ResetAlsoWith(std::string_view bytes, std::string_view onStop) {
   pictureWayOut_ += bytes;
   pictureStopWayOut_ += onStop;
-  platform_.SetEmergencyBytes(ResetBytes());
+  platform_.SetEmergencyBytes(WayOutBytes({}));
 }
 
 Key TerminalKeyboard::NextKey() {

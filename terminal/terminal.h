@@ -2,7 +2,6 @@
 // that never blocks the program, and the terminal given back exactly as it was found on every way
 // out.
 #pragma once
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "terminal/key_decoder.h"
+#include "terminal/output_queue.h"
 #include "terminal/painter.h"
 #include "terminal/picture_terminal.h"
 #include "terminal/platform.h"
@@ -21,11 +21,6 @@ namespace terminal {
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
-
-// More than this queued and Write waits for the terminal: a few whole pictures.
-inline constexpr size_t OutputQueueLimit = size_t{8} << 20;
-// A way out writes for at most this long, then gives the modes back without waiting for more.
-inline constexpr int LeaveWriteMs = 500;
 
 // Shown instead of the screen while the window is smaller than 80 x 25; the second outside UTF-8.
 inline constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
@@ -57,12 +52,13 @@ class Terminal : public PictureTerminal {
   bool ShowOverlay(std::function<bool()> draw) override;
   void HideOverlay() override;
   void PushBackKey(console::Key key) override;
-  void ListenToReplies(std::function<void(std::string_view)> listener) override;
+  void ListenToReplies(std::function<void(const Reply&)> listener) override;
   void ExpectAnswers(int ms) override;
   int AnswersDueMs() override;
+  int64_t NowMs() override { return platform_.NowMs(); }
   // Written on every way out before the usual reset, for a picture protocol's clean-up.
   void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override;
-  bool OverlayTaken() const override { return overlayTaken_; }
+  bool OverlayTaken() const override { return queue_.LastPictureTaken(); }
 
   // The window is smaller than 80 x 25: a message asks for more instead of the screen.
   bool TooSmall() const;
@@ -80,7 +76,14 @@ class Terminal : public PictureTerminal {
   void Leave(console::Screen& screen, bool cut);
 
  private:
-  std::string ResetBytes(bool stopping = false) const;
+  // What a way out writes; see WayOutBytes.
+  struct WayOut {
+    bool cut = true;              // a control string may have been cut short: it is ended first
+    std::string_view frame = {};  // the screen's last cells
+    bool stopping = false;        // a stop: what the terminal holds of a picture is kept
+    const console::Screen* below = nullptr;  // the cursor goes below its last used row
+  };
+  std::string WayOutBytes(const WayOut& way) const;
   bool DrawOverlay();
   void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
   void Redraw();
@@ -88,33 +91,24 @@ class Terminal : public PictureTerminal {
   bool Pump(int timeoutMs);
   void ActOnSignals();
   void Flush();
-  void DropQueue();  // what is queued is not written after all
   void Stop();
   bool ReadInput(int timeoutMs);
   bool DecodeEvent(TerminalEvent& event, int timeoutMs);
 
   Platform& platform_;
   int64_t answersDueMs_ = 0;  // on the platform's clock, while the decoder expects a reply
-  // Written on every way out: the cursor's shape, the pictures' clean-up; on a stop, the clean-up
-  // that keeps what the terminal holds.
+  // Written on every way out: the user's cursor shape and colour given back; the pictures'
+  // clean-up, and on a stop the clean-up that keeps what the terminal holds.
+  std::string cursorWayOut_;
   std::string pictureWayOut_;
   std::string pictureStopWayOut_;
   std::string_view cursorShape_;  // written on entering raw mode
-  std::string queue_;             // written by Write, not yet taken by the terminal from `sent_` on
-  size_t sent_ = 0;
-  size_t base_ =
-      0;  // the bytes that came before `queue_` (written, or dropped): a position's count
-  // The last picture drawn over the window, from and to positions counted as `base_` counts;
-  // `pictureLost_`: some of it was dropped. `overlayTaken_`: the one before the picture being drawn
-  // was taken whole.
-  size_t pictureFrom_ = 0, pictureTo_ = 0;
-  bool pictureLost_ = false;
-  bool overlayTaken_ = false;
+  OutputQueue queue_;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
-  std::function<void(std::string_view)> replyListener_;
+  std::function<void(const Reply&)> replyListener_;
   TerminalSize size_{};
   bool utf8_ = true;
   console::ColourMode colours_ = console::ColourMode::Indexed;

@@ -52,15 +52,16 @@ std::string PathWords(const graph::Model& model) {
 
 }  // namespace
 
-std::string PictureWords(std::string_view name, const graph::Model& model) {
-  return name == "path" ? PathWords(model) : GraphWords(model);
+std::string PictureWords(graph::PassStep picture, const graph::Model& model) {
+  return picture == graph::PassStep::Path ? PathWords(model) : GraphWords(model);
 }
 
 app::KeepPicture KeepOnPage(const graph::Model& model) {
-  return [&model](int pass, std::string_view name, const picture::Graphics& graphics) {
+  return [&model](int pass, graph::PassStep picture, const picture::Graphics& graphics) {
     const std::vector<uint8_t> png = presentation::PicturePng(graphics);
-    const std::string file = presentation::PictureFileName(minpath_passes_before() + pass, name);
-    minpath_offer_picture(file.c_str(), png.data(), png.size(), PictureWords(name, model).c_str());
+    const std::string file = presentation::PictureFileName(minpath_passes_before() + pass, picture);
+    minpath_offer_picture(file.c_str(), png.data(), png.size(),
+                          PictureWords(picture, model).c_str());
     return 0;
   };
 }

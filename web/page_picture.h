@@ -3,20 +3,20 @@
 // download and reads out to screen readers.
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "app/saved_pictures.h"
 #include "graph/model.h"
+#include "graph/pass_step.h"
 
 namespace web {
 
-// Hands each picture to the page: its PNG, its file name (minpath-NN-<name>.png, NN the pass
-// counted on from the passes of the page's earlier runs) and its words (PictureWords). Keeps 0,
+// Hands each picture to the page: its PNG, its file name (presentation::PictureFileName, numbered
+// on from the passes of the page's earlier runs) and its words (PictureWords). Keeps 0,
 // as nothing is written here that could fail. `model` outlives the keeper.
 app::KeepPicture KeepOnPage(const graph::Model& model);
 
-// What picture `name` ("graph" or "path") shows of `model`, in words: "Граф: 4 вершины; дуги 1→2,
-// 1→3", "Путь: 1→3→2→4, длина 6".
-std::string PictureWords(std::string_view name, const graph::Model& model);
+// What the picture after step `picture` (Graph or Path) shows of `model`, in words: "Граф: 4
+// вершины; дуги 1→2, 1→3", "Путь: 1→3→2→4, длина 6".
+std::string PictureWords(graph::PassStep picture, const graph::Model& model);
 
 }  // namespace web

@@ -31,7 +31,7 @@ if(EMSCRIPTEN)
     target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp)
     target_link_options(minpath PRIVATE
       -sMODULARIZE=1 -sEXPORT_NAME=createMinpath -sENVIRONMENT=web
-      -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
+      -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main,_minpath_main_graph -sEXPORTED_RUNTIME_METHODS=ccall
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
     find_program(MINPATH_GZIP gzip REQUIRED)

@@ -9,6 +9,7 @@
 
 #include "app/main_loop.h"
 #include "console/colours.h"
+#include "graph/link_form.h"
 #include "support/fake_pictures.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
@@ -128,6 +129,16 @@ std::vector<std::string> Both(std::vector<std::string> above,
   for (size_t row = 0; row < below.size(); ++row)
     if (!below[row].empty()) above[row] = below[row];
   return above;
+}
+
+// What `minpath --graph` and the page's links say of a malformed graph, after "граф не введён: ".
+TEST(GoldenTexts, WhatIsWrongWithAGraphsForm) {
+  EXPECT_EQ(graph::VertexCountFault(), "число вершин не от 1 до 10");
+  EXPECT_EQ(graph::ListCountFault(), "не то число перечней дуг");
+  EXPECT_EQ(graph::ArcFault(2, "2:5"), "дуга «2:5» вершины 2");
+  EXPECT_EQ(graph::LengthFault(1, 3), "длина дуги 1→3 не от 0 до 65535");
+  EXPECT_EQ(graph::ArcCountFault(), "дуг больше 90");
+  EXPECT_EQ(graph::EndsFault("1-9"), "концы пути «1-9»");
 }
 
 // clang-format off

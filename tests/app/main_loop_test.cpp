@@ -202,8 +202,8 @@ TEST_F(MainLoop, TellsEachStepOfEveryPassWithTheModelAsItStandsThen) {
   keyboard.Type(entry + Esc + "1\n2\n" + Esc + rest);
   std::vector<std::string> told;
   try {
-    RunProgram(console, pictures, model, [&](int pass, std::string_view step) {
-      told.push_back(std::to_string(pass) + " " + std::string(step) + " " +
+    RunProgram(console, pictures, model, [&](int pass, graph::PassStep step) {
+      told.push_back(std::to_string(pass) + " " + std::string(graph::NameOf(step)) + " " +
                      std::to_string(model.NextArc) + " " + std::to_string(model.StartVertex) + " " +
                      std::to_string(keyboard.Remaining()));
     });

@@ -37,7 +37,7 @@ class Saving : public testing::Test {
     SavedPictures saved(pictures, console, KeepInFolder({folder}));
     try {
       RunProgram(console, saved, model,
-                 [&saved](int pass, std::string_view name) { saved.Name(pass, name); });
+                 [&saved](int pass, graph::PassStep step) { saved.Name(pass, step); });
     } catch (const support::ScriptEnded&) {
       return false;
     }

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/scripted_platform.h"
@@ -20,15 +20,27 @@ namespace presentation {
 namespace {
 
 using console::Key;
+using terminal::Reply;
 using terminal::TerminalEvent;
 
 const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
+// The replies that the terminal's bytes give, read by the real key decoder.
+std::vector<Reply> RepliesTo(const std::vector<std::string>& bytes) {
+  terminal::KeyDecoder decoder;
+  std::vector<Reply> replies;
+  for (const std::string& reply : bytes) {
+    decoder.Feed(reply);
+    for (TerminalEvent event; decoder.Next(event);) replies.push_back(event.reply);
+  }
+  return replies;
+}
+
 struct DecideCase {
   const char* what;
-  std::vector<std::string> replies;
+  std::vector<std::string> replies;  // as the terminal sends them
   Surroundings surroundings;
   Detected expected;
 };
@@ -37,7 +49,7 @@ class Decision : public testing::TestWithParam<DecideCase> {};
 
 TEST_P(Decision, FromTheReplies) {
   const DecideCase& c = GetParam();
-  EXPECT_EQ(Decide(c.replies, c.surroundings), c.expected);
+  EXPECT_EQ(Decide(RepliesTo(c.replies), c.surroundings), c.expected);
 }
 
 const terminal::TerminalSize Window80x25{80, 25, 0, 0};
@@ -191,29 +203,32 @@ TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
 }
 
 // The terminal's bytes as they come in, one read at a time, through the real key decoder;
-// a read with nothing left is a timeout.
+// a read with nothing left is a timeout, which takes its whole time on the terminal's clock.
 struct ScriptedTerminal {
   explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
 
   std::deque<std::string> reads;
   terminal::KeyDecoder decoder;
   std::vector<int> timeouts;
+  int64_t nowMs = 0;
 
   bool Next(TerminalEvent& event, int timeoutMs) {
     timeouts.push_back(timeoutMs);
     for (;;) {
       if (decoder.Next(event)) return true;
-      if (reads.empty()) return false;
+      if (reads.empty()) {
+        nowMs += timeoutMs;
+        return false;
+      }
       decoder.Feed(reads.front());
       reads.pop_front();
     }
   }
 
-  // The scripted answers all come at once: a budget far above the real one keeps a loaded
-  // machine's pauses from ending the read before the script does.
-  Answers Read(int budgetMs = 60'000) {
+  Answers Read(int budgetMs = DetectionBudgetMs) {
     return ReadAnswers(
-        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); }, budgetMs);
+        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
+        [this] { return nowMs; }, budgetMs);
   }
 };
 
@@ -222,7 +237,7 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
       {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.replies,
-            (std::vector<std::string>{KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
+            RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
   EXPECT_EQ(Decide(answers.replies, {.size = Window80x25}), (Detected{&Kitty, 11, 23}));
 }
@@ -231,41 +246,47 @@ TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
   ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
   const Answers answers = terminal.Read();
   EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{"\x1b[6;20;10t", Vt340Attributes}));
+  EXPECT_EQ(answers.replies, RepliesTo({"\x1b[6;20;10t", Vt340Attributes}));
   TerminalEvent event;
   ASSERT_TRUE(terminal.Next(event, 0));
   EXPECT_EQ(event.key, (Key{'7', 0}));
   EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
 }
 
-TEST(Detection, SilenceEndsTheWaitWithinTheBudget) {
+TEST(Detection, SilenceEndsTheWaitAtTheBudget) {
   ScriptedTerminal terminal;
   const Answers answers = terminal.Read(DetectionBudgetMs);
   EXPECT_TRUE(answers.replies.empty());
-  ASSERT_EQ(terminal.timeouts.size(), 1u);
-  EXPECT_GT(terminal.timeouts[0], 0);
-  EXPECT_LE(terminal.timeouts[0], DetectionBudgetMs);
+  EXPECT_EQ(terminal.timeouts, std::vector<int>{DetectionBudgetMs});
+  EXPECT_EQ(terminal.nowMs, DetectionBudgetMs);
 }
 
+// A reply every 5 ms and never the attributes: each wait is for what the budget has left, and
+// after it only a bounded number of replies that have arrived already are taken.
 TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
-  int calls = 0;
+  int64_t nowMs = 0;
+  std::vector<int> timeouts;
+  const Reply cell = RepliesTo({"\x1b[6;20;10t"})[0];
   const Answers answers = ReadAnswers(
-      [&calls](TerminalEvent& event, int timeoutMs) {
-        EXPECT_LE(timeoutMs, 30);
-        ++calls;
-        event = {TerminalEvent::Kind::Reply, {}, "\x1b[6;20;10t"};
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 5 ? 5 : timeoutMs));
+      [&](TerminalEvent& event, int timeoutMs) {
+        timeouts.push_back(timeoutMs);
+        event = {TerminalEvent::Kind::Reply, {}, cell};
+        nowMs += 5;
         return true;
       },
-      30);
-  EXPECT_GE(calls, 1);
-  EXPECT_EQ(answers.replies.size(), static_cast<size_t>(calls));
+      [&nowMs] { return nowMs; }, 30);
+  ASSERT_GT(timeouts.size(), 6u);
+  EXPECT_LT(timeouts.size(), 1000u);
+  EXPECT_EQ(std::vector<int>(timeouts.begin(), timeouts.begin() + 6),
+            (std::vector<int>{30, 25, 20, 15, 10, 5}));
+  EXPECT_TRUE(std::all_of(timeouts.begin() + 6, timeouts.end(), [](int ms) { return ms == 0; }));
+  EXPECT_EQ(answers.replies.size(), timeouts.size());
 }
 
 TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
   ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
   const Answers answers = terminal.Read(0);
-  EXPECT_EQ(answers.replies, (std::vector<std::string>{KittyOk, "\x1b[6;20;10t"}));
+  EXPECT_EQ(answers.replies, RepliesTo({KittyOk, "\x1b[6;20;10t"}));
   EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
 }
 
@@ -346,9 +367,7 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   WaitAtPrompt(terminal, 100);
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
-  // The budget is counted on the real clock too, which a loaded machine moves on meanwhile.
-  EXPECT_LE(platform.nowMs - atPicture, left);
-  EXPECT_GE(platform.nowMs - atPicture, left - 50);
+  EXPECT_EQ(platform.nowMs - atPicture, left);
 }
 
 }  // namespace

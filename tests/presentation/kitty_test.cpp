@@ -125,21 +125,23 @@ INSTANTIATE_TEST_SUITE_P(Images, KittyChunks,
                                          Image{"WholePicture", 640, 480, false}),
                          NameOf);
 
+// The answers' texts, as the key decoder hands them on.
 TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
   struct Case {
-    std::string reply;
+    std::string text;
     bool refused;
   };
   const std::vector<Case> cases = {
-      {"\x1b_Gi=7;OK\x1b\\", false},
-      {"\x1b_Gi=7;EINVAL:Unknown format\x1b\\", true},
-      {"\x1b_Gi=7,p=3;ENOSPC:too big\x1b\\", true},
-      {"\x1b_Gi=31;OK\x1b\\", false},              // the start-up query, answered late
-      {"\x1b_Gi=31;ENOENT:no such\x1b\\", false},  // another image
-      {"\x1b_Gi=70;EINVAL\x1b\\", false},
-      {"\x1b[?62;c", false},
+      {"Gi=7;OK", false},
+      {"Gi=7;EINVAL:Unknown format", true},
+      {"Gi=7,p=3;ENOSPC:too big", true},
+      {"Gi=31;OK", false},              // the start-up query, answered late
+      {"Gi=31;ENOENT:no such", false},  // another image
+      {"Gi=70;EINVAL", false},
+      {"Gi=7", false},  // no message
+      {"Hi=7;EINVAL", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.reply, 7), c.refused) << c.reply.substr(1);
+  for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.text, 7), c.refused) << c.text;
 }
 
 // The picture is drawn at the box's own pixel size, so that the terminal does not scale it.

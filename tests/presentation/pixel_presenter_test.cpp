@@ -27,7 +27,7 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   bool writable = true;
   std::string written;
   std::function<bool()> cover;  // the picture covering the window, if any
-  std::function<void(std::string_view)> listener;
+  std::function<void(const terminal::Reply&)> listener;
   std::string wayOut;
   std::string stopWayOut;
   bool taken = true;  // every picture drawn reached the terminal whole
@@ -49,8 +49,15 @@ class ScriptedTerminal : public terminal::PictureTerminal {
   void PushBackKey(console::Key) override {}
   void ExpectAnswers(int) override {}
   int AnswersDueMs() override { return 0; }
-  void ListenToReplies(std::function<void(std::string_view)> to) override {
+  int64_t NowMs() override { return 0; }
+  void ListenToReplies(std::function<void(const terminal::Reply&)> to) override {
     listener = std::move(to);
+  }
+  // The terminal sends `bytes`: their replies, read by the real key decoder, go to the listener.
+  void Answer(std::string_view bytes) {
+    terminal::KeyDecoder decoder;
+    decoder.Feed(bytes);
+    for (terminal::TerminalEvent event; decoder.Next(event);) listener(event.reply);
   }
   void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override {
     wayOut += bytes;
@@ -217,7 +224,7 @@ TEST_P(PixelPresenterTest, WhereTheTtyTellsNoPixelsTheCellSizeIsAskedAfterAResiz
     EXPECT_EQ(f.terminal.written,
               std::string(CellSizeQuery) + PixelFrame(f.graphics, zoom.window, known));
     f.terminal.written.clear();
-    f.terminal.listener(zoom.reply);
+    f.terminal.Answer(zoom.reply);
     EXPECT_EQ(f.terminal.written,
               c.clear + ClearBlack + PixelFrame(f.graphics, zoom.window, zoom.cell))
         << zoom.reply.substr(1);
@@ -226,8 +233,8 @@ TEST_P(PixelPresenterTest, WhereTheTtyTellsNoPixelsTheCellSizeIsAskedAfterAResiz
   f.terminal.size = {130, 40, 0, 0};
   EXPECT_TRUE(f.terminal.cover());
   f.terminal.written.clear();
-  f.terminal.listener("\x1b[6;20;10t");
-  f.terminal.listener("\x1b[6;30;15t");  // no longer asked
+  f.terminal.Answer("\x1b[6;20;10t");
+  f.terminal.Answer("\x1b[6;30;15t");  // no longer asked
   EXPECT_EQ(f.terminal.written, "");
 }
 
@@ -273,12 +280,12 @@ TEST(PixelPresenter, AKittyRefusalWhileShownHandsThePictureToTheCharactersForGoo
   Fixture f(Kitty);
   ASSERT_TRUE(f.presenter->Show(f.graphics));
   f.terminal.written.clear();
-  f.terminal.listener("\x1b_Gi=7;OK\x1b\\");
-  f.terminal.listener("\x1b_Gi=8;ENOENT\x1b\\");  // not about our image
+  f.terminal.Answer("\x1b_Gi=7;OK\x1b\\");
+  f.terminal.Answer("\x1b_Gi=8;ENOENT\x1b\\");  // not about our image
   EXPECT_TRUE(f.terminal.written.empty());
   EXPECT_TRUE(f.cells->shown.empty());
 
-  f.terminal.listener(KittyRefusal);
+  f.terminal.Answer(KittyRefusal);
   EXPECT_EQ(f.terminal.written, KittyDelete(KittyImageId) + ClearBlack);
   ASSERT_EQ(f.cells->shown.size(), 1u);
   EXPECT_TRUE(f.cells->showing);
@@ -300,10 +307,10 @@ TEST(PixelPresenter, ARefusedPlacementOfTheHeldImageSendsThePictureAgain) {
   f.terminal.written.clear();
   EXPECT_TRUE(f.terminal.cover());
   f.terminal.written.clear();
-  f.terminal.listener("\x1b_Gi=7;ENOENT:no such image\x1b\\");
+  f.terminal.Answer("\x1b_Gi=7;ENOENT:no such image\x1b\\");
   EXPECT_EQ(f.terminal.written, first);
   EXPECT_TRUE(f.cells->shown.empty());
-  f.terminal.listener(KittyRefusal);  // a refusal of the picture itself
+  f.terminal.Answer(KittyRefusal);  // a refusal of the picture itself
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
@@ -312,7 +319,7 @@ TEST(PixelPresenter, ARefusalAfterThePictureIsGoneTellsOnTheNextShowing) {
   ASSERT_TRUE(f.presenter->Show(f.graphics));
   f.presenter->Close();
   f.terminal.written.clear();
-  f.terminal.listener(KittyRefusal);
+  f.terminal.Answer(KittyRefusal);
   EXPECT_TRUE(f.terminal.written.empty());
   EXPECT_TRUE(f.cells->shown.empty());
   EXPECT_TRUE(f.presenter->Show(f.graphics));

@@ -40,9 +40,10 @@ TEST(SavePicture, NamesByPassAndPictureAndTakesTheNextFreeNumberOverExistingFile
   PictureFolder pictures{folder.Path()};
   const picture::Graphics first = Picture(2), second = Picture(3), third = Picture(4);
 
-  ASSERT_EQ(SavePicture(pictures, 1, "graph", first), 0);
-  ASSERT_EQ(SavePicture(pictures, 1, "path", second), 0);  // the pass keeps the number it moved to
-  ASSERT_EQ(SavePicture(pictures, 2, "graph", third), 0);
+  ASSERT_EQ(SavePicture(pictures, 1, graph::PassStep::Graph, first), 0);
+  ASSERT_EQ(SavePicture(pictures, 1, graph::PassStep::Path, second),
+            0);  // the pass keeps the number it moved to
+  ASSERT_EQ(SavePicture(pictures, 2, graph::PassStep::Graph, third), 0);
 
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"minpath-01-graph.png", "minpath-02-graph.png",
                                                    "minpath-02-path.png", "minpath-03-graph.png"}));
@@ -55,7 +56,7 @@ TEST(SavePicture, NamesByPassAndPictureAndTakesTheNextFreeNumberOverExistingFile
 TEST(SavePicture, PassesPastNinetyNineGetThreeDigits) {
   support::TempFolder folder;
   PictureFolder pictures{folder.Path()};
-  ASSERT_EQ(SavePicture(pictures, 100, "path", Picture(2)), 0);
+  ASSERT_EQ(SavePicture(pictures, 100, graph::PassStep::Path, Picture(2)), 0);
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"minpath-100-path.png"}));
 }
 
@@ -63,7 +64,7 @@ TEST(SavePicture, AFullDiskGivesItsErrorAndLeavesNoFileBehind) {
   support::FullFolder full;
   if (!full.Mounted()) GTEST_SKIP() << full.Why();
   PictureFolder pictures{full.Path()};
-  EXPECT_EQ(SavePicture(pictures, 1, "graph", Picture(5)), ENOSPC);
+  EXPECT_EQ(SavePicture(pictures, 1, graph::PassStep::Graph, Picture(5)), ENOSPC);
   EXPECT_EQ(full.Names(), (std::set<std::string>{"filler"}));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -14,6 +15,12 @@ using namespace console;  // the text screen: its cells, keys and colours
 
 std::ostream& operator<<(std::ostream& out, const Key& key) {
   return out << "{" << int{key.code} << "," << int{key.scan} << "}";
+}
+
+void PrintTo(const Reply& reply, std::ostream* out) {
+  *out << "{kind " << static_cast<int>(reply.kind) << ", marker '" << reply.marker
+       << "', parameters \"" << reply.parameters << "\", intermediates \"" << reply.intermediates
+       << "\", final '" << reply.final << "', text " << testing::PrintToString(reply.text) << "}";
 }
 
 namespace {
@@ -57,6 +64,7 @@ struct KeyCase {
   std::string_view bytes;
   std::vector<Key> keys;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<KeyCase> KeyCases = {
     {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {Up, Down, Right, Left}},
@@ -158,13 +166,23 @@ TEST(KeyDecoder, LoneEscWaitsForThePause) {
 }
 
 // Everything a terminal sends besides keys, between two keys: the replies the program reads come
-// out whole in their 7-bit form; every other sequence or string is swallowed without a trace.
+// out taken apart, by their kind; every other sequence or string is swallowed without a trace.
 struct ReportCase {
   const char* name;
   std::string bytes;
-  std::string reply = {};  // empty: swallowed
+  std::optional<Reply> reply = {};  // none: swallowed
   const Charset* charset = &Utf8Charset();
 };
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+Reply Sequence(ReplyKind kind, char marker, std::string parameters, char final) {
+  return {.kind = kind, .marker = marker, .parameters = std::move(parameters), .final = final};
+}
+Reply Text(ReplyKind kind, std::string text) { return {.kind = kind, .text = std::move(text)}; }
+Reply Attributes(std::string parameters) {
+  return Sequence(ReplyKind::DeviceAttributes, '?', std::move(parameters), 'c');
+}
+Reply KittyOk() { return Text(ReplyKind::KittyGraphics, "Gi=31;OK"); }
 
 std::string Repeated(std::string_view text, int times) {
   std::string out;
@@ -180,14 +198,35 @@ const Charset& Latin1() {
 const std::vector<ReportCase> ReportCases = {
     {.name = "device attributes",
      .bytes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
-     .reply = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
-    {.name = "secondary attributes", .bytes = "\x1b[>41;379;0c", .reply = "\x1b[>41;379;0c"},
-    {.name = "cell size", .bytes = "\x1b[6;20;10t", .reply = "\x1b[6;20;10t"},
-    {.name = "graphics attributes", .bytes = "\x1b[?2;0;800;500S", .reply = "\x1b[?2;0;800;500S"},
-    {.name = "graphics answer", .bytes = "\x1b_Gi=31;OK\x1b\\", .reply = "\x1b_Gi=31;OK\x1b\\"},
-    {.name = "OSC colour with ST", .bytes = "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+     .reply = Attributes("64;1;2;6;9;15;16;17;18;21;22;28")},
+    {.name = "cell size",
+     .bytes = "\x1b[6;20;10t",
+     .reply = Sequence(ReplyKind::WindowReport, 0, "6;20;10", 't')},
+    {.name = "graphics attributes",
+     .bytes = "\x1b[?2;0;800;500S",
+     .reply = Sequence(ReplyKind::GraphicsAttributes, '?', "2;0;800;500", 'S')},
+    {.name = "graphics answer", .bytes = "\x1b_Gi=31;OK\x1b\\", .reply = KittyOk()},
+    {.name = "cursor style",
+     .bytes = "\x1bP1$r2 q\x1b\\",
+     .reply = Reply{.kind = ReplyKind::CursorStyle,
+                    .parameters = "1",
+                    .intermediates = "$",
+                    .final = 'r',
+                    .text = "2 q"}},
+    {.name = "cursor colour with ST",
+     .bytes = "\x1b]12;rgb:ffff/0000/0000\x1b\\",
+     .reply = Text(ReplyKind::CursorColour, "12;rgb:ffff/0000/0000")},
+    {.name = "cursor colour with BEL",
+     .bytes = "\x1b]12;rgb:00/80/ff\a",
+     .reply = Text(ReplyKind::CursorColour, "12;rgb:00/80/ff")},
+    {.name = "secondary attributes", .bytes = "\x1b[>41;379;0c"},
+    {.name = "mode report", .bytes = "\x1b[?2026;2$y"},
+    {.name = "OSC colour of the background", .bytes = "\x1b]11;rgb:0000/0000/0000\x1b\\"},
     {.name = "OSC title with BEL", .bytes = "\x1b]l Привет мир\a"},
-    {.name = "DCS", .bytes = "\x1bP1$r0m\x1b\\"},
+    {.name = "DCS of another setting", .bytes = "\x1bP1$r0m\x1b\\"},
+    {.name = "DCS of a setting not known", .bytes = "\x1bP0$r\x1b\\"},
+    {.name = "DCS with its final byte missing", .bytes = "\x1bP1$\x1b\\"},
+    {.name = "terminal version", .bytes = "\x1bP>|xterm(390)\x1b\\"},
     {.name = "PM", .bytes = "\x1b^privacy\x1b\\"},
     {.name = "SOS", .bytes = "\x1bXstring\x1b\\"},
     {.name = "X10 mouse", .bytes = "\x1b[M !!"},
@@ -196,43 +235,57 @@ const std::vector<ReportCase> ReportCases = {
     {.name = "C1 in UTF-8",
      .bytes = "\xc2\x9b?1;2c\xc2\x9d"
               "0;x\a",
-     .reply = "\x1b[?1;2c"},
+     .reply = Attributes("1;2")},
     {.name = "raw C1 in UTF-8",
      .bytes = "\x9b?62;c\x9f"
               "Gi=31;OK\x9c",
-     .reply = "\x1b[?62;c"},
+     .reply = Attributes("62;")},
     {.name = "graphics answer ended by ST as UTF-8",
      .bytes = "\x1b_Gi=31;OK\xc2\x9c",
-     .reply = "\x1b_Gi=31;OK\x1b\\"},
+     .reply = KittyOk()},
     {.name = "graphics answer all in UTF-8 C1",
      .bytes = "\xc2\x9fGi=31;OK\xc2\x9c",
-     .reply = "\x1b_Gi=31;OK\x1b\\"},
+     .reply = KittyOk()},
+    {.name = "cursor style all in UTF-8 C1",
+     .bytes = "\xc2\x90"
+              "1$r4 q\xc2\x9c",
+     .reply = Reply{.kind = ReplyKind::CursorStyle,
+                    .parameters = "1",
+                    .intermediates = "$",
+                    .final = 'r',
+                    .text = "4 q"}},
     {.name = "graphics answer keeps its characters",
      .bytes = "\x1b_Gi=31;\xc2\xa9\xc2\x1b\\",
-     .reply = "\x1b_Gi=31;\xc2\xa9\x1b\\"},
+     .reply = Text(ReplyKind::KittyGraphics, "Gi=31;\xc2\xa9")},
     {.name = "C1 strings in UTF-8",
      .bytes = "\xc2\x90q\xc2\x9c\xc2\x9e\xc2\x9c\xc2\x98\xc2\x9c\xc2\x9dtitle \xc3\xa9\xc2\x9c"},
     {.name = "UTF-8 C1 control cuts a string short",
      .bytes = "\x1b]0;title\xc2\x9b?62;c",
-     .reply = "\x1b[?62;c"},
+     .reply = Attributes("62;")},
     {.name = "C1 in an 8-bit set",
      .bytes = "\x9b?1;2c",
-     .reply = "\x1b[?1;2c",
+     .reply = Attributes("1;2"),
      .charset = &Latin1()},
     {.name = "C1 strings in an 8-bit set",
      .bytes = "\x9dtitle \xe9\x9c\x90q\x9c\x9e\x9c\x98\x9c",
      .charset = &Latin1()},
     {.name = "C1 graphics answer",
      .bytes = "\x9fGi=31;OK\x9c",
-     .reply = "\x1b_Gi=31;OK\x1b\\",
+     .reply = KittyOk(),
+     .charset = &Latin1()},
+    {.name = "C1 cursor colour in an 8-bit set",
+     .bytes = "\x9d"
+              "12;rgb:ff/ff/ff\x07",
+     .reply = Text(ReplyKind::CursorColour, "12;rgb:ff/ff/ff"),
      .charset = &Latin1()},
     {.name = "6 KB string", .bytes = "\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\"},
     {.name = "long graphics answer is cut",
      .bytes = "\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\",
-     .reply = "\x1b_Gi=31;" + std::string(KeyDecoder::MaxReply - 8, 'E') + "\x1b\\"},
+     .reply =
+         Text(ReplyKind::KittyGraphics, "Gi=31;" + std::string(KeyDecoder::MaxReply - 6, 'E'))},
     {.name = "long attributes keep whole parameters",
      .bytes = "\x1b[?" + Repeated("44;", 200) + "4c",
-     .reply = "\x1b[?" + Repeated("44;", 83) + "44c"},
+     .reply = Attributes(Repeated("44;", 84) + "44")},
 };
 
 class Reports : public testing::TestWithParam<ReportCase> {};
@@ -249,11 +302,10 @@ TEST_P(Reports, NeverBecomeKeysWhereverTheReadsAreCut) {
       for (const TerminalEvent& event : Drain(decoder)) events.push_back(event);
     }
     EXPECT_EQ(KeysOf(events), (std::vector<Key>{Char('a'), Up})) << "reads of " << piece;
-    std::vector<std::string> replies;
+    std::vector<Reply> replies;
     for (const TerminalEvent& event : events)
       if (event.kind == TerminalEvent::Kind::Reply) replies.push_back(event.reply);
-    EXPECT_EQ(replies, report.reply.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{report.reply});
+    EXPECT_EQ(replies, report.reply ? std::vector<Reply>{*report.reply} : std::vector<Reply>{});
     EXPECT_FALSE(decoder.Incomplete());
   }
 }

@@ -283,8 +283,7 @@ TEST_F(TerminalTest, TheEmergencyBytesLeaveTheCursorBelowTheScreenShown) {
   terminal->Present(screen);
   EXPECT_TRUE(platform.emergencyBytes.starts_with(seq::St)) << Visible(platform.emergencyBytes);
   EXPECT_TRUE(Has(platform.emergencyBytes, seq::ResetColours)) << Visible(platform.emergencyBytes);
-  EXPECT_TRUE(Has(platform.emergencyBytes, seq::ShowCursor)) << Visible(platform.emergencyBytes);
-  EXPECT_TRUE(platform.emergencyBytes.ends_with(CursorAtRow(5)))
+  EXPECT_TRUE(platform.emergencyBytes.ends_with(CursorAtRow(5) + std::string(seq::ShowCursor)))
       << Visible(platform.emergencyBytes);
 }
 

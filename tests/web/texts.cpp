@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/picture_prompt.h"
 #include "console/cp866.h"
+#include "graph/pass_step.h"
 #include "graph/report.h"
 #include "picture/draw_graph.h"
 #include "terminal/terminal.h"
@@ -72,7 +73,10 @@ int main() {
             // The headline of the path the page's tests find: from 1 to 3, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
-            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage) << ",\n"
+            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
+            << ",\n"
+            // The names of a pass's steps, in their order, as the page is told them.
+            << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
             << ", \"arc\": " << int{picture::ArcColour}
             << ", \"disc\": " << int{picture::DiscColour}
