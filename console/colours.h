@@ -49,14 +49,8 @@ inline constexpr std::array<Rgb, 16> PcPalette{{
 }};
 
 // How the colours reach the terminal: as its 16 indexed colours, which it shows in its own
-// palette, or as the exact PC colours in 24 bits.
+// palette, or as the exact PC colours in 24 bits (which one: terminal/environment.h).
 enum class ColourMode { Indexed, Exact };
-
-// Exact where the terminal declares 24-bit colour (COLORTERM truecolor or 24bit), unless
-// MINPATH_COLORS is "terminal"; indexed elsewhere. The arguments are the two variables' values
-// (nullptr when unset).
-ColourMode ColourModeOf(const char* colorterm, const char* choice);
-ColourMode ColourModeOfEnvironment();
 
 // The ANSI colour index (0..15) a PC colour shows as: the order within each eight differs
 // (PC 1 blue is ANSI 4, PC 4 red is ANSI 1, PC 3 cyan is ANSI 6, PC 6 brown is ANSI 3).

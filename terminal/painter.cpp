@@ -1,6 +1,5 @@
 #include "terminal/painter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,18 +11,20 @@ namespace terminal {
 using namespace console;  // the text screen: its cells, keys and colours
 namespace {
 
-// Blanks wider than this are erased (ECH, then a move past them) rather than written.
+// Blanks wider than this are erased (ECH, then a move past them) rather than written. Erases stay
+// within the screen's 80 columns: an erase to the end of the line would colour the cells right of
+// the screen in a wider window.
 constexpr int ErasedBlanks = 8;
-// Changed blanks up to the end of a row worth an erase to the end of line (EL) instead.
+// Changed blanks up to the end of a row worth an erase (no move past them follows).
 constexpr int ErasedToEnd = 3;
-// A frame that changes more cells than this may cost less as one erase of the screen and what is
-// not blank (a stage that clears the screen): both are made and the shorter is sent.
-constexpr int ClearWorthCells = 400;
 // A frame that draws no more than this reaches the terminal in one piece: the cursor is not
 // hidden while it is drawn (no one sees it run about).
 constexpr size_t UnseenBytes = 64;
 
 bool Blank(const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
+
+// A cell in the terminal's own colours, as a clear leaves them: no screen cell is one.
+constexpr Cell Unpainted{' ', 0xff, 0xff};
 
 // The SGR parameters of a colour: an ANSI index (30..37, 90..97; 10 more for a background), or
 // the exact PC colour in 24 bits (38;2;r;g;b, 48 for a background).
@@ -67,35 +68,10 @@ void Painter::Invalidate() {
   cursorColour_ = -1;
 }
 
-std::string Painter::Cells(const Screen& screen) {
-  std::string body;
-  if (!valid_) Clear(screen, body);
-  for (int row = 1; row <= Rows; ++row) PaintRow(screen, row, body);
-  return body;
-}
-
-int Painter::ChangedCells(const Screen& screen) const {
-  int changed = 0;
-  for (int row = 1; row <= Rows; ++row)
-    for (int column = 1; column <= Columns; ++column)
-      changed += screen.At(column, row) == Shown(column, row) ? 0 : 1;
-  return changed;
-}
-
 std::string Painter::Paint(Screen& screen) {
   std::string body;
-  if (valid_ && ChangedCells(screen) > ClearWorthCells) {
-    Painter cleared = *this;
-    cleared.valid_ = false;
-    body = Cells(screen);
-    std::string fresh = cleared.Cells(screen);
-    if (fresh.size() < body.size()) {
-      *this = cleared;
-      body = std::move(fresh);
-    }
-  } else {
-    body = Cells(screen);
-  }
+  if (!valid_) Clear(body);
+  for (int row = 1; row <= Rows; ++row) PaintRow(screen, row, body);
   for (int bells = screen.TakeBells(); bells > 0; --bells) body += '\a';
   const size_t drawn = body.size();
   MoveTo(body, screen.CursorColumn(), screen.CursorRow());
@@ -115,22 +91,14 @@ std::string Painter::Paint(Screen& screen) {
   return frame;
 }
 
-// The whole terminal cleared in the colours of its most common blank.
-void Painter::Clear(const Screen& screen, std::string& out) {
-  std::array<int, 16 * 16> blanks{};  // by foreground * 16 + background
-  for (int row = 1; row <= Rows; ++row)
-    for (int column = 1; column <= Columns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (Blank(cell)) ++blanks[(cell.foreground & 15) * 16 + (cell.background & 15)];
-    }
-  const auto most = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
-  const Cell blank =
-      blanks[most] > 0 ? Cell{' ', static_cast<uint8_t>(most / 16), static_cast<uint8_t>(most % 16)}
-                       : Cell{};
-  SetColours(out, blank.foreground, blank.background);
+// The whole window cleared in the terminal's own colours, which the cells outside the screen keep
+// in a larger window; every cell of the screen is painted after.
+void Painter::Clear(std::string& out) {
+  out += seq::ResetColours;
   out += seq::ClearScreen;
+  foreground_ = background_ = -1;
   column_ = row_ = 1;
-  shown_.fill(blank);
+  shown_.fill(Unpainted);
   valid_ = true;
 }
 
@@ -149,10 +117,7 @@ void Painter::PaintRow(const Screen& screen, int row, std::string& out) {
       if (changed >= (toEnd ? ErasedToEnd : ErasedBlanks)) {
         MoveTo(out, column, row);
         SetColours(out, cell.foreground, cell.background);
-        if (toEnd)
-          out += "\x1b[K";
-        else
-          AppendMove(out, end - column, 'X');  // the cursor stays where it is
+        AppendMove(out, end - column, 'X');  // the cursor stays where it is
         for (; column < end; ++column) Shown(column, row) = screen.At(column, row);
         continue;
       }

@@ -31,9 +31,7 @@ class Painter {
   void Invalidate();
 
  private:
-  std::string Cells(const console::Screen& screen);
-  int ChangedCells(const console::Screen& screen) const;
-  void Clear(const console::Screen& screen, std::string& out);
+  void Clear(std::string& out);
   void PaintRow(const console::Screen& screen, int row, std::string& out);
   void MoveTo(std::string& out, int column, int row);
   void SetColours(std::string& out, int foreground, int background);

@@ -7,6 +7,7 @@
 
 #include "console/halt.h"
 #include "console/keys.h"
+#include "terminal/environment.h"
 #include "terminal/painter.h"
 #include "terminal/sequences.h"
 

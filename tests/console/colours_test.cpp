@@ -1,4 +1,4 @@
-// Which colours reach the terminal, and how a colour pair is written in each way.
+// How a colour pair is written in each colour mode.
 #include "console/colours.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,6 @@
 
 namespace console {
 namespace {
-
-TEST(ColourMode, ExactWhereTheTerminalDeclaresTwentyFourBitsUnlessTheUserKeepsItsPalette) {
-  struct Case {
-    const char* colorterm;
-    const char* choice;
-    ColourMode mode;
-  };
-  const Case cases[] = {
-      {.colorterm = "truecolor", .choice = nullptr, .mode = ColourMode::Exact},
-      {.colorterm = "24bit", .choice = nullptr, .mode = ColourMode::Exact},
-      {.colorterm = "truecolor", .choice = "terminal", .mode = ColourMode::Indexed},
-      {.colorterm = "truecolor", .choice = "", .mode = ColourMode::Exact},
-      {.colorterm = nullptr, .choice = nullptr, .mode = ColourMode::Indexed},
-      {.colorterm = "", .choice = nullptr, .mode = ColourMode::Indexed},
-      {.colorterm = "yes", .choice = nullptr, .mode = ColourMode::Indexed},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ColourModeOf(c.colorterm, c.choice), c.mode)
-        << (c.colorterm ? c.colorterm : "unset") << ", " << (c.choice ? c.choice : "unset");
-  }
-}
 
 TEST(AppendSgr, WritesThePcColoursExactlyOrAsTheTerminalsIndexes) {
   struct Case {

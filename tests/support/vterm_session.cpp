@@ -54,7 +54,7 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
     return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return -2;  // an RGB colour: minpath sends indexed colours only
+  return -2;  // an RGB colour: a 24-bit one, where COLORTERM declares them
 }
 
 }  // namespace

@@ -22,10 +22,11 @@ using console::Rows;
 using console::Screen;
 using terminal::Painter;
 
-// An 80 x 25 terminal that takes the painter's bytes.
+// A terminal that takes the painter's bytes: 80 x 25, or a larger window.
 class Emulator {
  public:
-  Emulator() : vt_(vterm_new(Rows, Columns)) {
+  explicit Emulator(int rows = Rows, int columns = Columns)
+      : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
@@ -74,6 +75,21 @@ class Emulator {
     EXPECT_TRUE(cursorVisible) << when;
   }
 
+  // Every cell outside the 80 x 25 screen blank in the terminal's own colours.
+  void ExpectOutsideUntouched(const std::string& when) const {
+    for (int row = 1; row <= rows_; ++row) {
+      for (int column = row > Rows ? 1 : Columns + 1; column <= columns_; ++column) {
+        VTermScreenCell shown;
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
+        if (shown.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg)) continue;
+        ADD_FAILURE() << when << ": cell " << column << "," << row << " outside the screen shows U+"
+                      << std::hex << uint32_t{shown.chars[0]} << std::dec << " on "
+                      << (VTERM_COLOR_IS_DEFAULT_BG(&shown.bg) ? "the default" : "a colour");
+        return;
+      }
+    }
+  }
+
   bool cursorVisible = true;
   int bells = 0;
 
@@ -83,6 +99,7 @@ class Emulator {
   }
 
   VTerm* vt_;
+  int rows_, columns_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
 };
@@ -184,6 +201,33 @@ TEST(Painter, TheTerminalShowsTheModelAfterEveryFrame) {
   }
 }
 
+// In a window larger than the screen, on a terminal that erases in the current colours, every
+// frame leaves the cells outside the screen as the terminal keeps them, in either colour mode,
+// the first one and those after the terminal was written over.
+class LargerWindow : public testing::TestWithParam<console::ColourMode> {};
+
+TEST_P(LargerWindow, TheCellsOutsideTheScreenKeepTheTerminalsColours) {
+  Emulator terminal(Rows + 5, Columns + 20);
+  Painter painter(terminal::Utf8Charset(), GetParam());
+  Screen screen;
+  for (const Step& step : Steps) {
+    step.change(screen);
+    terminal.Write(painter.Paint(screen));
+    terminal.ExpectOutsideUntouched(step.name);
+  }
+  terminal.Write("\x1b[0;35;42m\x1b[2J");  // a picture over the whole window
+  painter.Invalidate();
+  terminal.Write(painter.Paint(screen));
+  terminal.ExpectOutsideUntouched("after a picture");
+  if (GetParam() == console::ColourMode::Indexed) terminal.ExpectShows(screen, "after a picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(Painter, LargerWindow,
+                         testing::Values(console::ColourMode::Indexed, console::ColourMode::Exact),
+                         [](const testing::TestParamInfo<console::ColourMode>& param) {
+                           return param.param == console::ColourMode::Exact ? "Exact" : "Indexed";
+                         });
+
 // Random windows, colours, moves and text, and now and then someone else writing to the terminal
 // (a picture) and the painter told its content is unknown.
 TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
@@ -234,12 +278,13 @@ TEST(Painter, AnEchoIsTheCharacterAlone) {
   EXPECT_EQ(painter.Paint(screen), "\x1b[9;16H");
 }
 
-// A blank screen costs the clear and the cursor; boxes of blanks cost erasures, not blanks.
+// A blank screen costs the clear and an erase a row; boxes of blanks cost erasures, not blanks.
 TEST(Painter, BlanksAreErasedNotWritten) {
   Screen screen;
   Painter painter;
-  EXPECT_EQ(painter.Paint(screen), "\x1b[0;37;40m" + std::string(terminal::seq::ClearScreen) +
-                                       std::string(terminal::seq::ShowCursor));
+  const std::string blank = painter.Paint(screen);
+  EXPECT_TRUE(blank.find(terminal::seq::ClearScreen) != std::string::npos) << blank;
+  EXPECT_LT(blank.size(), 10u * Rows) << testing::PrintToString(blank);
   Box(screen, 11, 5, 70, 20, 0, 3);
   const std::string box = painter.Paint(screen);
   EXPECT_LT(box.size(), 16u * 12u) << testing::PrintToString(box);
@@ -293,9 +338,9 @@ TEST(Painter, BackspaceAtTheEndOfALineIsThreeBytes) {
   EXPECT_EQ(painter.Paint(screen), "\b \b");
 }
 
-// A stage that clears the screen for its box costs one erase of the screen and what is not blank,
-// as the first frame of that screen does, not an erase of every row; the terminal shows it.
-TEST(Painter, AStageChangeIsOneEraseOfTheScreen) {
+// A stage that clears the screen for its box costs no more than the first frame of that screen,
+// its rows erased within the screen; the terminal shows it.
+TEST(Painter, AStageChangeCostsNoMoreThanItsFirstFrame) {
   Emulator terminal;
   Painter painter;
   Screen screen;
@@ -312,8 +357,7 @@ TEST(Painter, AStageChangeIsOneEraseOfTheScreen) {
   terminal.ExpectShows(screen, "the next stage");
   Screen fresh = screen;
   EXPECT_LE(stage.size(), Painter().Paint(fresh).size()) << testing::PrintToString(stage);
-  EXPECT_NE(stage.find(terminal::seq::ClearScreen), std::string::npos);
-  EXPECT_EQ(stage.find("\x1b[K"), std::string::npos) << "rows erased one by one";
+  EXPECT_EQ(stage.find("\x1b[K"), std::string::npos) << "an erase beyond the screen";
   RecordProperty("bytes", static_cast<int>(stage.size()));
 }
 

@@ -17,6 +17,7 @@
 #include "console/keys.h"
 #include "support/scripted_platform.h"
 #include "terminal/charset.h"
+#include "terminal/environment.h"
 #include "terminal/sequences.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr TerminalSize FullWindow{80, 25, 800, 500};
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
 // after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
 std::string WholeFrame(Screen screen) {
-  terminal::Painter painter(terminal::LocaleCharset(), console::ColourModeOfEnvironment(), true);
+  terminal::Painter painter(terminal::LocaleCharset(), terminal::ColourModeOfEnvironment(), true);
   return painter.Paint(screen);
 }
 

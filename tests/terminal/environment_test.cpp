@@ -1,0 +1,62 @@
+// What the environment tells of the terminal: the colour mode, and GNU screen in between.
+#include "terminal/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using console::ColourMode;
+using Environment = std::map<std::string, std::string>;
+
+// The variables of `environment`, the others unset.
+terminal::Variables Of(const Environment& environment) {
+  return [&environment](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  };
+}
+
+std::string Shown(const Environment& environment) {
+  std::string out;
+  for (const auto& [name, value] : environment) out += name + "=" + value + " ";
+  return out.empty() ? "nothing set" : out;
+}
+
+TEST(ColourMode, ExactWhereTheTerminalDeclaresTwentyFourBitsUnlessTheUserOrScreenKeepsIndexes) {
+  const std::pair<Environment, ColourMode> cases[] = {
+      {{{"COLORTERM", "truecolor"}}, ColourMode::Exact},
+      {{{"COLORTERM", "24bit"}}, ColourMode::Exact},
+      {{{"COLORTERM", "truecolor"}, {"MINPATH_COLORS", "terminal"}}, ColourMode::Indexed},
+      {{{"COLORTERM", "truecolor"}, {"MINPATH_COLORS", ""}}, ColourMode::Exact},
+      {{}, ColourMode::Indexed},
+      {{{"COLORTERM", ""}}, ColourMode::Indexed},
+      {{{"COLORTERM", "yes"}}, ColourMode::Indexed},
+      {{{"COLORTERM", "truecolor"}, {"STY", "1234.pts-0.host"}}, ColourMode::Indexed},
+      {{{"COLORTERM", "truecolor"}, {"TERM", "screen"}}, ColourMode::Indexed},
+      {{{"COLORTERM", "truecolor"}, {"TERM", "screen-256color"}}, ColourMode::Indexed},
+      {{{"COLORTERM", "truecolor"}, {"TERM", "xterm-256color"}}, ColourMode::Exact},
+  };
+  for (const auto& [environment, mode] : cases)
+    EXPECT_EQ(terminal::ColourModeOf(Of(environment)), mode) << Shown(environment);
+}
+
+TEST(UnderScreen, WhereScreenSetsStyOrItsOwnTerm) {
+  const std::pair<Environment, bool> cases[] = {
+      {{{"STY", "1234.pts-0.host"}, {"TERM", "xterm-256color"}}, true},
+      {{{"STY", ""}}, true},
+      {{{"TERM", "screen"}}, true},
+      {{{"TERM", "screen-256color"}}, true},
+      {{{"TERM", "screen.xterm-256color"}}, true},
+      {{{"TERM", "screensaver"}}, false},
+      {{{"TERM", "xterm-256color"}}, false},
+      {{{"TERM", "tmux-256color"}}, false},
+      {{}, false},
+  };
+  for (const auto& [environment, under] : cases)
+    EXPECT_EQ(terminal::UnderScreen(Of(environment)), under) << Shown(environment);
+}
+
+}  // namespace
