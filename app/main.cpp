@@ -115,18 +115,18 @@ Options ReadOptions(int argc, char** argv) {
 // download; the native program writes them into the save folder when one is named. Nothing,
 // after a line on standard error, when the folder cannot be written into: the program then ends
 // with exit code 2 before the terminal is touched.
-std::optional<app::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder,
-                                              [[maybe_unused]] const graph::Model& model) {
+std::optional<presentation::KeepPicture> PictureKeeper([[maybe_unused]] const char* folder,
+                                                       [[maybe_unused]] const graph::Model& model) {
 #ifdef __EMSCRIPTEN__
   return web::KeepOnPage(model);
 #else
-  if (folder == nullptr || *folder == '\0') return app::KeepPicture();
+  if (folder == nullptr || *folder == '\0') return presentation::KeepPicture();
   if (const int error = presentation::FolderError(folder)) {
     std::fprintf(stderr, "minpath: рисунки нельзя сохранять в %s: %s\n", folder,
                  presentation::WriteErrorText(error).c_str());
     return std::nullopt;
   }
-  return app::KeepInFolder({folder});
+  return presentation::KeepInFolder({folder});
 #endif
 }
 
@@ -145,7 +145,7 @@ std::optional<console::Key> Pause(terminal::Terminal& terminal, terminal::Platfo
   return std::nullopt;
 }
 
-int Run(terminal::Platform& platform, const app::KeepPicture& keep, graph::Model& model,
+int Run(terminal::Platform& platform, const presentation::KeepPicture& keep, graph::Model& model,
         const std::optional<graph::LinkedGraph>& linked) {
   console::Screen screen;
   terminal::Terminal terminal(platform);
@@ -209,7 +209,7 @@ int Main(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (options.exitCode) return *options.exitCode;
   graph::Model model;
-  const std::optional<app::KeepPicture> keep = PictureKeeper(options.saveFolder, model);
+  const std::optional<presentation::KeepPicture> keep = PictureKeeper(options.saveFolder, model);
   if (!keep) return 2;
   std::setlocale(LC_CTYPE, "");
   terminal::Platform& platform = terminal::SystemPlatform();

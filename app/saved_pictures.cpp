@@ -1,7 +1,6 @@
 #include "app/saved_pictures.h"
 
 #include <string>
-#include <utility>
 
 #include "app/picture_prompt.h"
 #include "console/box.h"
@@ -10,14 +9,6 @@ namespace app {
 
 std::string NotSavedLine(int error) {
   return " Рисунок не сохранён: " + presentation::WriteErrorText(error);
-}
-
-KeepPicture KeepInFolder(presentation::PictureFolder folder) {
-  if (folder.path.empty()) return {};
-  return [folder = std::move(folder)](int pass, graph::PassStep picture,
-                                      const picture::Graphics& graphics) mutable {
-    return presentation::SavePicture(folder, pass, picture, graphics);
-  };
 }
 
 void SavedPictures::Name(int pass, graph::PassStep picture) {

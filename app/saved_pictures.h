@@ -1,7 +1,6 @@
 // The presenter the main loop shows pictures on when the user asked for them to be kept:
 // every picture shown is also kept, as a PNG file in a folder or wherever its keeper puts it.
 #pragma once
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -16,18 +15,11 @@ namespace app {
 // reason leaves it one column less than the box's 39, so that writing it never wraps.
 std::string NotSavedLine(int error);
 
-// Keeps a shown picture, the one after step `picture` (Graph or Path) of pass `pass`: 0, or the
-// errno of a failed write.
-using KeepPicture =
-    std::function<int(int pass, graph::PassStep picture, const picture::Graphics& graphics)>;
-
-// Keeps the pictures as files in the folder; an empty folder path keeps nothing.
-KeepPicture KeepInFolder(presentation::PictureFolder folder);
-
 class SavedPictures : public picture::Presenter {
  public:
   // An empty keeper keeps nothing: the pictures are only shown.
-  SavedPictures(picture::Presenter& shown, console::Console& console, KeepPicture keep)
+  SavedPictures(picture::Presenter& shown, console::Console& console,
+                presentation::KeepPicture keep)
       : shown_(shown), console_(console), keep_(std::move(keep)) {}
 
   // The next picture to be shown is the one after step `picture` (Graph or Path) of pass `pass`.
@@ -40,7 +32,7 @@ class SavedPictures : public picture::Presenter {
  private:
   picture::Presenter& shown_;
   console::Console& console_;
-  KeepPicture keep_;
+  presentation::KeepPicture keep_;
   int pass_ = 1;
   graph::PassStep picture_ = graph::PassStep::Graph;
   int error_ = 0;  // of the shown picture's write

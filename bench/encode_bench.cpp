@@ -69,27 +69,34 @@ std::string Sixel(const presentation::PixelView& view) { return presentation::En
 BENCHMARK(BM_Encode<Sixel>)->Name("BM_EncodeSixel")->Apply(Sizes);
 
 // The whole frame as written, drawing included, in a window of 80 x 25 cells of 8 x 20 pixels
-// (640 x 480 for kitty, 640 x 480 above the last row for sixel) and of 200 x 60 cells.
+// (640 x 480 for kitty, 640 x 480 above the last row for sixel, also where the largest sixel image
+// is the window's 640 x 500), of 81 x 25 cells (sixel: 640 x 480 after a margin of 4 pixels) and
+// of 200 x 60 cells.
 void BM_PixelFrame(benchmark::State& state) {
   const picture::Graphics graphics = CompleteGraphPicture();
   const presentation::PixelProtocol* protocol =
       presentation::PixelProtocols[static_cast<size_t>(state.range(0))];
   const terminal::TerminalSize window{static_cast<int>(state.range(1)),
                                       static_cast<int>(state.range(2)), 0, 0};
+  const presentation::Detected terminal{protocol, 8, 20, static_cast<int>(state.range(3)),
+                                        static_cast<int>(state.range(4))};
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = presentation::PixelFrame(graphics, window, {protocol, 8, 20});
+    const std::string out = presentation::PixelFrame(graphics, window, terminal);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+// protocol: 0 kitty, 1 sixel (PixelProtocols); the largest sixel image, 0 x 0 where not told
 BENCHMARK(BM_PixelFrame)
-    ->ArgNames({"protocol", "columns", "rows"})  // protocol: 0 kitty, 1 sixel (PixelProtocols)
-    ->Args({0, 80, 24})
-    ->Args({1, 80, 25})
-    ->Args({0, 200, 60})
-    ->Args({1, 200, 60})
+    ->ArgNames({"protocol", "columns", "rows", "largest_width", "largest_height"})
+    ->Args({0, 80, 24, 0, 0})
+    ->Args({1, 80, 25, 0, 0})
+    ->Args({1, 80, 25, 640, 500})
+    ->Args({1, 81, 25, 0, 0})
+    ->Args({0, 200, 60, 0, 0})
+    ->Args({1, 200, 60, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 // The PNG file of a kept picture (and a kitty image in PNG) at zlib level 1, 6 and 9.

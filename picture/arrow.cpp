@@ -19,6 +19,7 @@ int16_t Offset(uint16_t base, long offset) { return static_cast<int16_t>(base + 
 
 void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
   Line(graphics, Offset(x2, 0), Offset(y2, 0), Offset(x1, 0), Offset(y1, 0), Role::ArcBack);
+  const ArcEnds arc{x1, y1, x2, y2};
   const auto dx = static_cast<int16_t>(x1 - x2);
   const auto dy = static_cast<int16_t>(y1 - y2);
 
@@ -27,13 +28,13 @@ void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16
     const int toward = y2 > y1 ? -1 : 1;
     for (int side : {-Spread, Spread}) {
       Line(graphics, Offset(x2, 0), Offset(y2, toward * ArrowTipDistance), Offset(x2, side),
-           Offset(y2, toward * WingDistance), Role::Wing);
+           Offset(y2, toward * WingDistance), Role::Wing, arc);
     }
   } else if (dy == 0) {
     const int toward = x2 > x1 ? -1 : 1;
     for (int side : {-Spread, Spread}) {
       Line(graphics, Offset(x2, toward * ArrowTipDistance), Offset(y2, 0),
-           Offset(x2, toward * WingDistance), Offset(y2, side), Role::Wing);
+           Offset(x2, toward * WingDistance), Offset(y2, side), Role::Wing, arc);
     }
   } else {
     // The tip's y offset comes from the rounded x offset and the slope, a wing's y offset from the
@@ -48,7 +49,7 @@ void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16
       const auto e = static_cast<int16_t>(s * Round(WingDistance * std::cos(phi)));
       const auto f =
           static_cast<int16_t>(sigma * Round(std::sqrt(WingDistance * WingDistance - e * e)));
-      Line(graphics, Offset(x2, e), Offset(y2, f), Offset(x2, a), Offset(y2, b), Role::Wing);
+      Line(graphics, Offset(x2, e), Offset(y2, f), Offset(x2, a), Offset(y2, b), Role::Wing, arc);
     }
   }
 }

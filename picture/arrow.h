@@ -10,8 +10,8 @@ inline constexpr int ArrowTipDistance = 20;  // pixels from the head's centre to
 
 // (x1, y1) is the tail vertex's centre, (x2, y2) the head's. Draws exactly three lines in the
 // current colour: the arc from the head back to the tail (Role::ArcBack), then the two sides of a V
-// (Role::Wing) whose tip lies ArrowTipDistance pixels from the head's centre towards the tail and
-// whose open ends lie 30 pixels from it.
+// (Role::Wing, each with the arc's ends) whose tip lies ArrowTipDistance pixels from the head's
+// centre towards the tail and whose open ends lie 30 pixels from it.
 void DrawArrow(Graphics& graphics, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
 
 }  // namespace picture

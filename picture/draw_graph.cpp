@@ -60,7 +60,7 @@ void DrawGraphPicture(Graphics& graphics, uint8_t n, const graph::Adjacencies& s
   }
 
   // The discs come after every arc, so they cover the lines' ends at the vertices.
-  SetTextJustify(graphics, 1, 1);
+  SetTextJustify(graphics, TextAcross::Centre, TextDown::Centre);
   for (int i = 1; i <= n; ++i) {
     const Point p = VertexPoints[i];
     SetColor(graphics, DiscColour);

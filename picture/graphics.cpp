@@ -119,9 +119,20 @@ constexpr std::array<uint8_t, GlyphSize> Blank{};
 Canvas CanvasOf(Graphics& graphics) { return {Width, Height, graphics.pixels}; }
 
 void Record(Graphics& graphics, Op op, std::array<int, 5> args = {}, std::string_view text = {},
-            Role role = Role::Plain) {
-  graphics.calls.push_back(Call{op, args, std::string(text), role});
+            Role role = Role::Plain, ArcEnds arc = {}) {
+  graphics.calls.push_back(Call{op, args, std::string(text), role, arc});
+  TakeSetting(graphics.pens, graphics.calls.back());
 }
+
+// SetTextJustify's numbers; any other is the default's side.
+TextAcross AcrossOf(int number) {
+  return number == 1 ? TextAcross::Centre : number == 2 ? TextAcross::Right : TextAcross::Left;
+}
+TextDown DownOf(int number) {
+  return number == 0 ? TextDown::Bottom : number == 1 ? TextDown::Centre : TextDown::Top;
+}
+
+uint8_t ColourOf(int number) { return static_cast<uint8_t>(number & 15); }
 
 const char* Name(Role role) {
   switch (role) {
@@ -171,7 +182,26 @@ std::ostream& operator<<(std::ostream& out, const Call& call) {
     out << (i ? ", " : "") << call.args[static_cast<size_t>(i)];
   }
   if (call.op == Op::InitGraph || call.op == Op::OutTextXY) out << ", \"" << call.text << '"';
-  return out << ')' << Name(call.role);
+  out << ')' << Name(call.role);
+  if (call.role != Role::Wing) return out;
+  const ArcEnds& arc = call.arc;
+  return out << " of " << arc.tailX << ", " << arc.tailY << " -> " << arc.headX << ", "
+             << arc.headY;
+}
+
+void TakeSetting(Pens& pens, const Call& call) {
+  const auto& a = call.args;
+  switch (call.op) {
+    case Op::InitGraph: pens = {}; break;
+    case Op::SetBkColor: pens.background = ColourOf(a[0]); break;
+    case Op::SetColor: pens.colour = ColourOf(a[0]); break;
+    case Op::SetFillStyle: pens.fill = ColourOf(a[1]); break;
+    case Op::SetTextJustify: pens.justify = {AcrossOf(a[0]), DownOf(a[1])}; break;
+    case Op::Line:
+    case Op::PieSlice:
+    case Op::OutTextXY:
+    case Op::CloseGraph: break;
+  }
 }
 
 const std::array<uint8_t, GlyphSize>& Glyph(char c) {
@@ -187,66 +217,53 @@ void InitGraph(Graphics& graphics, int& driver, int& mode, std::string_view dire
   driver = Vga16;
   mode = Mode640x480;
   std::fill(graphics.pixels.begin(), graphics.pixels.end(), uint8_t{0});
-  graphics.colour = 15;
-  graphics.fillColour = 15;
-  graphics.justifyH = 0;
-  graphics.justifyV = 2;
-  graphics.background = 0;
 }
 
 int GetMaxX(const Graphics&) { return Width - 1; }
 int GetMaxY(const Graphics&) { return Height - 1; }
 
-void SetBkColor(Graphics& graphics, int colour) {
-  Record(graphics, Op::SetBkColor, {colour});
-  graphics.background = colour & 15;
-}
+void SetBkColor(Graphics& graphics, int colour) { Record(graphics, Op::SetBkColor, {colour}); }
 
-void SetColor(Graphics& graphics, int colour) {
-  Record(graphics, Op::SetColor, {colour});
-  graphics.colour = colour & 15;
-}
+void SetColor(Graphics& graphics, int colour) { Record(graphics, Op::SetColor, {colour}); }
 
-void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Role role) {
-  Record(graphics, Op::Line, {x1, y1, x2, y2}, {}, role);
+void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Role role,
+          ArcEnds arc) {
+  Record(graphics, Op::Line, {x1, y1, x2, y2}, {}, role, arc);
   Canvas canvas = CanvasOf(graphics);
-  RasterLine(canvas, x1, y1, x2, y2, graphics.colour, 1);
+  RasterLine(canvas, x1, y1, x2, y2, graphics.pens.colour, 1);
 }
 
 void SetFillStyle(Graphics& graphics, int pattern, int colour) {
   Record(graphics, Op::SetFillStyle, {pattern, colour});
-  graphics.fillColour = colour & 15;
 }
 
 void PieSlice(Graphics& graphics, int16_t x, int16_t y, int startAngle, int endAngle, int radius) {
   Record(graphics, Op::PieSlice, {x, y, startAngle, endAngle, radius});
   Canvas canvas = CanvasOf(graphics);
-  RasterDisc(canvas, x, y, radius, graphics.fillColour, graphics.colour, 1);
+  RasterDisc(canvas, x, y, radius, graphics.pens.fill, graphics.pens.colour, 1);
 }
 
-void SetTextJustify(Graphics& graphics, int horizontal, int vertical) {
-  Record(graphics, Op::SetTextJustify, {horizontal, vertical});
-  graphics.justifyH = horizontal;
-  graphics.justifyV = vertical;
+void SetTextJustify(Graphics& graphics, TextAcross horizontal, TextDown vertical) {
+  Record(graphics, Op::SetTextJustify, {static_cast<int>(horizontal), static_cast<int>(vertical)});
 }
 
 void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text) {
   Record(graphics, Op::OutTextXY, {x, y}, text);
   Canvas canvas = CanvasOf(graphics);
-  RasterText(canvas, x, y, graphics.justifyH, graphics.justifyV, text, graphics.colour);
+  RasterText(canvas, x, y, graphics.pens.justify, text, graphics.pens.colour);
 }
 
 void CloseGraph(Graphics& graphics) { Record(graphics, Op::CloseGraph); }
 
 std::array<Rgb, 16> ShownPalette(const Graphics& graphics) {
   std::array<Rgb, 16> shown = Palette;
-  shown[0] = Palette[static_cast<size_t>(graphics.background)];
+  shown[0] = Palette[graphics.pens.background];
   return shown;
 }
 
 Rgb PixelRgb(const Graphics& graphics, int x, int y) {
   const uint8_t index = graphics.At(x, y);
-  return Palette[index == 0 ? static_cast<size_t>(graphics.background) : index];
+  return Palette[index == 0 ? graphics.pens.background : index];
 }
 
 }  // namespace picture

@@ -41,27 +41,52 @@ enum class Role : uint8_t {
   Wing,     // a side of the arrowhead's V
 };
 
-// One call of the display list: its integer arguments in order (unused ones 0), its text, and
-// for a line what it stands for.
+// The arc an arrowhead's wing belongs to: its tail's point, then its head's.
+struct ArcEnds {
+  int tailX = 0, tailY = 0, headX = 0, headY = 0;
+  bool operator==(const ArcEnds&) const = default;
+};
+
+// Where text stands against its point, across and down, numbered as SetTextJustify takes them.
+enum class TextAcross : uint8_t { Left, Centre, Right };
+enum class TextDown : uint8_t { Bottom, Centre, Top };
+struct Justify {
+  TextAcross across = TextAcross::Left;
+  TextDown down = TextDown::Top;
+  bool operator==(const Justify&) const = default;
+};
+
+// One call of the display list: its integer arguments in order (unused ones 0), its text, for a
+// line what it stands for, and for a wing the arc it belongs to.
 struct Call {
   Op op{};
   std::array<int, 5> args{};
   std::string text{};
   Role role = Role::Plain;
+  ArcEnds arc{};
   bool operator==(const Call&) const = default;
 };
-// "Line(1, 2, 3, 4)", "Line(1, 2, 3, 4) Arc"
+// "Line(1, 2, 3, 4)", "Line(1, 2, 3, 4) Arc", "Line(1, 2, 3, 4) Wing of 5, 6 -> 7, 8"
 std::ostream& operator<<(std::ostream& out, const Call& call);
+
+// The settings calls draw with, at their values in a new picture.
+struct Pens {
+  uint8_t colour = 15;  // lines, outlines and text
+  uint8_t fill = 15;    // the inside of pie slices
+  Justify justify{};
+  uint8_t background = 0;  // the colour that colour 0 shows as
+  bool operator==(const Pens&) const = default;
+};
+
+// The pens after `call`: InitGraph sets them to a new picture's, a setting call changes its
+// setting, a drawing call leaves them.
+void TakeSetting(Pens& pens, const Call& call);
 
 struct Graphics {
   std::vector<Call> calls;
   // The colour index of every pixel, row by row.
   std::vector<uint8_t> pixels = std::vector<uint8_t>(Width * Height);
-  int colour = 15;      // lines, outlines and text
-  int fillColour = 15;  // the inside of pie slices
-  int justifyH = 0;     // 0 left, 1 centre, 2 right of the text's point
-  int justifyV = 2;     // 0 bottom, 1 centre, 2 top
-  int background = 0;   // the colour that colour 0 shows as
+  Pens pens{};
 
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y * Width + x)]; }
 };
@@ -74,14 +99,15 @@ int GetMaxY(const Graphics& graphics);
 // Colour 0 shows as `colour` from now on, already drawn pixels too.
 void SetBkColor(Graphics& graphics, int colour);
 void SetColor(Graphics& graphics, int colour);
-// Both end points included; the parts off the screen are clipped; `role` is kept in the list.
+// Both end points included; the parts off the screen are clipped; `role` and a wing's `arc` are
+// kept in the list.
 void Line(Graphics& graphics, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-          Role role = Role::Plain);
+          Role role = Role::Plain, ArcEnds arc = {});
 void SetFillStyle(Graphics& graphics, int pattern, int colour);  // every pattern fills solid
 // The whole disc of radius r around (x, y) (pixels are square), filled with the fill colour and
 // outlined in the current colour. The angles are kept in the display list; whole discs are drawn.
 void PieSlice(Graphics& graphics, int16_t x, int16_t y, int startAngle, int endAngle, int radius);
-void SetTextJustify(Graphics& graphics, int horizontal, int vertical);
+void SetTextJustify(Graphics& graphics, TextAcross horizontal, TextDown vertical);
 // Text in the 8 x 8 font, placed by the justification; only the glyphs' pixels are painted.
 void OutTextXY(Graphics& graphics, int16_t x, int16_t y, std::string_view text);
 void CloseGraph(Graphics& graphics);

@@ -8,6 +8,7 @@
 
 #include "picture/line_walk.h"
 #include "picture/round.h"
+#include "picture/shapes.h"
 
 namespace picture {
 namespace {
@@ -95,26 +96,28 @@ void DiagonalStroke(Canvas& canvas, int x1, int y1, int x2, int y2, int colour, 
 }
 
 // Where text of `width` x `height` pixels begins for its point, by the justification.
-int TextLeft(int justify, int x, int width) {
-  switch (justify) {
-    case 1: return x - width / 2;
-    case 2: return x - width + 1;
-    default: return x;
+int TextLeft(TextAcross across, int x, int width) {
+  switch (across) {
+    case TextAcross::Left: return x;
+    case TextAcross::Centre: return x - width / 2;
+    case TextAcross::Right: return x - width + 1;
   }
+  return x;
 }
 
-int TextTop(int justify, int y, int height) {
-  switch (justify) {
-    case 0: return y - height + 1;
-    case 1: return y - height / 2;
-    default: return y;
+int TextTop(TextDown down, int y, int height) {
+  switch (down) {
+    case TextDown::Bottom: return y - height + 1;
+    case TextDown::Centre: return y - height / 2;
+    case TextDown::Top: return y;
   }
+  return y;
 }
 
 // Where the text's font pixels lie for its justification: the offset of its cells' top left from
 // the point, in font pixels.
-std::pair<int, int> TextOrigin(std::string_view text, int justifyH, int justifyV) {
-  return {TextLeft(justifyH, 0, TextWidth(text)), TextTop(justifyV, 0, GlyphSize)};
+std::pair<int, int> TextOrigin(std::string_view text, Justify justify) {
+  return {TextLeft(justify.across, 0, TextWidth(text)), TextTop(justify.down, 0, GlyphSize)};
 }
 
 // A text's ink at a font size: the box of its ink font pixels (columns and rows of the text's
@@ -138,7 +141,7 @@ struct InkBox {
   }
 };
 
-InkBox InkBoxOf(std::string_view text, int justifyH, int justifyV, const Font& font) {
+InkBox InkBoxOf(std::string_view text, Justify justify, const Font& font) {
   int first = TextWidth(text), last = -1, top = GlyphSize, bottom = -1;
   ForEachInk(text, [&](int column, int row) {
     first = std::min(first, column), last = std::max(last, column);
@@ -148,7 +151,7 @@ InkBox InkBoxOf(std::string_view text, int justifyH, int justifyV, const Font& f
   InkBox box{first, top, last - first + 1, bottom - top + 1, 0, 0, 0, 0, font.pen};
   box.width = ToPixel(box.columns * font.size);
   box.height = ToPixel(box.rows * font.size);
-  const auto [left, cellTop] = TextOrigin(text, justifyH, justifyV);
+  const auto [left, cellTop] = TextOrigin(text, justify);
   // Measured from the centre of the point's pixel, 640 x 480 font pixels apart.
   const auto start = [&](int offset, int count, int pixels) {
     return ToPixel(0.5 + (offset + count / 2.0 - 0.5) * font.size - pixels / 2.0);
@@ -190,8 +193,8 @@ struct Scale {
 
 // The smallest disc radius that keeps every ink pixel of the text, placed on the disc's centre,
 // at least a pen's width and a pixel inside the outline.
-int RadiusHolding(std::string_view text, int justifyH, int justifyV, const Font& font) {
-  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
+int RadiusHolding(std::string_view text, Justify justify, const Font& font) {
+  const InkBox box = InkBoxOf(text, justify, font);
   int farthest = 0;
   ForEachInk(text, [&](int column, int row) {
     const auto [x, y] = box.At(column, row);
@@ -212,15 +215,13 @@ struct Discs {
   std::map<std::pair<int, int>, int> radiusAt;
 };
 
-Discs DiscsOf(std::span<const Call> calls, const Scale& scale) {
+Discs DiscsOf(std::span<const Shape> shapes, const Scale& scale) {
   Discs discs;
-  int justifyH = 0, justifyV = 2;
-  for (const Call& call : calls) {
-    if (call.op == Op::InitGraph) justifyH = 0, justifyV = 2;
-    if (call.op == Op::SetTextJustify) justifyH = call.args[0], justifyV = call.args[1];
-    if (call.op == Op::OutTextXY)
-      discs.least = std::max(discs.least, RadiusHolding(call.text, justifyH, justifyV, scale.font));
-    if (call.op == Op::PieSlice) discs.radiusAt[{call.args[0], call.args[1]}] = call.args[4];
+  for (const Shape& shape : shapes) {
+    if (const auto* label = std::get_if<Label>(&shape))
+      discs.least = std::max(discs.least, RadiusHolding(label->text, label->justify, scale.font));
+    if (const auto* disc = std::get_if<Disc>(&shape))
+      discs.radiusAt[{disc->x, disc->y}] = disc->radius;
   }
   return discs;
 }
@@ -241,105 +242,81 @@ double SqueezeFor(double at, double centre, int reach, int pen, int length) {
   return 1;
 }
 
-void SqueezeToFit(std::span<const Call> calls, const Discs& discs, Scale& scale, int width,
+void SqueezeToFit(std::span<const Shape> shapes, const Discs& discs, Scale& scale, int width,
                   int height) {
-  for (const Call& call : calls) {
-    if (call.op != Op::PieSlice) continue;
-    const int reach = DiscRadius(discs, scale, call.args[4]);
-    scale.squeezeX = std::min(
-        scale.squeezeX,
-        SqueezeFor(scale.X(call.args[0]), scale.X(Scale::CentreX), reach, scale.pen, width));
-    scale.squeezeY = std::min(
-        scale.squeezeY,
-        SqueezeFor(scale.Y(call.args[1]), scale.Y(Scale::CentreY), reach, scale.pen, height));
+  for (const Shape& shape : shapes) {
+    const auto* disc = std::get_if<Disc>(&shape);
+    if (disc == nullptr) continue;
+    const int reach = DiscRadius(discs, scale, disc->radius);
+    scale.squeezeX = std::min(scale.squeezeX, SqueezeFor(scale.X(disc->x), scale.X(Scale::CentreX),
+                                                         reach, scale.pen, width));
+    scale.squeezeY = std::min(scale.squeezeY, SqueezeFor(scale.Y(disc->y), scale.Y(Scale::CentreY),
+                                                         reach, scale.pen, height));
   }
 }
-
-// The state the replay draws with, as the graphics layer keeps it.
-struct Pens {
-  int colour = 15;
-  int fill = 15;
-  int justifyH = 0;
-  int justifyV = 2;
-};
 
 class Replay {
  public:
   Replay(std::span<const Call> calls, Canvas& canvas)
-      : calls_(calls),
+      : shapes_(ShapesOf(calls)),
         canvas_(canvas),
         scale_(canvas.width, canvas.height),
-        discs_(DiscsOf(calls, scale_)) {
-    SqueezeToFit(calls, discs_, scale_, canvas.width, canvas.height);
+        discs_(DiscsOf(shapes_, scale_)) {
+    SqueezeToFit(shapes_, discs_, scale_, canvas.width, canvas.height);
   }
 
   void Run() {
-    for (const Call& call : calls_) Draw(call);
+    for (const Shape& shape : shapes_) std::visit([this](const auto& s) { Draw(s); }, shape);
   }
 
  private:
-  void Draw(const Call& call) {
-    const auto& a = call.args;
-    switch (call.op) {
-      case Op::InitGraph:
-        std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), uint8_t{0});
-        pens_ = {};
-        break;
-      case Op::SetColor: pens_.colour = a[0]; break;
-      case Op::SetFillStyle: pens_.fill = a[1]; break;
-      case Op::SetTextJustify: pens_.justifyH = a[0], pens_.justifyV = a[1]; break;
-      case Op::Line: Line(call); break;
-      case Op::PieSlice:
-        RasterDisc(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
-                   DiscRadius(discs_, scale_, a[4]), pens_.fill, pens_.colour, scale_.pen);
-        break;
-      case Op::OutTextXY:
-        RasterText(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
-                   pens_.justifyH, pens_.justifyV, call.text, pens_.colour, scale_.font);
-        break;
-      case Op::SetBkColor:
-      case Op::CloseGraph: break;
-    }
+  int X(int x0) const { return ToPixel(scale_.VertexX(x0)); }
+  int Y(int y0) const { return ToPixel(scale_.VertexY(y0)); }
+
+  void Draw(const Disc& disc) {
+    RasterDisc(canvas_, X(disc.x), Y(disc.y), DiscRadius(discs_, scale_, disc.radius), disc.fill,
+               disc.outline, scale_.pen);
   }
 
-  void Line(const Call& call) {
-    const auto& a = call.args;
-    if (call.role == Role::ArcBack) head_ = {a[0], a[1]}, tail_ = {a[2], a[3]};
-    if (call.role != Role::Wing) {
-      RasterLine(canvas_, ToPixel(scale_.VertexX(a[0])), ToPixel(scale_.VertexY(a[1])),
-                 ToPixel(scale_.VertexX(a[2])), ToPixel(scale_.VertexY(a[3])), pens_.colour,
+  void Draw(const Label& label) {
+    RasterText(canvas_, X(label.x), Y(label.y), label.justify, label.text, label.colour,
+               scale_.font);
+  }
+
+  void Draw(const Stroke& stroke) {
+    if (stroke.role != Role::Wing) {
+      RasterLine(canvas_, X(stroke.x1), Y(stroke.y1), X(stroke.x2), Y(stroke.y2), stroke.colour,
                  scale_.pen);
       return;
     }
     // A wing keeps its place beside its head, wherever the head moved.
-    const std::pair<double, double> shift = WingShift();
-    const double headX = scale_.VertexX(head_.first) + shift.first;
-    const double headY = scale_.VertexY(head_.second) + shift.second;
-    const auto x = [&](int x0) { return ToPixel(headX + (x0 - head_.first) * scale_.x); };
-    const auto y = [&](int y0) { return ToPixel(headY + (y0 - head_.second) * scale_.y); };
-    RasterLine(canvas_, x(a[0]), y(a[1]), x(a[2]), y(a[3]), pens_.colour, scale_.pen);
+    const ArcEnds& arc = stroke.arc;
+    const std::pair<double, double> shift = WingShift(arc);
+    const double headX = scale_.VertexX(arc.headX) + shift.first;
+    const double headY = scale_.VertexY(arc.headY) + shift.second;
+    const auto x = [&](int x0) { return ToPixel(headX + (x0 - arc.headX) * scale_.x); };
+    const auto y = [&](int y0) { return ToPixel(headY + (y0 - arc.headY) * scale_.y); };
+    RasterLine(canvas_, x(stroke.x1), y(stroke.y1), x(stroke.x2), y(stroke.y2), stroke.colour,
+               scale_.pen);
   }
 
   // A wing moves from the head towards the tail by as much as the head's disc grew beyond its
   // scaled radius, so that the arrowhead stays as far outside the disc as in the 640 x 480 picture.
-  std::pair<double, double> WingShift() const {
-    const auto disc = discs_.radiusAt.find(head_);
+  std::pair<double, double> WingShift(const ArcEnds& arc) const {
+    const auto disc = discs_.radiusAt.find({arc.headX, arc.headY});
     if (disc == discs_.radiusAt.end()) return {0, 0};
     const int grown =
         DiscRadius(discs_, scale_, disc->second) - ToPixel(disc->second * scale_.both);
-    const double dx = (tail_.first - head_.first) * scale_.x,
-                 dy = (tail_.second - head_.second) * scale_.y;
+    const double dx = (arc.tailX - arc.headX) * scale_.x, dy = (arc.tailY - arc.headY) * scale_.y;
     const double length = std::hypot(dx, dy);
     if (grown == 0 || length == 0) return {0, 0};
     return {grown * dx / length, grown * dy / length};
   }
 
-  std::span<const Call> calls_;
+  std::vector<Shape> shapes_;
   Canvas& canvas_;
   Scale scale_;
   Discs discs_;
-  Pens pens_;
-  std::pair<int, int> head_, tail_;  // of the arc whose arrowhead is being drawn
 };
 
 }  // namespace
@@ -362,9 +339,9 @@ void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, in
   OutlineCircle(canvas, cx, cy, r, outline, pen);
 }
 
-void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
-                int colour, const Font& font) {
-  const InkBox box = InkBoxOf(text, justifyH, justifyV, font);
+void RasterText(Canvas& canvas, int x, int y, Justify justify, std::string_view text, int colour,
+                const Font& font) {
+  const InkBox box = InkBoxOf(text, justify, font);
   const auto at = [&](int column, int row) {
     const auto [dx, dy] = box.At(column, row);
     return std::pair{x + dx, y + dy};

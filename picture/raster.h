@@ -35,8 +35,8 @@ void RasterDisc(Canvas& canvas, int cx, int cy, int r, int fill, int outline, in
 // neighbours along a row or a column, and across a diagonal with no ink beside it: the glyphs
 // keep their shapes and strokes of one width at every size. At size 1 these are the glyphs'
 // pixels exactly.
-void RasterText(Canvas& canvas, int x, int y, int justifyH, int justifyV, std::string_view text,
-                int colour, const Font& font = {});
+void RasterText(Canvas& canvas, int x, int y, Justify justify, std::string_view text, int colour,
+                const Font& font = {});
 
 // The display list drawn again at width x height: every coordinate scaled from 640 x 480 and
 // rounded. Lines are max(1, round(scale)) pixels wide; labels are the 8 x 8 font at the scale

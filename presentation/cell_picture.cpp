@@ -8,6 +8,7 @@
 
 #include "picture/arrow.h"
 #include "picture/line_walk.h"
+#include "picture/shapes.h"
 
 namespace presentation {
 namespace {
@@ -17,23 +18,7 @@ constexpr double MinDiscRadius = 1.8;
 
 // ---- The shapes of the display list ----
 
-struct Stroke {
-  int x1, y1, x2, y2;
-  uint8_t colour;
-  bool arc;  // an arc: (x2, y2) is its head
-};
-
-struct Disc {
-  int x, y, radius;
-  uint8_t colour;
-};
-
-struct Label {
-  int x, y;
-  std::string text;
-  uint8_t colour;
-  int justify;  // horizontal: 0 left, 1 centre, 2 right
-};
+using picture::Disc, picture::Label, picture::Role, picture::Stroke;
 
 struct Shapes {
   std::vector<Stroke> strokes;
@@ -41,29 +26,18 @@ struct Shapes {
   std::vector<Label> labels;
 };
 
-// Replays the display list's settings and collects what it draws.
+// The display list's shapes by kind; the arrowhead's lines, finer than a cell, give way to the
+// arc's direction arrow.
 Shapes Collect(const picture::Graphics& graphics) {
   Shapes shapes;
-  uint8_t colour = 15, fill = 15;
-  int justify = 0;
-  for (const picture::Call& call : graphics.calls) {
-    const auto& a = call.args;
-    switch (call.op) {
-      case picture::Op::SetColor: colour = static_cast<uint8_t>(a[0] & 15); break;
-      case picture::Op::SetFillStyle: fill = static_cast<uint8_t>(a[1] & 15); break;
-      case picture::Op::SetTextJustify: justify = a[0]; break;
-      case picture::Op::Line:
-        // The arrowhead's lines, finer than a cell, give way to the arc's direction arrow.
-        if (call.role == picture::Role::ArcBack || call.role == picture::Role::Wing) break;
-        shapes.strokes.push_back({a[0], a[1], a[2], a[3], colour, call.role == picture::Role::Arc});
-        break;
-      case picture::Op::PieSlice: shapes.discs.push_back({a[0], a[1], a[4], fill}); break;
-      case picture::Op::OutTextXY:
-        shapes.labels.push_back({a[0], a[1], call.text, colour, justify});
-        break;
-      case picture::Op::InitGraph:
-      case picture::Op::SetBkColor:
-      case picture::Op::CloseGraph: break;
+  for (const picture::Shape& shape : picture::ShapesOf(graphics.calls)) {
+    if (const auto* stroke = std::get_if<Stroke>(&shape)) {
+      if (stroke->role != Role::ArcBack && stroke->role != Role::Wing)
+        shapes.strokes.push_back(*stroke);
+    } else if (const auto* disc = std::get_if<Disc>(&shape)) {
+      shapes.discs.push_back(*disc);
+    } else {
+      shapes.labels.push_back(std::get<Label>(shape));
     }
   }
   return shapes;
@@ -209,9 +183,9 @@ void Canvas::Draw(const Disc& disc) {
       const bool top = covered(column, 2 * row), bottom = covered(column, 2 * row + 1);
       WorkCell& work = Cell(column, row);
       if (top && bottom) {
-        work = {Kind::Disc, 0, {U' ', disc.colour, disc.colour}};
+        work = {Kind::Disc, 0, {U' ', disc.fill, disc.fill}};
       } else if ((top || bottom) && work.kind != Kind::Disc) {
-        work = {Kind::HalfDisc, 0, {top ? U'▀' : U'▄', disc.colour, work.cell.background}};
+        work = {Kind::HalfDisc, 0, {top ? U'▀' : U'▄', disc.fill, work.cell.background}};
       }
     }
   }
@@ -243,11 +217,11 @@ void Canvas::Draw(const Label& label) {
   const int row = static_cast<int>(std::floor(Down(label.y) / 2));
   const double across = Across(label.x);
   int first = static_cast<int>(std::floor(across));
-  if (label.justify == 1) {
+  if (label.justify.across == picture::TextAcross::Centre) {
     // Centred as the discs are: on the nearest half cell.
     first = static_cast<int>(std::floor(std::round(2 * across) / 2 - length / 2.0 + 0.5));
   }
-  if (label.justify == 2) first -= length - 1;
+  if (label.justify.across == picture::TextAcross::Right) first -= length - 1;
   for (int i = 0; i < length; ++i) {
     if (!Inside(first + i, row)) continue;
     WorkCell& work = Cell(first + i, row);
@@ -285,12 +259,12 @@ CellPicture RenderCells(const picture::Graphics& graphics, int columns, int rows
   for (const Stroke& stroke : shapes.strokes) canvas.Draw(stroke);
   for (const Disc& disc : shapes.discs) canvas.Draw(disc);
   for (const Stroke& stroke : shapes.strokes) {
-    if (stroke.arc) canvas.DrawArrow(stroke);
+    if (stroke.role == Role::Arc) canvas.DrawArrow(stroke);
   }
   for (const Label& label : shapes.labels) canvas.Draw(label);
 
   const auto shown = [&](uint8_t colour) {
-    return static_cast<uint8_t>(colour == 0 ? graphics.background : colour);
+    return colour == 0 ? graphics.pens.background : colour;
   };
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < picture.width; ++column) {

@@ -110,7 +110,7 @@ int DetectionBudget(const Surroundings& surroundings) {
 
 std::string DetectionQuery() {
   std::string query;
-  for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query;
+  for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query();
   return query + std::string(CellSizeQuery) + "\x1b[c";
 }
 

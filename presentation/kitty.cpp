@@ -63,6 +63,8 @@ std::string KittyPlaceAgain(const KittyPlacement& placement) {
   return "\x1b_Ga=p," + PlacementKeys(placement) + "\x1b\\";
 }
 
+std::string KittyQuery(int id) { return "\x1b_G" + IdKey(id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"; }
+
 std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I," + IdKey(id) + ",q=2\x1b\\"; }
 
 std::string KittyUnplace(int id) { return "\x1b_Ga=d,d=i," + IdKey(id) + ",q=2\x1b\\"; }

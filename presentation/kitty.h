@@ -9,7 +9,8 @@
 
 namespace presentation {
 
-inline constexpr int KittyImageId = 7;  // the number our picture has in a kitty terminal
+inline constexpr int KittyImageId = 7;   // the number our picture has in a kitty terminal
+inline constexpr int KittyQueryId = 31;  // the number of the start-up query's image
 
 struct KittyPlacement {
   int id = 1;       // the image's number, for deleting it and for telling its error replies
@@ -23,6 +24,10 @@ std::string EncodeKitty(const PixelView& image, const KittyPlacement& placement)
 
 // Shows the image the terminal holds again, at the cursor, as EncodeKitty showed it.
 std::string KittyPlaceAgain(const KittyPlacement& placement);
+
+// Asks whether the terminal shows images: a pixel's image `id` checked and not kept, answered
+// "OK" (or an error) about that image.
+std::string KittyQuery(int id);
 
 // Removes the image and its placements (and no other program's images).
 std::string KittyDelete(int id);

@@ -17,8 +17,6 @@ constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
 
-constexpr int KittyQueryId = 31;  // the image of the graphics query
-
 bool KittyAnswersOk(const terminal::Reply& reply) {
   return KittyAnswer(reply.text, KittyQueryId) == "OK";
 }
@@ -48,7 +46,7 @@ std::string ShowSixel(const PixelView& view, const PicturePlace& place) {
 // Kitty images outlive the program unless deleted: every way out deletes ours.
 constexpr PixelProtocol Kitty{
     .name = "kitty",
-    .query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+    .query = [] { return KittyQuery(KittyQueryId); },
     .answer = terminal::ReplyKind::KittyGraphics,
     .answers = KittyAnswersOk,
     .place = KittyPlace,
@@ -65,7 +63,7 @@ constexpr PixelProtocol Sixel{
     .name = "sixel",
     // Its answer is among the device attributes; the largest image it shows, asked here, is told
     // as "CSI ? 2 ; 0 ; width ; height S".
-    .query = "\x1b[?2;1;0S",
+    .query = [] { return std::string("\x1b[?2;1;0S"); },
     .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,
@@ -96,23 +94,24 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const int areaWidth = window.columns * cellWidth, areaHeight = (window.rows - 1) * cellHeight;
-  // A margin takes less than a cell of the largest image.
   const int widest =
-      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth) -
-      (cellWidth - 1);
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
   const int highest =
-      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight) -
-      (cellHeight - 1);
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
   const PixelBox box = FitFourByThree(std::min(areaWidth, widest), std::min(areaHeight, highest));
-  const int height = std::max(box.height / BandRows * BandRows, BandRows);
-  const int width = height * 4 / 3;
-  const int left = std::max((areaWidth - width) / 2, 0),
-            top = std::max((areaHeight - height) / 2, 0);
-  PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
-                     left % cellWidth,     top % cellHeight};
-  place.columns = CellsFor(place.marginLeft + width, cellWidth);
-  place.rows = CellsFor(place.marginTop + height, cellHeight);
-  return place;
+  // A band less while the margin that centres the picture takes it beyond the largest image.
+  for (int height = std::max(box.height / BandRows * BandRows, BandRows);; height -= BandRows) {
+    const int width = height * 4 / 3;
+    const int left = std::max((areaWidth - width) / 2, 0),
+              top = std::max((areaHeight - height) / 2, 0);
+    PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
+                       left % cellWidth,     top % cellHeight};
+    place.columns = CellsFor(place.marginLeft + width, cellWidth);
+    place.rows = CellsFor(place.marginTop + height, cellHeight);
+    if (height == BandRows ||
+        (place.marginLeft + width <= widest && place.marginTop + height <= highest))
+      return place;
+  }
 }
 
 std::vector<int> NumbersOf(const terminal::Reply& reply, terminal::ReplyKind kind) {

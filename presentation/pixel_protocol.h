@@ -41,7 +41,7 @@ struct PicturePlace {
 
 struct PixelProtocol {
   std::string_view name;       // its MINPATH_PICTURE value
-  std::string_view query;      // asked at start-up, before the questions every detection asks
+  std::string (*query)();      // asked at start-up, before the questions every detection asks
   terminal::ReplyKind answer;  // the kind of reply that answers the query, or tells a refusal
   bool (*answers)(const terminal::Reply& reply);  // the answer says the terminal speaks it
   PicturePlace (*place)(const terminal::TerminalSize& window, const Detected& terminal);
@@ -69,10 +69,10 @@ extern const PixelProtocol Sixel;
 // drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
 // screen's 2880 x 2160; beyond that the terminal scales).
 PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
-// The largest 4:3 area above the last row (an image reaching it would scroll the screen),
-// within the largest image the terminal tells (else 1000 x 1000 pixels) with its margin, its
-// height a whole number of six-row bands; centred in the rows above the last one to the pixel,
-// by a transparent margin inside its top left cell.
+// The largest 4:3 area above the last row (an image reaching it would scroll the screen), its
+// height a whole number of six-row bands, centred in the rows above the last one to the pixel by
+// a transparent margin inside its top left cell; the picture with its margin within the largest
+// image the terminal tells (else 1000 x 1000 pixels), a band smaller only where the margin needs.
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal);
 
 // The numbers of a reply of that kind; empty for a reply of another kind.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "presentation/png.h"
@@ -82,6 +83,14 @@ int SavePicture(PictureFolder& folder, int pass, graph::PassStep picture,
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) unlink(path.c_str());
   return error;
+}
+
+KeepPicture KeepInFolder(PictureFolder folder) {
+  if (folder.path.empty()) return {};
+  return [folder = std::move(folder)](int pass, graph::PassStep picture,
+                                      const picture::Graphics& graphics) mutable {
+    return SavePicture(folder, pass, picture, graphics);
+  };
 }
 
 std::string WriteErrorText(int error) {

@@ -2,6 +2,7 @@
 // minpath-01-path.png, ... An existing file is never overwritten: the next free number is taken.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ int FolderError(const std::string& folder);
 // written is removed.
 int SavePicture(PictureFolder& folder, int pass, graph::PassStep picture,
                 const picture::Graphics& graphics);
+
+// Keeps a shown picture, the one after step `picture` (Graph or Path) of pass `pass`, as a file
+// or wherever its keeper puts it: 0, or the errno of a failed write.
+using KeepPicture =
+    std::function<int(int pass, graph::PassStep picture, const picture::Graphics& graphics)>;
+
+// Keeps the pictures as files in the folder (SavePicture); an empty folder path keeps nothing.
+KeepPicture KeepInFolder(PictureFolder folder);
 
 // Why a file cannot be written, in a few Russian words of at most 16 columns: the common causes
 // by name, any other as a write error.

@@ -30,11 +30,15 @@ void AppendRun(std::string& out, char sixel, int count) {
   }
 }
 
-// One colour's pass over a band: a sixel per column, trailing empty columns left out.
-void AppendPass(std::string& out, const uint8_t* bits, int width) {
+// One colour's pass over a band after the left margin: a sixel per column, the margin one run
+// with the empty columns that begin the pass, trailing empty columns left out.
+void AppendPass(std::string& out, const uint8_t* bits, int width, int left) {
   int end = width;
   while (end > 0 && bits[end - 1] == 0) --end;
-  for (int x = 0; x < end;) {
+  int x = 0;
+  while (x < end && bits[x] == 0) ++x;
+  if (left + x > 0) AppendRun(out, '?', left + x);
+  while (x < end) {
     int run = 1;
     while (x + run < end && bits[x + run] == bits[x]) ++run;
     AppendRun(out, static_cast<char>(0x3f + bits[x]), run);
@@ -63,19 +67,15 @@ void AppendBand(std::string& out, const PixelView& image, int top, int left,
       ++count[index];
     }
   }
-  const auto margin = [&] {
-    if (left > 0) AppendRun(out, '?', left);
-  };
   const auto ground =
       static_cast<size_t>(std::max_element(count.begin(), count.end()) - count.begin());
   out += '#' + std::to_string(ground);
-  margin();
+  if (left > 0) AppendRun(out, '?', left);
   AppendRun(out, static_cast<char>(0x3f + rows), image.width);
   for (size_t index = 0; index < count.size(); ++index) {
     if (index == ground || count[index] == 0) continue;
     out += "$#" + std::to_string(index);
-    margin();
-    AppendPass(out, bits.data() + index * width, image.width);
+    AppendPass(out, bits.data() + index * width, image.width, left);
   }
 }
 

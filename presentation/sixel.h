@@ -16,8 +16,8 @@ struct SixelMargin {
 // Raster attributes (square pixels, the exact size with the margin), a colour register per colour
 // in use (RGB in percent), then each band of six rows: its most frequent colour as one run over
 // the whole band, then a pass for every other colour present in it, painted over; runs as
-// repeats. Every pass starts with an empty run over the left margin; rows of the top margin get
-// no sixels.
+// repeats. Every pass starts with one empty run over the left margin and the pass's own empty
+// columns; rows of the top margin get no sixels.
 std::string EncodeSixel(const PixelView& image, SixelMargin margin = {});
 
 }  // namespace presentation

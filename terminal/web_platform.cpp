@@ -1,5 +1,5 @@
 // The platform half in a web page: the terminal is xterm.js in the page, reached through the
-// page's `programTerminal` (web/page.js). There are no modes to set; the one signal is the page's
+// page's `programTerminal` (web/run.js). There are no modes to set; the one signal is the page's
 // news that its cells changed size (as SIGWINCH tells in a terminal). The wait for input is a
 // promise the program awaits (Asyncify), so the page runs on while the program waits; a size
 // change ends it too.

@@ -56,7 +56,7 @@ std::string PictureWords(graph::PassStep picture, const graph::Model& model) {
   return picture == graph::PassStep::Path ? PathWords(model) : GraphWords(model);
 }
 
-app::KeepPicture KeepOnPage(const graph::Model& model) {
+presentation::KeepPicture KeepOnPage(const graph::Model& model) {
   return [&model](int pass, graph::PassStep picture, const picture::Graphics& graphics) {
     const std::vector<uint8_t> png = presentation::PicturePng(graphics);
     const std::string file = presentation::PictureFileName(minpath_passes_before() + pass, picture);

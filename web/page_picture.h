@@ -4,16 +4,16 @@
 #pragma once
 #include <string>
 
-#include "app/saved_pictures.h"
 #include "graph/model.h"
 #include "graph/pass_step.h"
+#include "presentation/save.h"
 
 namespace web {
 
 // Hands each picture to the page: its PNG, its file name (presentation::PictureFileName, numbered
 // on from the passes of the page's earlier runs) and its words (PictureWords). Keeps 0,
 // as nothing is written here that could fail. `model` outlives the keeper.
-app::KeepPicture KeepOnPage(const graph::Model& model);
+presentation::KeepPicture KeepOnPage(const graph::Model& model);
 
 // What the picture after step `picture` (Graph or Path) shows of `model`, in words: "Граф: 4
 // вершины; дуги 1→2, 1→3", "Путь: 1→3→2→4, длина 6".

@@ -28,12 +28,17 @@ if(EMSCRIPTEN)
   function(minpath_web_site)
     set(web ${CMAKE_CURRENT_SOURCE_DIR}/web)
     set(modules ${web}/node_modules)
-    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp)
+    target_sources(minpath PRIVATE ${web}/utf8_only.cpp ${web}/page_picture.cpp ${web}/page_graph.cpp
+                                   ${web}/page_data.cpp)
     target_link_options(minpath PRIVATE
       -sMODULARIZE=1 -sEXPORT_NAME=createMinpath -sENVIRONMENT=web
       -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main,_minpath_main_graph -sEXPORTED_RUNTIME_METHODS=ccall
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
+    # The page's own modules (web/page.js puts them together).
+    set(scripts page widget widget_internals run keys reader picture passes ending link)
+    list(TRANSFORM scripts PREPEND ${web}/)
+    list(TRANSFORM scripts APPEND .js)
     find_program(MINPATH_GZIP gzip REQUIRED)
     find_program(MINPATH_BROTLI brotli REQUIRED)  # Debian's brotli
     # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
@@ -45,8 +50,8 @@ if(EMSCRIPTEN)
     add_custom_target(site ALL
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-      COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.js ${web}/link.js ${web}/minpath.webmanifest
-              ${web}/icon.svg $<TARGET_FILE:minpath> $<TARGET_FILE_DIR:minpath>/minpath.wasm ${site}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/minpath.webmanifest ${web}/icon.svg ${scripts}
+              $<TARGET_FILE:minpath> $<TARGET_FILE_DIR:minpath>/minpath.wasm ${site}
       # The widget's ES module builds: a third smaller than its other builds.
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/lib/xterm.mjs ${modules}/@xterm/xterm/css/xterm.css
               ${modules}/@xterm/addon-image/lib/addon-image.mjs ${modules}/@xterm/addon-webgl/lib/addon-webgl.mjs

@@ -34,7 +34,7 @@ class Saving : public testing::Test {
   bool Run(const std::string& folder, const std::string& keys) {
     keyboard.Type(keys);
     keyboard.beforeKey = [this] { atKey.push_back(screen); };
-    SavedPictures saved(pictures, console, KeepInFolder({folder}));
+    SavedPictures saved(pictures, console, presentation::KeepInFolder({folder}));
     try {
       RunProgram(console, saved, model,
                  [&saved](int pass, graph::PassStep step) { saved.Name(pass, step); });

@@ -18,20 +18,21 @@ struct ArrowCase {
   std::vector<Segment> lines;  // exactly the three lines, in order: the arc back, the two wings
 };
 
-Call LineCall(const Segment& s, Role role) {
-  return Call{Op::Line, {s.x1, s.y1, s.x2, s.y2}, {}, role};
+Call LineCall(const Segment& s, Role role, ArcEnds arc = {}) {
+  return Call{Op::Line, {s.x1, s.y1, s.x2, s.y2}, {}, role, arc};
 }
 
 class DrawArrowTest : public testing::TestWithParam<ArrowCase> {};
 
+// The wings carry the arc they belong to, so that each can be drawn again on its own.
 TEST_P(DrawArrowTest, DrawsExactlyTheThreeLines) {
   const ArrowCase& c = GetParam();
   Graphics graphics;
   DrawArrow(graphics, static_cast<uint16_t>(c.arc.x1), static_cast<uint16_t>(c.arc.y1),
             static_cast<uint16_t>(c.arc.x2), static_cast<uint16_t>(c.arc.y2));
-  std::vector<Call> expected;
-  for (const Segment& s : c.lines)
-    expected.push_back(LineCall(s, expected.empty() ? Role::ArcBack : Role::Wing));
+  const ArcEnds arc{c.arc.x1, c.arc.y1, c.arc.x2, c.arc.y2};
+  std::vector<Call> expected{LineCall(c.lines[0], Role::ArcBack)};
+  for (size_t i : {1u, 2u}) expected.push_back(LineCall(c.lines[i], Role::Wing, arc));
   EXPECT_EQ(graphics.calls, expected);
 }
 

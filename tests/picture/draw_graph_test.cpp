@@ -40,8 +40,8 @@ Points DiscCentres(const Graphics& graphics) {
   return centres;
 }
 
-Call LineCall(std::pair<int, int> from, std::pair<int, int> to, Role role) {
-  return Call{Op::Line, {from.first, from.second, to.first, to.second}, {}, role};
+Call LineCall(std::pair<int, int> from, std::pair<int, int> to, Role role, ArcEnds arc = {}) {
+  return Call{Op::Line, {from.first, from.second, to.first, to.second}, {}, role, arc};
 }
 
 // ---- The picture as a display list ----
@@ -94,6 +94,7 @@ TEST(DrawGraphPicture, ArcsInOrderThenWhiteDiscsWithRedCentredLabels) {
       for (size_t wing : {k + 2, k + 3}) {
         EXPECT_EQ(calls[wing].op, Op::Line);
         EXPECT_EQ(calls[wing].role, Role::Wing);
+        EXPECT_EQ(calls[wing].arc, (ArcEnds{p[i].first, p[i].second, p[j].first, p[j].second}));
       }
       k += 4;
     }
@@ -121,12 +122,12 @@ TEST(DrawGraphPicture, ArcsBothWaysGetAnArrowheadAtEachEnd) {
   EXPECT_EQ(CallsOf(graphics, Op::Line),
             (std::vector<Call>{LineCall({626, 239}, {12, 239}, Role::Arc),
                                LineCall({12, 239}, {626, 239}, Role::ArcBack),
-                               LineCall({32, 239}, {42, 234}, Role::Wing),
-                               LineCall({32, 239}, {42, 244}, Role::Wing),
+                               LineCall({32, 239}, {42, 234}, Role::Wing, {626, 239, 12, 239}),
+                               LineCall({32, 239}, {42, 244}, Role::Wing, {626, 239, 12, 239}),
                                LineCall({12, 239}, {626, 239}, Role::Arc),
                                LineCall({626, 239}, {12, 239}, Role::ArcBack),
-                               LineCall({606, 239}, {596, 234}, Role::Wing),
-                               LineCall({606, 239}, {596, 244}, Role::Wing)}));
+                               LineCall({606, 239}, {596, 234}, Role::Wing, {12, 239, 626, 239}),
+                               LineCall({606, 239}, {596, 244}, Role::Wing, {12, 239, 626, 239})}));
   for (auto [x, y] : Points{{32, 239}, {42, 234}, {42, 244}, {606, 239}, {596, 234}, {596, 244}}) {
     EXPECT_EQ(graphics.At(x, y), 4) << x << "," << y;
   }

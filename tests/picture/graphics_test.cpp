@@ -127,7 +127,7 @@ TEST_F(GraphicsTest, CentredTextPaintsOnlyGlyphPixels) {
   SetFillStyle(graphics, 1, 15);
   PieSlice(graphics, 567, 110, 0, 360, 10);
   SetColor(graphics, 4);
-  SetTextJustify(graphics, 1, 1);
+  SetTextJustify(graphics, TextAcross::Centre, TextDown::Centre);
   OutTextXY(graphics, 567, 110, "10");
   // Two cells of 8 x 8 from (559, 106): each pixel is glyph red or stays disc white.
   for (int y = 0; y < GlyphSize; ++y) {
@@ -147,11 +147,13 @@ TEST_F(GraphicsTest, CentredTextPaintsOnlyGlyphPixels) {
 
 TEST_F(GraphicsTest, JustificationPlacesTheTextBox) {
   struct Case {
-    int h, v, left, top;  // justification and the 8 x 8 box's top left for "8" at (100, 100)
+    TextAcross h;
+    TextDown v;
+    int left, top;  // the 8 x 8 box's top left for "8" at (100, 100)
   };
-  for (const Case& c :
-       {Case{.h = 0, .v = 2, .left = 100, .top = 100}, Case{.h = 1, .v = 1, .left = 96, .top = 96},
-        Case{.h = 2, .v = 0, .left = 93, .top = 93}}) {
+  for (const Case& c : {Case{TextAcross::Left, TextDown::Top, 100, 100},
+                        Case{TextAcross::Centre, TextDown::Centre, 96, 96},
+                        Case{TextAcross::Right, TextDown::Bottom, 93, 93}}) {
     int driver = Detect, mode = 0;
     InitGraph(graphics, driver, mode, "");
     SetColor(graphics, 4);
@@ -161,7 +163,7 @@ TEST_F(GraphicsTest, JustificationPlacesTheTextBox) {
       for (int x = 0; x < GlyphSize; ++x) {
         const bool ink = GlyphArt('8')[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
         EXPECT_EQ(graphics.At(c.left + x, c.top + y), ink ? 4 : 0)
-            << c.h << c.v << " " << x << "," << y;
+            << int(c.h) << int(c.v) << " " << x << "," << y;
       }
     }
   }

@@ -177,6 +177,29 @@ TEST(Rasterise, AtSixHundredFortyByFourHundredEightyIsTheGraphicsLayersRaster) {
   }
 }
 
+// Every wing is drawn by its own arc: moved after all the arcs' lines, away from its arc's line,
+// each stands where it stood. The lines are all of one colour, so their order shows nowhere else.
+TEST(Rasterise, WingsStandByTheirOwnArcWhereverTheyAreInTheList) {
+  const Graphics graphics = Picture(4, support::CompleteAdjacency(4));
+  std::vector<Call> lines, wings, rest;  // the settings and lines, the wings, the discs
+  for (const Call& call : graphics.calls) {
+    if (call.op == Op::Line) {
+      (call.role == Role::Wing ? wings : lines).push_back(call);
+    } else {
+      (wings.empty() ? lines : rest).push_back(call);
+    }
+  }
+  std::vector<Call> moved = lines;
+  moved.insert(moved.end(), wings.begin(), wings.end());
+  moved.insert(moved.end(), rest.begin(), rest.end());
+  ASSERT_EQ(moved.size(), graphics.calls.size());
+  for (const Size size : Scales) {
+    EXPECT_EQ(Rasterise(moved, size.width, size.height),
+              Rasterise(graphics.calls, size.width, size.height))
+        << size.width << "x" << size.height;
+  }
+}
+
 TEST(Rasterise, EveryArcIsUnbrokenFromTailDiscToHeadDisc) {
   for (uint8_t n : {uint8_t{4}, uint8_t{10}}) {
     const Graphics graphics = Picture(n, support::CompleteAdjacency(n));
@@ -352,7 +375,7 @@ Graphics OneArc(Point tail, Point head, bool arrow) {
     Line(graphics, static_cast<int16_t>(x2), static_cast<int16_t>(y2), static_cast<int16_t>(x1),
          static_cast<int16_t>(y1));
   }
-  SetTextJustify(graphics, 1, 1);
+  SetTextJustify(graphics, TextAcross::Centre, TextDown::Centre);
   for (auto [x, y] : {tail, head}) {
     SetColor(graphics, White);
     SetFillStyle(graphics, 1, White);

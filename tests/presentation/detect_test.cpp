@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "presentation/kitty.h"
 #include "support/scripted_platform.h"
+#include "support/scripted_terminal.h"
 #include "terminal/terminal.h"
 
 namespace presentation {
@@ -23,7 +25,9 @@ using console::Key;
 using terminal::Reply;
 using terminal::TerminalEvent;
 
-const std::string KittyOk = "\x1b_Gi=31;OK\x1b\\";
+// The answers to the kitty query, about its image.
+const std::string KittyQueryImage = "i=" + std::to_string(KittyQueryId);
+const std::string KittyOk = "\x1b_G" + KittyQueryImage + ";OK\x1b\\";
 const std::string Vt340Attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
@@ -104,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .surroundings = {.size = {80, 25, 800, 500}},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "KittyErrorIsNoKitty",
-                   .replies = {"\x1b_Gi=31;EINVAL:bad\x1b\\", "\x1b[6;20;10t", "\x1b[?62;c"},
+                   .replies = {"\x1b_G" + KittyQueryImage + ";EINVAL:bad\x1b\\", "\x1b[6;20;10t",
+                               "\x1b[?62;c"},
                    .surroundings = {.size = Window80x25},
                    .expected = CellsOf(10, 20)},
         DecideCase{.what = "InsideTmux",
@@ -123,10 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .replies = {"\x1b[?1;2c"},
                    .surroundings = {.choice = "kitty", .multiplexed = true, .size = Window80x25},
                    .expected = {&Kitty, 10, 20}},
-        DecideCase{.what = "KittyAnswerAboutAnotherImage",
-                   .replies = {"\x1b_Gi=310;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
-                   .surroundings = {.size = Window80x25},
-                   .expected = CellsOf(11, 23)},
+        DecideCase{
+            .what = "KittyAnswerAboutAnotherImage",
+            .replies = {"\x1b_G" + KittyQueryImage + "0;OK\x1b\\", "\x1b[6;23;11t", "\x1b[?62;c"},
+            .surroundings = {.size = Window80x25},
+            .expected = CellsOf(11, 23)},
         DecideCase{.what = "OnePixelCellsAreUnknown",
                    .replies = {Vt340Attributes},
                    .surroundings = {.size = {80, 25, 80, 25}},
@@ -202,40 +208,19 @@ TEST(Detection, ATerminalKnownByNameOrARemoteOneIsGivenLongerToAnswer) {
   setenv("TERM", saved.c_str(), 1);
 }
 
-// The terminal's bytes as they come in, one read at a time, through the real key decoder;
-// a read with nothing left is a timeout, which takes its whole time on the terminal's clock.
-struct ScriptedTerminal {
-  explicit ScriptedTerminal(std::deque<std::string> script = {}) : reads(std::move(script)) {}
+using support::ScriptedTerminal;
 
-  std::deque<std::string> reads;
-  terminal::KeyDecoder decoder;
-  std::vector<int> timeouts;
-  int64_t nowMs = 0;
-
-  bool Next(TerminalEvent& event, int timeoutMs) {
-    timeouts.push_back(timeoutMs);
-    for (;;) {
-      if (decoder.Next(event)) return true;
-      if (reads.empty()) {
-        nowMs += timeoutMs;
-        return false;
-      }
-      decoder.Feed(reads.front());
-      reads.pop_front();
-    }
-  }
-
-  Answers Read(int budgetMs = DetectionBudgetMs) {
-    return ReadAnswers(
-        [this](TerminalEvent& event, int timeoutMs) { return Next(event, timeoutMs); },
-        [this] { return nowMs; }, budgetMs);
-  }
-};
+// The answers detection reads from `terminal` within `budgetMs`.
+Answers Read(ScriptedTerminal& terminal, int budgetMs = DetectionBudgetMs) {
+  return ReadAnswers(
+      [&](TerminalEvent& event, int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+      [&] { return terminal.NowMs(); }, budgetMs);
+}
 
 TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
   ScriptedTerminal terminal(
       {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.replies,
             RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
   EXPECT_TRUE(answers.keys.empty());
@@ -244,18 +229,18 @@ TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
 
 TEST(Detection, KeysTypedMeanwhileAreKeptAndWhatFollowsTheAttributesIsLeft) {
   ScriptedTerminal terminal({"\x1b[6;20;10t", "5", "\x1b[A" + Vt340Attributes + "7", "\r"});
-  const Answers answers = terminal.Read();
+  const Answers answers = Read(terminal);
   EXPECT_EQ(answers.keys, (std::vector<Key>{{'5', 0}, {0, 72}}));
   EXPECT_EQ(answers.replies, RepliesTo({"\x1b[6;20;10t", Vt340Attributes}));
   TerminalEvent event;
-  ASSERT_TRUE(terminal.Next(event, 0));
+  ASSERT_TRUE(terminal.NextEvent(event, 0));
   EXPECT_EQ(event.key, (Key{'7', 0}));
   EXPECT_EQ(terminal.reads, std::deque<std::string>{"\r"});
 }
 
 TEST(Detection, SilenceEndsTheWaitAtTheBudget) {
   ScriptedTerminal terminal;
-  const Answers answers = terminal.Read(DetectionBudgetMs);
+  const Answers answers = Read(terminal, DetectionBudgetMs);
   EXPECT_TRUE(answers.replies.empty());
   EXPECT_EQ(terminal.timeouts, std::vector<int>{DetectionBudgetMs});
   EXPECT_EQ(terminal.nowMs, DetectionBudgetMs);
@@ -285,7 +270,7 @@ TEST(Detection, ATerminalThatNeverAnswersTheAttributesStopsAtTheBudget) {
 
 TEST(Detection, AfterTheBudgetOnlyWhatHasArrivedIsTaken) {
   ScriptedTerminal terminal({KittyOk, "\x1b[6;20;10t"});
-  const Answers answers = terminal.Read(0);
+  const Answers answers = Read(terminal, 0);
   EXPECT_EQ(answers.replies, RepliesTo({KittyOk, "\x1b[6;20;10t"}));
   EXPECT_EQ(terminal.timeouts, (std::vector<int>{0, 0, 0}));
 }
@@ -359,7 +344,7 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   platform.Type("\x1b");
   platform.Then([this] {
     platform.nowMs += 300;
-    platform.Type("_Gi=31;OK\x1b\\");
+    platform.Type(KittyOk.substr(1));
   });
   TerminalEvent event;
   ASSERT_TRUE(terminal.NextEvent(event, 400));

@@ -144,6 +144,12 @@ TEST(Kitty, RefusedOnlyByAnErrorAboutOurImage) {
   for (const Case& c : cases) EXPECT_EQ(KittyRefused(c.text, 7), c.refused) << c.text;
 }
 
+// One pixel of 24-bit colour, checked and not kept, under the query's own number.
+TEST(Kitty, TheQueryAsksAboutAnImageOfItsOwn) {
+  EXPECT_EQ(KittyQuery(31), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+  EXPECT_NE(KittyQueryId, KittyImageId) << "its answer would be taken for our picture's";
+}
+
 // The picture is drawn at the box's own pixel size, so that the terminal does not scale it.
 TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
   struct Case {

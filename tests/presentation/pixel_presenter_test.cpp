@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -16,58 +18,55 @@
 #include "presentation/kitty.h"
 #include "support/fake_pictures.h"
 #include "support/graph_builder.h"
+#include "support/scripted_terminal.h"
 #include "terminal/sequences.h"
 
 namespace presentation {
 namespace {
 
-class ScriptedTerminal : public terminal::PictureTerminal {
- public:
-  terminal::TerminalSize size{80, 25, 0, 0};
-  bool writable = true;
-  std::string written;
-  std::function<bool()> cover;  // the picture covering the window, if any
-  std::function<void(const terminal::Reply&)> listener;
-  std::string wayOut;
-  std::string stopWayOut;
-  bool taken = true;  // every picture drawn reached the terminal whole
-
-  terminal::TerminalSize Size() const override { return size; }
-  bool Utf8() const override { return true; }
-  bool Write(std::string_view bytes) override {
-    if (writable) written += bytes;
-    return writable;
-  }
-  bool ShowOverlay(std::function<bool()> draw) override {
-    cover = std::move(draw);
-    if (cover()) return true;
-    cover = nullptr;
-    return false;
-  }
-  void HideOverlay() override { cover = nullptr; }
-  bool NextEvent(terminal::TerminalEvent&, int) override { return false; }  // silence
-  void PushBackKey(console::Key) override {}
-  void ExpectAnswers(int) override {}
-  int AnswersDueMs() override { return 0; }
-  int64_t NowMs() override { return 0; }
-  void ListenToReplies(std::function<void(const terminal::Reply&)> to) override {
-    listener = std::move(to);
-  }
-  // The terminal sends `bytes`: their replies, read by the real key decoder, go to the listener.
-  void Answer(std::string_view bytes) {
-    terminal::KeyDecoder decoder;
-    decoder.Feed(bytes);
-    for (terminal::TerminalEvent event; decoder.Next(event);) listener(event.reply);
-  }
-  void ResetAlsoWith(std::string_view bytes, std::string_view onStop) override {
-    wayOut += bytes;
-    stopWayOut += onStop;
-  }
-  bool OverlayTaken() const override { return taken; }
-};
+using support::ScriptedTerminal;
 
 const std::string ClearBlack =
     std::string(terminal::seq::OnBlack) + std::string(terminal::seq::ClearScreen);
+
+// What was written, read back: "asked; " where it begins with the cell size query, then each
+// frame: the kitty image deleted or unplaced before the window is cleared, where the cursor goes
+// for the picture, and the picture: a kitty image's cell box (placed "again" where the terminal
+// holds it), a sixel image's raster with its margin.
+std::string Shown(std::string_view written) {
+  std::string shown;
+  if (written.starts_with(CellSizeQuery)) {
+    shown += "asked; ";
+    written.remove_prefix(CellSizeQuery.size());
+  }
+  const std::string_view hide = terminal::seq::HideCursor;
+  for (size_t at = written.find(hide); at != std::string_view::npos; at = written.find(hide, at)) {
+    at += hide.size();
+    const std::string rest(written.substr(at));
+    for (const auto& [bytes, name] : {std::pair{KittyDelete(KittyImageId), "deleted, "},
+                                      std::pair{KittyUnplace(KittyImageId), "unplaced, "}}) {
+      if (rest.starts_with(bytes)) shown += name;
+    }
+    const size_t cleared = rest.find(ClearBlack);
+    int row = 0, column = 0, first = 0, second = 0;
+    if (cleared == std::string::npos ||
+        std::sscanf(rest.c_str() + cleared + ClearBlack.size(), "\x1b[%d;%dH", &row, &column) != 2)
+      return shown + "no place";
+    const char* image = rest.c_str() + rest.find('H', cleared + ClearBlack.size()) + 1;
+    shown += "at " + std::to_string(column) + "," + std::to_string(row) + ": ";
+    const auto both = [&] { return std::to_string(first) + " x " + std::to_string(second); };
+    if (std::sscanf(image, "\x1b_Ga=T,f=100,i=%*d,c=%d,r=%d,", &first, &second) == 2) {
+      shown += both() + " cells; ";
+    } else if (std::sscanf(image, "\x1b_Ga=p,i=%*d,c=%d,r=%d,", &first, &second) == 2) {
+      shown += "again " + both() + " cells; ";
+    } else if (std::sscanf(image, "\x1bP0;1;0q\"1;1;%d;%d", &first, &second) == 2) {
+      shown += both() + " pixels; ";
+    } else {
+      shown += "no image; ";
+    }
+  }
+  return shown;
+}
 
 picture::Graphics Picture() {
   picture::Graphics graphics;
@@ -97,6 +96,13 @@ struct ProtocolCase {
   std::string clear;  // written before the window is cleared
 };
 
+// What a test expects of each protocol.
+using ByProtocol = std::map<std::string_view, std::string>;
+
+// The picture in 80 x 25 cells of 10 x 20 pixels.
+const ByProtocol At80x25{{"Kitty", "deleted, at 7,1: 67 x 25 cells; "},
+                         {"Sixel", "at 9,1: 640 x 480 pixels; "}};
+
 void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.what; }
 
 class PixelPresenterTest : public testing::TestWithParam<ProtocolCase> {};
@@ -105,15 +111,17 @@ TEST_P(PixelPresenterTest, CoversTheWindowRedrawsAtItsNewSizeAndClearsOnClose) {
   const ProtocolCase& c = GetParam();
   Fixture f(*c.protocol);
   ASSERT_TRUE(f.presenter->Show(f.graphics));
-  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, {80, 25, 0, 0}, f.detected));
+  EXPECT_EQ(Shown(f.terminal.written), At80x25.at(c.what));
   ASSERT_TRUE(f.terminal.cover);
 
+  // The tty tells no pixels: the cell's size is asked again.
   f.terminal.written.clear();
   f.terminal.size = {120, 40, 0, 0};
   EXPECT_TRUE(f.terminal.cover());
-  EXPECT_EQ(f.terminal.written,
-            std::string(CellSizeQuery) + PixelFrame(f.graphics, {120, 40, 0, 0}, f.detected))
-      << "the tty tells no pixels: the cell's size is asked again";
+  EXPECT_EQ(Shown(f.terminal.written),
+            (ByProtocol{{"Kitty", "asked; deleted, at 7,1: 107 x 40 cells; "},
+                        {"Sixel", "asked; at 11,1: 1000 x 765 pixels; "}})
+                .at(c.what));
 
   f.terminal.written.clear();
   f.presenter->Close();
@@ -126,20 +134,21 @@ TEST_P(PixelPresenterTest, CoversTheWindowRedrawsAtItsNewSizeAndClearsOnClose) {
 // picture is drawn again for cells grown as much; a window that tells no pixels keeps the
 // detected cell.
 TEST_P(PixelPresenterTest, ARedrawFollowsTheCellSizeTheWindowTells) {
+  const char* what = GetParam().what;
   Fixture f(*GetParam().protocol, {80, 25, 640, 400});
   ASSERT_TRUE(f.presenter->Show(f.graphics));
-  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, f.terminal.size, f.detected));
-
-  const std::tuple<terminal::TerminalSize, Detected, std::string_view> resizes[] = {
-      {{80, 25, 960, 600}, {f.detected.protocol, 15, 30}, ""},
-      {{100, 30, 0, 0}, f.detected, CellSizeQuery},
+  const std::tuple<terminal::TerminalSize, ByProtocol> resizes[] = {
+      {{80, 25, 960, 600},
+       {{"Kitty", "deleted, at 7,1: 67 x 25 cells; "}, {"Sixel", "at 9,1: 960 x 720 pixels; "}}},
+      {{100, 30, 0, 0},
+       {{"Kitty", "asked; deleted, at 11,1: 80 x 30 cells; "},
+        {"Sixel", "asked; at 12,1: 774 x 578 pixels; "}}},
   };
-  for (const auto& [window, cell, asked] : resizes) {
+  for (const auto& [window, shown] : resizes) {
     f.terminal.written.clear();
     f.terminal.size = window;
     EXPECT_TRUE(f.terminal.cover());
-    EXPECT_EQ(f.terminal.written, std::string(asked) + PixelFrame(f.graphics, window, cell))
-        << window.pixelWidth;
+    EXPECT_EQ(Shown(f.terminal.written), shown.at(what)) << window.pixelWidth;
   }
 }
 
@@ -164,14 +173,14 @@ TEST_P(PixelPresenterTest, ASmallWindowShowsTheCharacterPictureInstead) {
 
   f.terminal.size = {80, 25, 0, 0};
   ASSERT_TRUE(f.presenter->Show(f.graphics));
-  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, {80, 25, 0, 0}, f.detected));
+  EXPECT_EQ(Shown(f.terminal.written), At80x25.at(GetParam().what));
   EXPECT_EQ(f.cells->shown.size(), 1u);
 }
 
-// 120, 121 and 130 columns of 10 x 20 pixels leave the picture 1070 x 800: a resize between
-// them, or a stop and continue, draws nothing anew. Kitty places the image the terminal holds
-// again; sixel sends the kept encoding again, as the first frame had it, unless the picture
-// begins elsewhere inside its first cell (at 121 columns).
+// 120, 121 and 130 columns of 10 x 20 pixels leave the kitty picture 1070 x 800: a resize
+// between them, or a stop and continue, draws nothing anew, and the terminal places the image it
+// holds again. Sixel sends the kept encoding again, as the first frame had it, unless the picture
+// is drawn smaller for the margin that centres it (at 121 columns).
 TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
   Fixture f(*GetParam().protocol);
   f.terminal.size = {120, 40, 0, 0};
@@ -191,8 +200,11 @@ TEST_P(PixelPresenterTest, ARedrawAtTheSameSizeShowsThePictureAgainAsItWas) {
       EXPECT_EQ(f.terminal.written.find(KittyDelete(KittyImageId)), std::string::npos)
           << "the image the terminal holds was freed";
     } else {
-      EXPECT_EQ(f.terminal.written,
-                std::string(CellSizeQuery) + PixelFrame(f.graphics, size, f.detected));
+      EXPECT_EQ(Shown(f.terminal.written),
+                (std::map<int, std::string>{{130, "asked; at 16,1: 1000 x 765 pixels; "},
+                                            {121, "asked; at 12,2: 987 x 739 pixels; "},
+                                            {120, "asked; at 11,1: 1000 x 765 pixels; "}})
+                    .at(size.columns));
     }
   }
   // The last frame did not reach the terminal whole: the picture is sent again as it was.
@@ -210,25 +222,32 @@ TEST_P(PixelPresenterTest, WhereTheTtyTellsNoPixelsTheCellSizeIsAskedAfterAResiz
   Fixture f(*c.protocol, {120, 40, 0, 0});
   ASSERT_TRUE(f.presenter->Show(f.graphics));
   EXPECT_EQ(f.terminal.written.find(CellSizeQuery), std::string::npos) << "asked before a resize";
+  // The picture drawn meanwhile, and once the answer came.
   const struct {
     terminal::TerminalSize window;
     std::string_view reply;
-    Detected cell;
-  } zooms[] = {{{80, 27, 0, 0}, "\x1b[6;30;15t", {c.protocol, 15, 30}},
-               {{120, 40, 0, 0}, "\x1b[4;800;1200t", {c.protocol, 10, 20}}};
-  Detected known = f.detected;
+    ByProtocol meanwhile, answered;
+  } zooms[] = {
+      {{80, 27, 0, 0},
+       "\x1b[6;30;15t",
+       {{"Kitty", "asked; deleted, at 5,1: 72 x 27 cells; "},
+        {"Sixel", "asked; at 6,1: 694 x 518 pixels; "}},
+       {{"Kitty", "deleted, at 5,1: 72 x 27 cells; "}, {"Sixel", "at 8,1: 987 x 759 pixels; "}}},
+      {{120, 40, 0, 0},
+       "\x1b[4;800;1200t",
+       {{"Kitty", "asked; deleted, at 7,1: 107 x 40 cells; "},
+        {"Sixel", "asked; at 28,8: 987 x 744 pixels; "}},
+       {{"Kitty", "deleted, at 7,1: 107 x 40 cells; "},
+        {"Sixel", "at 11,1: 1000 x 765 pixels; "}}}};
   for (const auto& zoom : zooms) {
     f.terminal.written.clear();
     f.terminal.size = zoom.window;
     EXPECT_TRUE(f.terminal.cover());
-    EXPECT_EQ(f.terminal.written,
-              std::string(CellSizeQuery) + PixelFrame(f.graphics, zoom.window, known));
+    EXPECT_EQ(Shown(f.terminal.written), zoom.meanwhile.at(c.what));
     f.terminal.written.clear();
     f.terminal.Answer(zoom.reply);
-    EXPECT_EQ(f.terminal.written,
-              c.clear + ClearBlack + PixelFrame(f.graphics, zoom.window, zoom.cell))
-        << zoom.reply.substr(1);
-    known = zoom.cell;
+    EXPECT_TRUE(f.terminal.written.starts_with(c.clear + ClearBlack)) << zoom.reply.substr(1);
+    EXPECT_EQ(Shown(f.terminal.written), zoom.answered.at(c.what)) << zoom.reply.substr(1);
   }
   f.terminal.size = {130, 40, 0, 0};
   EXPECT_TRUE(f.terminal.cover());
@@ -244,6 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProtocolCase{.what = "Kitty", .protocol = &Kitty, .clear = KittyDelete(KittyImageId)},
         ProtocolCase{.what = "Sixel", .protocol = &Sixel, .clear = ""}),
     [](const testing::TestParamInfo<ProtocolCase>& param) { return param.param.what; });
+
+// What the presenter writes is the frame of the picture drawn for the window.
+TEST(PixelPresenter, WritesTheFrameOfThePictureForTheWindow) {
+  Fixture f(Sixel, {100, 30, 0, 0});
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, f.terminal.size, f.detected));
+}
 
 // Kitty with an encoder that cannot encode (deflate failed), or that runs out of memory.
 PixelProtocol KittyWhoseEncoder(std::string (*show)(const PixelView&, const PicturePlace&)) {
@@ -274,14 +300,19 @@ TEST(PixelPresenter, NoMemoryForThePictureLeavesItUnshownAndTheTextScreenUncover
   EXPECT_TRUE(f.cells->shown.empty());
 }
 
-const std::string KittyRefusal = "\x1b_Gi=7;ENOSPC:no room\x1b\\";
+// A kitty terminal's answer about an image, ours unless told.
+std::string KittyReply(std::string_view message, int id = KittyImageId) {
+  return "\x1b_Gi=" + std::to_string(id) + ";" + std::string(message) + "\x1b\\";
+}
+
+const std::string KittyRefusal = KittyReply("ENOSPC:no room");
 
 TEST(PixelPresenter, AKittyRefusalWhileShownHandsThePictureToTheCharactersForGood) {
   Fixture f(Kitty);
   ASSERT_TRUE(f.presenter->Show(f.graphics));
   f.terminal.written.clear();
-  f.terminal.Answer("\x1b_Gi=7;OK\x1b\\");
-  f.terminal.Answer("\x1b_Gi=8;ENOENT\x1b\\");  // not about our image
+  f.terminal.Answer(KittyReply("OK"));
+  f.terminal.Answer(KittyReply("ENOENT", KittyImageId + 1));  // not about our image
   EXPECT_TRUE(f.terminal.written.empty());
   EXPECT_TRUE(f.cells->shown.empty());
 
@@ -307,7 +338,7 @@ TEST(PixelPresenter, ARefusedPlacementOfTheHeldImageSendsThePictureAgain) {
   f.terminal.written.clear();
   EXPECT_TRUE(f.terminal.cover());
   f.terminal.written.clear();
-  f.terminal.Answer("\x1b_Gi=7;ENOENT:no such image\x1b\\");
+  f.terminal.Answer(KittyReply("ENOENT:no such image"));
   EXPECT_EQ(f.terminal.written, first);
   EXPECT_TRUE(f.cells->shown.empty());
   f.terminal.Answer(KittyRefusal);  // a refusal of the picture itself

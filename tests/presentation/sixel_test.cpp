@@ -215,18 +215,30 @@ TEST(SixelPlacement, LargestAreaAboveTheLastRowWithinTheLimit) {
        .window = {80, 25}, .cellWidth = 11, .cellHeight = 23,
        .place = {.column = 7, .row = 1, .columns = 68, .rows = 24,
                  .pixelWidth = 736, .pixelHeight = 552, .marginLeft = 6}},
-      {.what = "large window: 1000 wide at most, with the margin",
+      {.what = "large window: 1000 wide at most, the margin within 1000 high",
        .window = {200, 60}, .cellWidth = 10, .cellHeight = 20,
-       .place = {.column = 51, .row = 12, .columns = 100, .rows = 37,
-                 .pixelWidth = 984, .pixelHeight = 738, .marginLeft = 8, .marginTop = 1}},
+       .place = {.column = 51, .row = 11, .columns = 100, .rows = 39,
+                 .pixelWidth = 1000, .pixelHeight = 750, .marginTop = 15}},
+      {.what = "a margin that would pass 1000 wide: two bands less",
+       .window = {121, 40}, .cellWidth = 10, .cellHeight = 20,
+       .place = {.column = 12, .row = 2, .columns = 99, .rows = 37,
+                 .pixelWidth = 984, .pixelHeight = 738, .marginLeft = 3, .marginTop = 1}},
+      {.what = "a window of 640 x 500 in 8 x 20 cells: 640 x 480 as drawn",
+       .window = {80, 25}, .cellWidth = 8, .cellHeight = 20, .graphic = {640, 500},
+       .place = {.column = 1, .row = 1, .columns = 80, .rows = 24,
+                 .pixelWidth = 640, .pixelHeight = 480}},
+      {.what = "a window of 320 x 250 in 4 x 10 cells: the least picture",
+       .window = {80, 25}, .cellWidth = 4, .cellHeight = 10, .graphic = {320, 250},
+       .place = {.column = 1, .row = 1, .columns = 80, .rows = 24,
+                 .pixelWidth = 320, .pixelHeight = 240}},
       {.what = "wide window: height decides",
        .window = {160, 25}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 49, .row = 1, .columns = 64, .rows = 24,
                  .pixelWidth = 640, .pixelHeight = 480}},
       {.what = "within the largest image the terminal tells",
        .window = {200, 60}, .cellWidth = 10, .cellHeight = 20, .graphic = {1200, 900},
-       .place = {.column = 42, .row = 8, .columns = 118, .rows = 45,
-                 .pixelWidth = 1168, .pixelHeight = 876, .marginLeft = 6, .marginTop = 12}},
+       .place = {.column = 41, .row = 8, .columns = 120, .rows = 45,
+                 .pixelWidth = 1200, .pixelHeight = 900}},
       {.what = "tall window: width decides",
        .window = {80, 50}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 10, .columns = 80, .rows = 31,
@@ -264,6 +276,15 @@ TEST(SixelMargin, LeavesTheMarginTransparentBeforeTheImage) {
       }
     }
   }
+}
+
+// The margin is one empty run before each pass, with the pass's own empty columns: a band of
+// black with a red column 6 after a margin of 5.
+TEST(SixelMargin, IsOneRunBeforeEachPass) {
+  std::vector<uint8_t> pixels(8 * 6, 0);
+  for (size_t row = 0; row < 6; ++row) pixels[row * 8 + 6] = 4;
+  EXPECT_EQ(EncodeSixel({8, 6, pixels, Vga()}, {5, 0}),
+            "\x1bP0;1;0q\"1;1;13;6#0;2;0;0;0#4;2;67;0;0#0!5?!8~$#4!11?~\x1b\\");
 }
 
 TEST(SixelFrame, ShowsTheFramebufferWithItsBackgroundOverAClearedWindow) {

@@ -9,11 +9,9 @@
 
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "support/script_ended.h"
 
 namespace support {
-
-// Thrown by ScriptedKeyboard::NextKey when the program asks for a key the script does not have.
-struct ScriptEnded {};
 
 // Whole keys by name: those without a character code as a PC keyboard gives them (code 0 and
 // the scan code), and those with one.

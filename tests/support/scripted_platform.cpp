@@ -64,7 +64,7 @@ terminal::Readiness ScriptedPlatform::Wait(bool wantOutput, int timeoutMs) {
     happening();
     return Ready(wantOutput);
   }
-  if (timeoutMs < 0) throw PlatformScriptEnded{};
+  if (timeoutMs < 0) throw ScriptEnded{};
   nowMs += timeoutMs;
   return ready;
 }

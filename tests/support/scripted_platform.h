@@ -1,7 +1,7 @@
 // A terminal platform for tests: the bytes to read are queued by the test, everything written is
 // kept, signals and window sizes are what the test makes them, and the clock moves only when the
 // program waits, so nothing sleeps. A wait for ever with nothing left to happen throws
-// PlatformScriptEnded, so a test never hangs.
+// ScriptEnded, so a test never hangs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "support/script_ended.h"
 #include "terminal/platform.h"
 
 namespace support {
-
-struct PlatformScriptEnded {};
 
 class ScriptedPlatform : public terminal::Platform {
  public:

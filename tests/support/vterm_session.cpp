@@ -17,28 +17,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/cp866.h"
 #include "support/process.h"
 
 namespace support {
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3f));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
 
 void ToPty(const char* bytes, size_t n, void* user) {
   int fd = *static_cast<int*>(user);
@@ -259,7 +242,7 @@ std::string VtermSession::Row(int row) const { return Row(row, 1, columns_); }
 
 std::string VtermSession::Row(int row, int x1, int x2) const {
   std::string out;
-  for (int column = x1; column <= x2; ++column) AppendUtf8(out, Glyph(column, row));
+  for (int column = x1; column <= x2; ++column) console::AppendUtf8(out, Glyph(column, row));
   return out;
 }
 

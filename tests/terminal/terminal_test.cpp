@@ -25,8 +25,8 @@ namespace {
 using console::Halt;
 using console::Key;
 using console::Screen;
-using support::PlatformScriptEnded;
 using support::ScriptedPlatform;
+using support::ScriptEnded;
 using terminal::Signals;
 using terminal::Terminal;
 using terminal::TerminalEvent;
@@ -153,7 +153,7 @@ TEST_F(TerminalTest, WriteWaitsForTheTerminalOnlyBeyondTheQueuesLimit) {
   EXPECT_EQ(Next(0).key, (Key{'x', 0}));
 
   // A terminal that takes nothing more holds Write for ever (the script ends it here).
-  EXPECT_THROW(terminal->Write("c"), PlatformScriptEnded);
+  EXPECT_THROW(terminal->Write("c"), ScriptEnded);
 }
 
 TEST_F(TerminalTest, ATerminalThatCannotBeWrittenFailsEveryWriteAndStillLetsGo) {

@@ -22,9 +22,8 @@ const Overwritten = (row, column, text) => {
 // An arc lists' row with the head typed in it and, behind it, the text of its length cell.
 const ArcRow = (head, text = "") =>
   Overwritten(Overwritten(Texts.emptyRow, Texts.headColumn, head), Texts.lengthColumn, text);
-// The PC colour p is written as ANSI colour AnsiOf[p] (console/colours.h).
-const AnsiOf = readFileSync(new URL("../../console/colours.h", import.meta.url), "utf8")
-  .match(/AnsiOf\{([^}]*)\}/)[1].split(",").map(Number);
+// The PC colour p is written as ANSI colour AnsiOf[p]; the PC colours as "#RRGGBB" in PC order.
+const {ansiOf: AnsiOf, palette: PcColours} = Texts;
 let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
@@ -44,10 +43,6 @@ const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
   }
   return [0, 0];
 }, digit, AnsiOf[Texts.pictureColours.label], AnsiOf[Texts.pictureColours.disc]);
-
-// The 16 PC colours in PC order.
-const PcColours = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-                   "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"];
 
 // Clicks the button that saves the picture and gives the downloaded file's bytes once it is there.
 async function DownloadPicture(page, name) {
@@ -81,6 +76,46 @@ function DecodePng(bytes) {
 }
 
 // ---- The tests ----
+
+// The widget's insides (web/widget_internals.js) tried on the pinned versions of the widget and its
+// addons, in both renderers, on terminals of their own: a cell's size fits the screen's, the hidden
+// cursor is seen, and a sixel picture is laid onto cells by the size the page gives the addon.
+test("the widget's insides the page reaches into are there in the pinned versions", async () => {
+  const page = await browser.open("/?renderer=dom&pictures=cells");
+  const found = await page.evaluate(async () => {
+    const [{Terminal}, {ImageAddon}, {WebglAddon}, inside] = await Promise.all(
+        ["./xterm.mjs", "./addon-image.mjs", "./addon-webgl.mjs", "./widget_internals.js"].map((script) => import(script)));
+    const renderers = document.createElement("canvas").getContext("webgl2") ? ["dom", "webgl"] : ["dom"];
+    const found = {};
+    for (const renderer of renderers) {
+      const parent = document.body.appendChild(document.createElement("div"));
+      const terminal = new Terminal({cols: 10, rows: 4, fontSize: 20});
+      terminal.open(parent);
+      if (renderer === "webgl") terminal.loadAddon(new WebglAddon());
+      const images = new ImageAddon();
+      terminal.loadAddon(images);
+      inside.ImagesInDevicePixels(terminal, images);
+      const cell = inside.CellSize(terminal);
+      const screen = parent.querySelector(".xterm-screen").getBoundingClientRect();
+      const hidden = [inside.CursorHidden(terminal)];
+      const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
+      await new Promise((done) => terminal.write(`\x1b[?25l\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`, done));
+      hidden.push(inside.CursorHidden(terminal));
+      // The addon's decoder may start after the write has been parsed.
+      for (const started = performance.now(); !images.getImageAtBufferCell(0, 0) && performance.now() - started < 5000;)
+        await new Promise((done) => setTimeout(done, 20));
+      const covered = [0, 1, 2, 3].filter((column) => images.getImageAtBufferCell(column, 0) !== undefined);
+      found[renderer] = {columns: Math.round(screen.width / cell.css.width), rows: Math.round(screen.height / cell.css.height),
+                         density: Math.round(100 * cell.device.width / cell.css.width / devicePixelRatio) / 100, hidden, covered};
+      terminal.dispose();
+      parent.remove();
+    }
+    return found;
+  });
+  for (const [renderer, seen] of Object.entries(found))
+    assert.deepEqual(seen, {columns: 10, rows: 4, density: 1, hidden: [false, true], covered: [0, 1, 2]}, renderer);
+  await page.close();
+});
 
 test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0, Enter starts again", async () => {
   const page = await browser.open("/");
@@ -124,7 +159,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   assert.deepEqual(await WaitForEnding(page), [EndingLine, 0]);
   assert.ok((await Screen(page)).includes(Texts.continueMenu[1]), "the last screen stays");
   assert.deepEqual(await ButtonPlaces(page), buttons, "the buttons stay where they were");
-  assert.equal(await page.evaluate(() => window.minpath.terminal._core.coreService.isCursorHidden), true,
+  assert.equal(await page.evaluate(() => window.minpath.cursorHidden()), true,
                "the program's cursor is gone");
 
   await new Promise((done) => setTimeout(done, 300));  // Esc's release has come and gone
@@ -246,9 +281,9 @@ const ShownPicture = (page) => page.evaluate(() => {
   const covered = (cells) => cells.filter((cell) => images.getImageAtBufferCell(...cell) !== undefined);
   const columns = covered(Array.from({length: 80}, (_, column) => [column, 12])).map(([column]) => column);
   const rows = covered(Array.from({length: 25}, (_, row) => [40, row])).map(([, row]) => row);
-  const dimensions = terminal._core._renderService.dimensions;
+  const {css, device} = window.minpath.cellSize();
   return {width: image?.width, height: image?.height, columns: [columns[0] ?? -1, columns.at(-1) ?? -1],
-          rows: [rows[0] ?? -1, rows.at(-1) ?? -1], css: dimensions.css.cell, device: dimensions.device.cell};
+          rows: [rows[0] ?? -1, rows.at(-1) ?? -1], css, device};
 });
 
 // The whole picture is on the screen, on as many cells as its pixels need.
@@ -276,17 +311,16 @@ async function ScreenPixels(page, clip) {
 }
 
 // The cursor's cell: its place in CSS pixels, whether it is blank, and its background's PC colour.
-const CursorCell = (page) => page.evaluate(() => {
+const CursorCell = (page) => page.evaluate((ansiOf) => {
   const {terminal} = window.minpath;
   const buffer = terminal.buffer.active;
   const cell = buffer.getLine(buffer.cursorY).getCell(buffer.cursorX);
-  const size = terminal._core._renderService.dimensions.css.cell;
+  const size = window.minpath.cellSize().css;
   const screen = document.querySelector(".xterm-screen").getBoundingClientRect();
-  const ansiOf = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
   return {clip: {x: screen.left + buffer.cursorX * size.width, y: screen.top + buffer.cursorY * size.height,
                  width: size.width, height: size.height},
           blank: cell.getChars().trim() === "", background: ansiOf.indexOf(cell.getBgColor())};
-});
+}, AnsiOf);
 
 test("a window shrunk before a graph, and one resized under a picture: the picture fits, drawn for the new size", async () => {
   const page = await browser.open("/", {width: 1366, height: 768});
@@ -349,7 +383,7 @@ test("a selection and Ctrl+C copy the text, the program goes on; Ctrl+V types th
     const row = rows.findIndex((text) => text.includes(words));
     return [rows[row].indexOf(word), row];
   }, words, word);
-  const cell = await page.evaluate(() => window.minpath.terminal._core._renderService.dimensions.css.cell);
+  const cell = await page.evaluate(() => window.minpath.cellSize().css);
   const screen = await page.$eval(".xterm-screen", (element) => element.getBoundingClientRect().toJSON());
   const at = (c) => [screen.left + (c + 0.5) * cell.width, screen.top + (row + 0.5) * cell.height];
   await page.mouse.move(...at(column));

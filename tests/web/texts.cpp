@@ -1,5 +1,6 @@
 // Writes the texts and colours of the program's screens as JSON, for the web page's tests: they
 // are JavaScript, and take what they wait for from the program as the other tests do.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/dialogue.h"
 #include "app/main_loop.h"
 #include "app/picture_prompt.h"
+#include "console/colours.h"
 #include "console/cp866.h"
 #include "graph/pass_step.h"
 #include "graph/report.h"
@@ -48,6 +50,23 @@ std::string Question(const app::Question& question) {
          ", \"answerColumn\": " + std::to_string(question.answerColumn) + "}";
 }
 
+// The 16 PC colours as "#RRGGBB", in PC order.
+std::string Palette() {
+  std::vector<std::string> colours;
+  for (const console::Rgb& rgb : console::PcPalette) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
+    colours.push_back(hex);
+  }
+  return List(colours);
+}
+
+std::string AnsiOf() {
+  std::string list = "[";
+  for (int ansi : console::AnsiOf) list += (list.size() > 1 ? ", " : "") + std::to_string(ansi);
+  return list + "]";
+}
+
 }  // namespace
 
 int main() {
@@ -73,10 +92,11 @@ int main() {
             // The headline of the path the page's tests find: from 1 to 3, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
-            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
-            << ",\n"
+            << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage) << ",\n"
             // The names of a pass's steps, in their order, as the page is told them.
             << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
+            << "  \"palette\": " << Palette() << ",\n"
+            << "  \"ansiOf\": " << AnsiOf() << ",\n"
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
             << ", \"arc\": " << int{picture::ArcColour}
             << ", \"disc\": " << int{picture::DiscColour}

@@ -1,0 +1,81 @@
+// The program's runs: each a fresh instance of the program (minpath.js), its input (keys typed and
+// pasted, what a link types, the page's answers to its questions) and the calls its side of the
+// terminal makes (terminal/web_platform.cpp, web/page_picture.cpp, web/page_graph.cpp).
+
+const encoder = new TextEncoder();
+
+// `page`: write(bytes) to the terminal, cellPixels() (a cell's size in device pixels),
+// offerPicture(name, png, words), passesBefore() (the passes of the tab's session before this
+// run), passStep(pass, step, graph) (app::TellStep) and waits() (the program waits for a key with
+// nothing typed ahead).
+export function ProgramRuns(page) {
+  let input = [];        // bytes the program has not read yet
+  let inputCame = null;  // wakes the program's wait for input
+  let running = false;
+  let resized = false;   // the cells' pixel size changed since the program last asked
+
+  const wake = () => inputCame?.();
+  const programTerminal = {
+    write: page.write,
+    pendingInput() { return input.length; },
+    takeInput(size) { return Uint8Array.from(input.splice(0, size)); },
+    // Resolves once input or a resize is there, or after `timeoutMs` (< 0: no time limit).
+    waitForInput(timeoutMs) {
+      if (input.length > 0 || resized) return Promise.resolve();
+      return new Promise((resolve) => {
+        const timer = timeoutMs >= 0 ? setTimeout(done, timeoutMs) : null;
+        function done() {
+          clearTimeout(timer);
+          inputCame = null;
+          resolve();
+        }
+        inputCame = done;
+        if (timeoutMs < 0) page.waits();
+      });
+    },
+    resizePending() { return resized; },
+    takeResize() {
+      const came = resized;
+      resized = false;
+      return came;
+    },
+    cellPixels: page.cellPixels,
+    offerPicture: page.offerPicture,
+    passesBefore: page.passesBefore,
+    passStep: page.passStep,
+  };
+
+  return {
+    // A fresh instance of the program, compiled (a promise).
+    compile: () => createMinpath({programTerminal}),
+    // What the page takes from the program (web/page_data.cpp), from an instance.
+    data: async (pending) => JSON.parse((await pending).ccall("minpath_page_data", "string", [], [])),
+    // Into the program's input, while it runs.
+    type(text) {
+      if (!running) return;
+      for (const byte of encoder.encode(text)) input.push(byte);  // a long paste too
+      wake();
+    },
+    // The program learns of a change of the cells' pixel size as a terminal program learns of a
+    // resize: a signal that ends its wait, after which it asks for the size.
+    resize() {
+      resized = true;
+      wake();
+    },
+    // Runs `pending` (from compile) with nothing typed ahead; resolves to its exit code.
+    async run(pending) {
+      input = [];
+      resized = false;  // a new program asks for the size as it starts
+      running = true;
+      let code;
+      try {
+        code = await (await pending).ccall("main", "number", ["number", "number"], [0, 0], {async: true});
+      } catch (error) {
+        console.error("minpath:", error);
+        code = 1;
+      }
+      running = false;
+      return code;
+    },
+  };
+}

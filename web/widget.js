@@ -1,0 +1,121 @@
+// The terminal widget: the program's screen (80 x 25 cells) in the PC colours, scaled to the
+// window. WebGL draws where the browser has it (query renderer=dom: the DOM renderer); the image addon shows the
+// program's sixel pictures in the device's pixels (query pictures=cells: no addon, the character
+// picture).
+import {Terminal} from "./xterm.mjs";
+import {CellSize, ImagesInDevicePixels} from "./widget_internals.js";
+
+const FontFamily = '"DejaVu Sans Mono", monospace';
+
+// The widget's names of the 16 ANSI colours, in ANSI order.
+const AnsiSlots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
+                   "brightGreen", "brightYellow", "brightBlue", "brightMagenta", "brightCyan", "brightWhite"];
+
+// The program's 16 PC colours (`palette`, "#RRGGBB" in PC order), each in the ANSI slot the
+// program writes it as (`ansiOf`), and the colours of a blank cell (`foreground`, `background`)
+// as the terminal's own. The cursor's colour here is only the one before the program sets it: the program gives the
+// cursor the text colour of the cell it is on (OSC 12), which the terminal widget takes.
+function PcTheme({palette, ansiOf, foreground, background}) {
+  const [ground, text] = [palette[background], palette[foreground]];
+  const theme = {background: ground, foreground: text, cursor: text, cursorAccent: ground};
+  palette.forEach((rgb, pc) => { theme[AnsiSlots[ansiOf[pc]]] = rgb; });
+  return theme;
+}
+
+// The largest sixel image told to the program: the addon's own limit of pixels, as a square.
+const LargestImage = 4096;
+
+// A cell's size in device pixels, whole.
+function CellPixels(terminal) {
+  const {device} = CellSize(terminal);
+  return {width: Math.round(device.width), height: Math.round(device.height)};
+}
+
+// The widget for the page; `options`: webgl and pixels (whether to use the WebGL renderer and the
+// image addon), reader (the screen reader's mode from the start). Gives the terminal, what draws
+// it, the image addon (null without) and `open`, which puts it on the page.
+export function Widget({webgl, pixels, reader}) {
+  const terminal = new Terminal({
+    scrollback: 0, fontFamily: FontFamily, fontSize: 16, drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true, screenReaderMode: reader,
+  });
+  const widget = {terminal, renderer: "dom", images: null, cellPixels: () => CellPixels(terminal)};
+
+  // The largest font whose 80 x 25 cells fit the window beside or above the rest of the page
+  // (`below`): the cell count never changes, only the size of a cell. On touch screens in
+  // landscape the rest stands beside the terminal.
+  function Fit(below) {
+    const screen = terminal.element.querySelector(".xterm-screen");
+    const beside = getComputedStyle(document.body).flexDirection === "row";
+    const room = () => ({
+      width: window.innerWidth - (beside ? below.offsetWidth : 0),
+      height: window.innerHeight - (beside ? 0 : below.offsetHeight),
+    });
+    const fits = () => screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
+    const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
+    terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
+    while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
+  }
+
+  // The sixel addon, made to work in device pixels (ImagesInDevicePixels), so a picture the
+  // program draws for the device's pixels comes out as sharp as the text. The program learns the
+  // cell size from the page (cellPixels), not from the widget's size reports, which are in CSS
+  // pixels; and the largest image from the page too (`reply`), since the addon would tell the
+  // window's size at the start, which a resize changes.
+  function OpenImages(ImageAddon, reply) {
+    const addon = new ImageAddon({enableSizeReports: false});
+    terminal.loadAddon(addon);
+    ImagesInDevicePixels(terminal, addon);
+    terminal.parser.registerCsiHandler({prefix: "?", final: "S"}, (params) => {
+      if (params[0] !== 2 || params[1] !== 1) return false;  // the sixel geometry's read
+      reply(`\x1b[?2;0;${LargestImage};${LargestImage}S`);
+      return true;
+    });
+    return addon;
+  }
+
+  // Puts the terminal into `parent` at the size and in the colours of `screen` (a promise of the
+  // program's data, web/page_data.cpp), fitted to the window beside `below`; the
+  // program's data, the addons' scripts and the font load at once, each addon only where it is used; where WebGL2 does not work the addon
+  // refuses and the DOM renderer stays. `reply(text)` answers the program; `cellChanged()` tells
+  // of a new cell size in device pixels (after a resize, a zoom, a move to another screen).
+  widget.open = async function Open(parent, below, screen, {reply, cellChanged}) {
+    const webglScript = webgl ? import("./addon-webgl.mjs") : null;
+    const imageScript = pixels ? import("./addon-image.mjs") : null;
+    const [data] = await Promise.all([screen, document.fonts.load(`16px ${FontFamily}`)]);
+    terminal.resize(data.columns, data.rows);
+    terminal.options.theme = PcTheme(data);
+    terminal.open(parent);
+    if (webglScript) {
+      try {
+        const addon = new (await webglScript).WebglAddon();
+        addon.onContextLoss(() => {  // back to the DOM renderer
+          addon.dispose();
+          widget.renderer = "dom";
+        });
+        terminal.loadAddon(addon);
+        widget.renderer = "webgl";
+      } catch (error) {
+        console.warn("minpath: WebGL renderer unavailable, the DOM renderer draws", error);
+      }
+    }
+    if (imageScript) widget.images = OpenImages((await imageScript).ImageAddon, reply);
+    let told = null;  // the cell size last told
+    const refit = () => {
+      Fit(below);
+      const cell = CellPixels(terminal);
+      if (told && (cell.width !== told.width || cell.height !== told.height)) cellChanged();
+      told = cell;
+    };
+    refit();
+    window.addEventListener("resize", refit);
+    const watchDensity = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+        refit();
+        watchDensity();
+      }, {once: true});
+    };
+    watchDensity();
+    terminal.focus();
+  };
+  return widget;
+}
