@@ -22,7 +22,9 @@ async function FreePort() {
 async function StartScreen() {
   const server = spawn("Xvfb", ["-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
                        {stdio: ["ignore", "ignore", "inherit", "pipe"]});
-  const [number] = await once(server.stdio[3], "data");
+  const [number] = await Promise.race([once(server.stdio[3], "data"), once(server, "exit").then(([code]) => {
+    throw new Error(`Xvfb ended with code ${code}`);
+  })]);
   return {server, display: `:${String(number).trim()}`};
 }
 
