@@ -2,7 +2,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-build_packages=(cmake g++ make pkg-config zlib1g-dev)
+build_packages=(cmake g++ make pkg-config zlib1g-dev libncurses-dev)
 package_packages=(dpkg-dev file)
 unit_packages=(libgtest-dev libvterm-dev libpng-dev)  # the tests' shared helpers link all three
 test_packages=("${unit_packages[@]}" libbenchmark-dev tmux locales

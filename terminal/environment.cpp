@@ -29,4 +29,8 @@ console::ColourMode ColourModeOf(const Variables& variable) {
 
 console::ColourMode ColourModeOfEnvironment() { return ColourModeOf(std::getenv); }
 
+bool ErasesInColour(const Variables& variable, int bce) {
+  return bce != 0 && !UnderScreen(variable);
+}
+
 }  // namespace terminal

@@ -19,4 +19,10 @@ bool UnderScreen(const Variables& variable);
 console::ColourMode ColourModeOf(const Variables& variable);
 console::ColourMode ColourModeOfEnvironment();
 
+// An erase fills the cells with the current background (the terminal has bce): not under GNU
+// screen, whose erases take the outer terminal's default background, nor where TERM's terminfo
+// entry lacks the flag (`bce`: the flag as TerminfoFlag gives it). A TERM with no entry is taken
+// to have it, as nearly every terminal does.
+bool ErasesInColour(const Variables& variable, int bce);
+
 }  // namespace terminal

@@ -41,6 +41,8 @@ class Platform {
   virtual bool IsTerminal() = 0;
   // TERM names a terminal that can be addressed (set and not dumb).
   virtual bool TermCanAddress() = 0;
+  // A boolean capability of TERM's terminfo entry: 1 set, 0 not, -1 when it has no entry.
+  virtual int TerminfoFlag(const char* capability) = 0;
 
   // Saves the terminal's modes (the first time) and enters raw mode; output becomes non-blocking.
   // `discardTypedAhead`: keys typed before the start are stale and dropped.

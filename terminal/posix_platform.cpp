@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "terminal/platform.h"
+#include "terminal/terminfo.h"
 
 namespace terminal {
 namespace {
@@ -158,6 +159,7 @@ class PosixPlatform final : public Platform {
  public:
   bool IsTerminal() override;
   bool TermCanAddress() override;
+  int TerminfoFlag(const char* capability) override { return terminal::TerminfoFlag(capability); }
   void EnterRawMode(bool discardTypedAhead) override;
   void LeaveRawMode(int drainMs) override;
   void DropUnsentOutput() override;

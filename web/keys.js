@@ -38,8 +38,16 @@ export function KeepFocus(terminal) {
 
 // With a selection, Ctrl+C, Ctrl+Shift+C and Ctrl+Insert copy it to the clipboard and are not
 // sent; without one, Ctrl+C is Ctrl+C. Ctrl+V, Ctrl+Shift+V and Shift+Insert are not sent either
-// but left to the browser, whose paste the widget types as keys.
+// but left to the browser, whose paste the widget types as keys. The pasted text goes to the
+// widget alone, never into its hidden text field too, where a long text would hold the page up
+// for seconds.
 export function CopyAndPaste(terminal) {
+  document.addEventListener("paste", (event) => {
+    if (event.target !== terminal.textarea) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    terminal.paste(event.clipboardData.getData("text/plain"));
+  }, true);
   terminal.attachCustomKeyEventHandler((event) => {
     const key = event.key.toLowerCase();
     const copy = (event.ctrlKey && key === "c") || (event.ctrlKey && event.key === "Insert");

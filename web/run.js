@@ -1,27 +1,26 @@
-// The program's runs: each a fresh instance of the program (minpath.js), its input (keys typed and
-// pasted, what a link types, the page's answers to its questions) and the calls its side of the
-// terminal makes (terminal/web_platform.cpp, web/page_picture.cpp, web/page_graph.cpp).
-
-const encoder = new TextEncoder();
+// The program's runs: each a fresh instance of the program (minpath.js), its input (web/input.js)
+// and the calls its side of the terminal makes (terminal/web_platform.cpp, web/page_picture.cpp,
+// web/page_graph.cpp).
+import {InputQueue} from "./input.js";
 
 // `page`: write(bytes) to the terminal, cellPixels() (a cell's size in device pixels),
 // offerPicture(name, png, words), passesBefore() (the passes of the tab's session before this
 // run), passStep(pass, step, graph) (app::TellStep) and waits() (the program waits for a key with
 // nothing typed ahead).
 export function ProgramRuns(page) {
-  let input = [];        // bytes the program has not read yet
   let inputCame = null;  // wakes the program's wait for input
   let running = false;
   let resized = false;   // the cells' pixel size changed since the program last asked
 
   const wake = () => inputCame?.();
+  const input = InputQueue(wake);
   const programTerminal = {
     write: page.write,
-    pendingInput() { return input.length; },
-    takeInput(size) { return Uint8Array.from(input.splice(0, size)); },
+    pendingInput: input.pending,
+    takeInput: input.take,
     // Resolves once input or a resize is there, or after `timeoutMs` (< 0: no time limit).
     waitForInput(timeoutMs) {
-      if (input.length > 0 || resized) return Promise.resolve();
+      if (input.pending() > 0 || resized) return Promise.resolve();
       return new Promise((resolve) => {
         const timer = timeoutMs >= 0 ? setTimeout(done, timeoutMs) : null;
         function done() {
@@ -52,9 +51,7 @@ export function ProgramRuns(page) {
     data: async (pending) => JSON.parse((await pending).ccall("minpath_page_data", "string", [], [])),
     // Into the program's input, while it runs.
     type(text) {
-      if (!running) return;
-      for (const byte of encoder.encode(text)) input.push(byte);  // a long paste too
-      wake();
+      if (running) input.add(text);
     },
     // The program learns of a change of the cells' pixel size as a terminal program learns of a
     // resize: a signal that ends its wait, after which it asks for the size.
@@ -64,7 +61,7 @@ export function ProgramRuns(page) {
     },
     // Runs `pending` (from compile) with nothing typed ahead; resolves to its exit code.
     async run(pending) {
-      input = [];
+      input.clear();
       resized = false;  // a new program asks for the size as it starts
       running = true;
       let code;

@@ -36,7 +36,7 @@ if(EMSCRIPTEN)
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
     # The page's own modules (web/page.js puts them together).
-    set(scripts page widget widget_internals run keys reader picture passes ending link offline)
+    set(scripts page widget widget_internals run input keys reader picture passes ending link offline)
     list(TRANSFORM scripts PREPEND ${web}/)
     list(TRANSFORM scripts APPEND .js)
     find_program(MINPATH_GZIP gzip REQUIRED)
@@ -87,7 +87,8 @@ else()
       set_tests_properties(web_page PROPERTIES TIMEOUT 120)
       add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
       add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)
-      set_tests_properties(web_page web_serve web_link PROPERTIES LABELS web)
+      add_test(NAME web_input COMMAND node ${tests}/input_test.mjs)
+      set_tests_properties(web_page web_serve web_link web_input PROPERTIES LABELS web)
       # A pass, a link and the page as one file in each engine. Debian keeps WebKitGTK's browser
       # among its libraries.
       find_program(MINPATH_MINIBROWSER MiniBrowser PATHS ${CMAKE_SYSTEM_PREFIX_PATH}

@@ -12,6 +12,7 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "support/erases.h"
 #include "terminal/sequences.h"
 
 namespace {
@@ -208,7 +209,7 @@ class LargerWindow : public testing::TestWithParam<console::ColourMode> {};
 
 TEST_P(LargerWindow, TheCellsOutsideTheScreenKeepTheTerminalsColours) {
   Emulator terminal(Rows + 5, Columns + 20);
-  Painter painter(terminal::Utf8Charset(), GetParam());
+  Painter painter(terminal::Utf8Charset(), {.colours = GetParam()});
   Screen screen;
   for (const Step& step : Steps) {
     step.change(screen);
@@ -226,6 +227,40 @@ INSTANTIATE_TEST_SUITE_P(Painter, LargerWindow,
                          testing::Values(console::ColourMode::Indexed, console::ColourMode::Exact),
                          [](const testing::TestParamInfo<console::ColourMode>& param) {
                            return param.param == console::ColourMode::Exact ? "Exact" : "Indexed";
+                         });
+
+struct EraseCase {
+  const char* name;
+  bool erasesInColour;  // the terminal has bce
+  bool erases;          // frames erase blanks in their colours
+};
+
+class Erases : public testing::TestWithParam<EraseCase> {};
+
+// Without bce an erase would show the terminal's default background: every blank is written as a
+// space in its colours. With it, runs of blanks are erased. Either way the terminal shows the
+// model after every frame.
+TEST_P(Erases, BlanksAreErasedOnlyWhereTheTerminalErasesInColour) {
+  const EraseCase& c = GetParam();
+  Emulator terminal;
+  Painter painter(terminal::Utf8Charset(), {.erasesInColour = c.erasesInColour});
+  Screen screen;
+  int erases = 0;
+  for (const Step& step : Steps) {
+    step.change(screen);
+    const std::string frame = painter.Paint(screen);
+    erases += support::ColouredErases(frame);
+    terminal.Write(frame);
+    terminal.ExpectShows(screen, step.name);
+  }
+  EXPECT_EQ(erases > 0, c.erases) << erases << " erases";
+}
+
+INSTANTIATE_TEST_SUITE_P(Painter, Erases,
+                         testing::Values(EraseCase{"Bce", true, true},
+                                         EraseCase{"NoBce", false, false}),
+                         [](const testing::TestParamInfo<EraseCase>& param) {
+                           return param.param.name;
                          });
 
 // Random windows, colours, moves and text, and now and then someone else writing to the terminal
@@ -304,7 +339,7 @@ TEST(Painter, TheCursorTakesTheTextColourOfItsCell) {
   };
   Emulator terminal;
   Screen screen;
-  Painter painter(terminal::Utf8Charset(), console::ColourMode::Indexed, true);
+  Painter painter(terminal::Utf8Charset(), {.colourCursor = true});
   Painter plain;
   Box(screen, 1, 1, 80, 25, console::LightGray, console::Black);
   Box(screen, 13, 1, 68, 25, console::Black, console::LightGray);

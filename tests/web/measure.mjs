@@ -1,7 +1,9 @@
 // The page's weight and speed in headless chromium, served as scripts/web serves it (web/serve.py):
 // the bytes the server sends for a first visit (the service worker's included) and for a later
 // one, the time from navigation start to the start menu on the screen, and from a digit's keydown
-// to its echo in the terminal's rows (median and worst of 20).
+// to its echo in the terminal's rows (median and worst of 20), and for a paste of a megabyte of
+// lines by Ctrl+V with Ctrl+C behind it: the longest the page's timers stood still and the time
+// from the Ctrl+C to the ending line.
 // Usage: node measure.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {execFileSync, spawn} from "node:child_process";
 import {once} from "node:events";
@@ -98,5 +100,25 @@ for (let i = 0; i < 20; ++i) {
 }
 const echoes = (await page.evaluate(() => window.echoes)).sort((a, b) => a - b);
 console.log(`keydown to echo: median ${((echoes[9] + echoes[10]) / 2).toFixed(1)} ms, worst ${echoes[19].toFixed(1)} ms`);
+await page.evaluate(() => {
+  window.gaps = [];
+  let last = performance.now();
+  const tick = () => {
+    window.gaps.push(performance.now() - last);
+    last = performance.now();
+    if (window.minpath.exitCode() === null) setTimeout(tick, 10);
+  };
+  tick();
+  return navigator.clipboard.writeText("12345678\r\n".repeat(100000));
+});
+await page.keyboard.down("Control");
+await page.keyboard.press("v", {commands: ["paste"]});
+const interrupted = Date.now();
+await page.keyboard.press("c");
+await page.keyboard.up("Control");
+await page.waitForFunction(() => window.minpath.exitCode() !== null, {timeout: 60000, polling: 10});
+const ended = Date.now() - interrupted;
+const stood = Math.max(...await page.evaluate(() => window.gaps));
+console.log(`a 1 MB paste: the page's timers stood still ${stood.toFixed(0)} ms at most; Ctrl+C to the ending ${ended} ms`);
 await browser.close();
 server.kill();

@@ -99,11 +99,14 @@ test("the widget's insides the page reaches into are there in the pinned version
       const screen = parent.querySelector(".xterm-screen").getBoundingClientRect();
       const hidden = [inside.CursorHidden(terminal)];
       const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
-      await new Promise((done) => terminal.write(`\x1b[?25l\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`, done));
+      const write = (text) => new Promise((done) => terminal.write(text, done));
+      await write("\x1b[?25l");
       hidden.push(inside.CursorHidden(terminal));
-      // The addon's decoder may start after the write has been parsed.
-      for (const started = performance.now(); !images.getImageAtBufferCell(0, 0) && performance.now() - started < 5000;)
-        await new Promise((done) => setTimeout(done, 20));
+      // The addon drops pictures until its decoder has started: drawn again until one is seen.
+      for (let tries = 0; !images.getImageAtBufferCell(0, 0) && tries < 50; ++tries) {
+        await write(`\x1b[H\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`);
+        await new Promise((done) => setTimeout(done, 100));
+      }
       const covered = [0, 1, 2, 3].filter((column) => images.getImageAtBufferCell(column, 0) !== undefined);
       found[renderer] = {columns: Math.round(screen.width / cell.css.width), rows: Math.round(screen.height / cell.css.height),
                          density: Math.round(100 * cell.device.width / cell.css.width / devicePixelRatio) / 100, hidden, covered};
@@ -207,6 +210,25 @@ test("Ctrl+C ends the program with code 255 and keeps its screen; the button sta
   assert.ok((await Screen(page)).includes(Asked(Texts.vertexCount) + "7"));
   await page.click("#again");
   await ToVertexCount(page);  // the keys go to the new run
+  await page.close();
+});
+
+test("a paste of a megabyte of lines by Ctrl+V, then Ctrl+C: the program ends with code 255, the paste never in the widget's text field", async () => {
+  const page = await browser.open("/?pictures=cells&renderer=dom");
+  await ToVertexCount(page);
+  await page.evaluate(() => {
+    window.fieldLongest = 0;
+    window.minpath.terminal.textarea.addEventListener("input", (event) => {
+      window.fieldLongest = Math.max(window.fieldLongest, event.target.value.length);
+    });
+    return navigator.clipboard.writeText("12345678\r\n".repeat(100000));
+  });
+  await page.keyboard.down("Control");
+  await page.keyboard.press("v", {commands: ["paste"]});
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  assert.deepEqual(await WaitForEnding(page), [EndingLine, 255]);
+  assert.equal(await page.evaluate(() => window.fieldLongest), 0);
   await page.close();
 });
 
