@@ -101,7 +101,8 @@ std::string Terminal::WayOutBytes(const WayOut& way) const {
 
 Terminal::Terminal(Platform& platform)
     : platform_(platform),
-      decoder_(LocaleCharset(), EscDelayFromEnvironment()),
+      typed_(LocaleCharset()),
+      decoder_(KeyCharset(LocaleCharset()), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
       painter_(LocaleCharset(),
@@ -152,7 +153,7 @@ bool Terminal::Pump(int timeoutMs) {
   char bytes[4096];
   const long n = platform_.Read(bytes, sizeof bytes);
   if (n < 0) throw Halt{1, std::string(GoneMessage)};
-  decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+  decoder_.Feed(typed_.Convert(std::string_view(bytes, static_cast<size_t>(n))));
   return n > 0;
 }
 

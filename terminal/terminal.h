@@ -9,6 +9,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "terminal/charset.h"
 #include "terminal/key_decoder.h"
 #include "terminal/output_queue.h"
 #include "terminal/painter.h"
@@ -117,6 +118,7 @@ class Terminal : public PictureTerminal {
   OutputQueue queue_;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
+  TypedText typed_;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
   std::function<void(const Reply&)> replyListener_;

@@ -1,11 +1,11 @@
-// minpath in a web page: a terminal of the program's 80 x 25 cells scaled to the window (web/widget.js),
-// the program run in it, a fresh instance each time (web/run.js), and below it the buttons (the
-// last picture's download, a link to the graph, the screen reader's mode), the line that tells how
-// a run ended and, on touch screens, the keys phone keyboards lack. This module puts the parts
-// together; each keeps its own state.
+// minpath in a web page: a terminal of the program's 80 x 25 cells scaled to the window
+// (web/widget.js), the program run in it, a fresh instance each time (web/run.js), and below it
+// the buttons (the last picture's download, a link to the graph, the screen reader's mode), the
+// line that tells how a run ended and, on touch screens, the keys phone keyboards lack. This
+// module puts the parts together; each keeps its own state.
 // Query: renderer=dom (no WebGL), pictures=cells (no sixel: the character picture), reader=1 (the
-// screen reader's mode from the start). A fragment "#g=..." holds a graph to type for the student
-// (web/link.js).
+// screen reader's mode from the start). A fragment "#g=..." holds a graph for the program to type
+// in (web/link.js); a new one in the open tab starts a new run with it.
 import {Widget} from "./widget.js";
 import {CellSize, CursorHidden} from "./widget_internals.js";
 import {ProgramRuns} from "./run.js";
@@ -14,8 +14,11 @@ import {ScreenReader, TellPicture} from "./reader.js";
 import {SavedPicture} from "./picture.js";
 import {Passes} from "./passes.js";
 import {Ending} from "./ending.js";
-import {StartLinks} from "./link.js";
+import {GraphForm, Links} from "./link.js";
 import {KeepOffline} from "./offline.js";
+
+// Asked before a new link ends a pass in progress.
+const LeavePass = "Начать заново с графом из ссылки? Введённое в этом проходе не сохранится.";
 
 const query = new URLSearchParams(location.search);
 const widget = Widget({webgl: query.get("renderer") !== "dom" && "WebGL2RenderingContext" in window,
@@ -23,7 +26,7 @@ const widget = Widget({webgl: query.get("renderer") !== "dom" && "WebGL2Renderin
 const {terminal} = widget;
 const picture = SavedPicture();
 const passes = Passes();
-const ending = Ending(() => Run(runs.compile()));
+const links = Links(document.getElementById("link"), document.getElementById("link-note"));
 const runs = ProgramRuns({
   write: (bytes) => terminal.write(bytes),
   cellPixels: widget.cellPixels,
@@ -32,43 +35,64 @@ const runs = ProgramRuns({
     TellPicture(words);
   },
   passesBefore: passes.before,
-  passStep(pass, step, graph) {
-    passes.tell(step !== "menu");
-    links.passStep(pass, step, graph);
+  passStep(inPass, link) {
+    passes.tell(inPass);
+    links.shown(link);
   },
-  waits: () => links.programWaits(),
 });
-const links = StartLinks({
-  type: runs.type,
-  whenShown: (done) => terminal.write("", done),
-  note: (text) => { document.getElementById("link-note").textContent = text; },
-  button: document.getElementById("link"),
+
+let next = null;  // {form}: the run a new link starts once the run in progress has ended
+const ending = Ending(() => Run(runs.compile(), null));
+
+// A run of `pending` (a program's instance, compiled or on its way) with the graph `form` (null
+// for none), and how it ended: the ending line, the program's cursor gone; or, for a link the
+// program refused before it showed anything, its line under the terminal and a run without it;
+// or the run a new link asked for.
+async function Run(pending, form) {
+  ending.hide();
+  terminal.reset();
+  passes.runStarts();
+  terminal.focus();
+  const ended = await runs.run(pending, form);
+  passes.runEnded();
+  if (next !== null) {
+    const {form: asked} = next;
+    next = null;
+    Run(runs.compile(), asked);
+  } else if (form !== null && !ended.shown) {
+    links.refused(ended.message);
+    Run(runs.compile(), null);
+  } else {
+    terminal.write("\x1b[?25l");
+    ending.show(ended.code);
+    window.minpath.runs += 1;
+  }
+}
+
+// A new address in the open tab (a link pasted, Back, Forward): a new run with its graph, once the
+// run in progress has ended by Ctrl+C, as a student would end it; asked first in a pass. Before
+// the first run the first run takes it.
+window.addEventListener("hashchange", () => {
+  if (!runs.running() && !ending.shown()) return;
+  if (passes.inPass() && !window.confirm(LeavePass)) return;
+  links.clear();
+  const form = GraphForm(location.hash);
+  if (runs.running()) {
+    next = {form};
+    runs.type("\x03");
+  } else {
+    Run(runs.compile(), form);
+  }
 });
 
 terminal.onData(runs.type);
 KeepFocus(terminal);
 CopyAndPaste(terminal);
 KeyRow((key) => {
-  if (links.holdsKeys()) return;  // a link types the graph
-  if (key === "Enter" && ending.shown()) Run(runs.compile());
+  if (key === "Enter" && ending.shown()) Run(runs.compile(), null);
   else terminal.input(KeyBytes[key] ?? key, true);
 });
 ScreenReader(terminal);
-
-// A run of `pending` (a program's instance, compiled or on its way), and its ending line; the
-// program's cursor is gone at the end.
-async function Run(pending) {
-  ending.hide();
-  terminal.reset();
-  passes.runStarts();
-  terminal.focus();
-  const code = await runs.run(pending);
-  passes.runEnded();
-  links.runEnded();
-  terminal.write("\x1b[?25l");
-  ending.show(code);
-  window.minpath.runs += 1;
-}
 
 // For the page's tests: the terminal, its rows as text, a cell's size, the ending line, its exit
 // code and the runs ended.
@@ -91,5 +115,5 @@ const firstProgram = runs.compile();  // compiled while the terminal opens
 const opened = widget.open(document.getElementById("terminal"), document.getElementById("below"), runs.data(firstProgram),
                            {reply: runs.type, cellChanged: runs.resize});
 window.minpath.opened = opened;  // the page's scripts load on after its load event
-opened.then(() => Run(firstProgram));
+opened.then(() => Run(firstProgram, GraphForm(location.hash)));
 KeepOffline(Promise.all([opened, firstProgram]));

@@ -2,39 +2,34 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "graph/link_form.h"
 
-// The arcs reach the page as the model holds them: FirstArc[1..N+1] and from Arcs[1] on each arc
-// as its head and its length, two 16-bit numbers.
-static_assert(sizeof(graph::Arc) == 2 * sizeof(uint16_t));
-
 // clang-format off
-EM_JS(void, minpath_tell_step, (int pass, const char* step, int vertices, const uint16_t* firstArc,
-                                const graph::Arc* arcs, int start, int end, const char* link), {
-  const first = (i) => HEAPU16[(firstArc >> 1) + i];
-  const lists = [];
-  for (let i = 1; i <= vertices; ++i) {
-    const list = [];
-    for (let arc = first(i); arc < first(i + 1); ++arc)
-      list.push([HEAPU16[(arcs >> 1) + 2 * arc], HEAPU16[(arcs >> 1) + 2 * arc + 1]]);
-    lists.push(list);
-  }
-  Module.programTerminal.passStep(pass, UTF8ToString(step), {lists, ends: [start, end],
-                                                              link: UTF8ToString(link)});
+EM_JS(void, minpath_tell_step, (int inPass, const char* link), {
+  Module.programTerminal.passStep(inPass !== 0, link === 0 ? null : UTF8ToString(link));
 });
 // clang-format on
 
 namespace web {
+namespace {
 
-void TellPage(int pass, graph::PassStep step, const graph::Model& model) {
-  const std::string name(graph::NameOf(step));
-  // The path ends belong to the graph once they are entered.
-  const std::string link =
-      graph::LinkForm(model, step == graph::PassStep::Path || step == graph::PassStep::Menu);
-  minpath_tell_step(pass, name.c_str(), model.VertexCount, model.FirstArc.data(), model.Arcs.data(),
-                    model.StartVertex, model.EndVertex, link.c_str());
+using graph::PassStep;
+
+std::optional<std::string> LinkAt(PassStep step, const graph::Model& model) {
+  if (step == PassStep::Count) return "";
+  if (step == PassStep::Graph || step == PassStep::Path)
+    return graph::LinkForm(model, step == PassStep::Path);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TellPage(PassStep step, const graph::Model& model) {
+  const std::optional<std::string> link = LinkAt(step, model);
+  minpath_tell_step(step != PassStep::Menu, link ? link->c_str() : nullptr);
 }
 
 }  // namespace web

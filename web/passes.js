@@ -22,5 +22,6 @@ export function Passes() {
       inPass = begun;
     },
     runEnded() { inPass = false; },
+    inPass: () => inPass,
   };
 }

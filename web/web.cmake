@@ -84,11 +84,12 @@ else()
       endif()
       set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/web)
       add_test(NAME web_page COMMAND node ${tests}/page_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>)
-      set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+      add_test(NAME web_layout COMMAND node ${tests}/layout_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>)
+      set_tests_properties(web_page web_layout PROPERTIES TIMEOUT 120)
       add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
       add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)
       add_test(NAME web_input COMMAND node ${tests}/input_test.mjs)
-      set_tests_properties(web_page web_serve web_link web_input PROPERTIES LABELS web)
+      set_tests_properties(web_page web_layout web_serve web_link web_input PROPERTIES LABELS web)
       # A pass, a link and the page as one file in each engine. Debian keeps WebKitGTK's browser
       # among its libraries.
       find_program(MINPATH_MINIBROWSER MiniBrowser PATHS ${CMAKE_SYSTEM_PREFIX_PATH}

@@ -60,6 +60,18 @@ TEST(UnderScreen, WhereScreenSetsStyOrItsOwnTerm) {
     EXPECT_EQ(terminal::UnderScreen(Of(environment)), under) << Shown(environment);
 }
 
+TEST(LocaleVariable, TheFirstSetOfLcAllLcCtypeAndLang) {
+  const std::pair<Environment, std::string> cases[] = {
+      {{{"LC_ALL", "zh_CN.GB18030"}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", "C.UTF-8"}}, "LC_ALL"},
+      {{{"LC_CTYPE", "en_US.ISO-8859-1"}, {"LANG", "C.UTF-8"}}, "LC_CTYPE"},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", "en_US.ISO-8859-1"}}, "LC_CTYPE"},
+      {{{"LANG", "en_US.ISO-8859-1"}}, "LANG"},
+      {{}, "LANG"},
+  };
+  for (const auto& [environment, name] : cases)
+    EXPECT_EQ(terminal::LocaleVariable(Of(environment)), name) << Shown(environment);
+}
+
 struct EraseCase {
   Environment environment;
   int bce;  // the terminfo entry's flag

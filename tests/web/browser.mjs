@@ -54,6 +54,15 @@ function Serve(site, record) {
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, served, origin: `http://127.0.0.1:${server.address().port}`})));
 }
 
+// Sets a tab of a browser with a real density to a window of `width` x `height` CSS pixels at
+// that density (the session that sets it stays open, as its settings go with it); `hasTouch`: a
+// touch screen, on which `(pointer: coarse)` holds.
+export async function Resize(page, {width, height, hasTouch = false}) {
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: 0, mobile: hasTouch});
+  await session.send("Emulation.setTouchEmulationEnabled", {enabled: hasTouch});
+}
+
 // Each engine's browser: the setting that names it, else the first of these names on PATH (Debian
 // keeps MiniBrowser among WebKitGTK's libraries: web.cmake finds it there).
 const Browsers = {chromium: ["MINPATH_CHROMIUM", "chromium", "chromium-browser"], firefox: ["MINPATH_FIREFOX", "firefox-esr", "firefox"],
@@ -95,8 +104,8 @@ function LaunchPuppeteer(engine, profile, downloads, deviceScale) {
 // (`Recorder`). `downloads` is the folder downloads are saved in, `served` the paths the server has
 // served, `origin` its address. The page may use the clipboard. With `origin` given the site is
 // taken from the server there (and `served` stays empty). `deviceScale`: the screen's device pixels
-// per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its CSS size); its tabs are
-// windows of 1024 x 768 whose size cannot be set. Firefox and WebKit give what every engine's tests
+// per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its CSS size); its tabs'
+// size is set by Resize. Firefox and WebKit give what every engine's tests
 // use: open, and in their tabs goto, evaluate, keyboard and close; WebKit's tabs have a window of
 // 1024 x 768 and its file pages are recorded copies.
 export async function StartBrowser(site, {origin: given = null, deviceScale = 0, engine = "chromium"} = {}) {
@@ -137,7 +146,7 @@ export async function StartBrowser(site, {origin: given = null, deviceScale = 0,
     // A blank tab whose `goto` takes addresses as `open` does.
     async newTab(viewport = {width: 1024, height: 768}) {
       const page = await browser.newPage();
-      if (!deviceScale) await page.setViewport(viewport);
+      await (deviceScale ? Resize(page, viewport) : page.setViewport(viewport));
       page.on("pageerror", (error) => console.error("page error:", error));
       await page.evaluateOnNewDocument(Recorder);
       const goto = page.goto.bind(page);

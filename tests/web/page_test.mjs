@@ -98,7 +98,7 @@ test("the widget's insides the page reaches into are there in the pinned version
       const cell = inside.CellSize(terminal);
       const screen = parent.querySelector(".xterm-screen").getBoundingClientRect();
       const hidden = [inside.CursorHidden(terminal)];
-      const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
+      const width = 2 * inside.CellPixels(terminal).width + 1;  // a picture on three cells' pixels
       const write = (text) => new Promise((done) => terminal.write(text, done));
       await write("\x1b[?25l");
       hidden.push(inside.CursorHidden(terminal));
@@ -447,7 +447,7 @@ test("a phone in landscape: the key row, text of 10 px at least, a pixel picture
   assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
   await page.tap("#terminal");
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
-               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+               "a tap on the terminal gives it the focus");
 
   await EnterGraph(page);
   await TapKey(page, "Escape");  // no first picture
@@ -577,10 +577,10 @@ async function CopyLink(page) {
 }
 
 test("the link button copies the graph typed, which a link types back: the lists filled as typed, the student's keys kept out, the path ends after the picture", async () => {
-  const typed = await browser.open("/?renderer=dom");
+  const typed = await browser.open("/?reader=1&renderer=dom");
   assert.equal(await typed.$eval("#link", (button) => button.disabled), true, "no graph before its arcs");
   await EnterGraph(typed);
-  const link = `${browser.origin}/?renderer=dom#g=4;2:5,3:7;3:1;1:3;`;
+  const link = `${browser.origin}/#g=4;2:5,3:7;3:1;1:3;`;  // the graph alone, not the page's choices
   assert.equal(await CopyLink(typed), link);
   await typed.keyboard.press("Escape");
   await WaitForText(typed, Asked(Texts.startVertex));
@@ -626,15 +626,64 @@ test("the link button copies the graph typed, which a link types back: the lists
   await page.close();
 });
 
-test("a malformed link is told in one line under the terminal; the program starts as usual", async () => {
+// The line under the terminal: its text, whether it is one line, and whether the buttons are all
+// in the window.
+const Note = (page) => page.evaluate(() => {
+  const note = document.getElementById("link-note");
+  const inView = [...document.querySelectorAll("#below > button")].every((button) => {
+    const place = button.getBoundingClientRect();
+    return place.top >= 0 && place.bottom <= innerHeight;
+  });
+  const text = document.createRange();
+  text.selectNodeContents(note);
+  return {text: note.textContent, lines: text.getClientRects().length, inView};
+});
+
+test("a malformed link is told in one line under the terminal, in the program's words; the program starts as usual", async () => {
   const page = await browser.open("/?renderer=dom#g=4;2:5;x");
-  assert.match(await page.$eval("#link-note", (note) => note.textContent), new RegExp("^" + LinkTexts.malformed));
   await WaitForText(page, Texts.startMenu[1]);
+  const note = await Note(page);
+  assert.equal(note.text.includes(Texts.listCountFault), true, note.text);
+  assert.deepEqual([note.lines, note.inView], [1, true]);
   await new Promise((done) => setTimeout(done, 300));
   assert.ok((await Screen(page)).includes(Texts.startMenu[1]), "nothing typed for the student");
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
   await WaitForText(page, Texts.arcHelp[2]);
+  await page.close();
+
+  const long = await browser.open("/?renderer=dom#g=2;" + "x".repeat(1000000) + ";");  // an arc of a megabyte
+  await WaitForText(long, Texts.startMenu[1]);
+  const longNote = await Note(long);
+  assert.deepEqual([longNote.lines, longNote.inView, longNote.text.length < 1000], [1, true, true], longNote.text.slice(0, 300));
+  await long.close();
+});
+
+test("a second link in the same tab starts a new run with its graph, asked first in a pass; Back in a pass asked and refused keeps the pass", async () => {
+  const page = await browser.open("/?renderer=dom#g=1;");
+  await WaitForText(page, Texts.drawPrompt[1]);  // the first link's graph typed
+  const dialogs = [];
+  const answer = (accept) => page.once("dialog", (dialog) => {
+    dialogs.push(dialog.message());
+    return accept ? dialog.accept() : dialog.dismiss();
+  });
+  answer(true);
+  await page.evaluate(() => { location.hash = "g=4;2:5,3:7;3:1;1:3;;1-3"; });
+  await WaitForText(page, Texts.arcListTitles[3]);  // vertex 4's list: the second graph
+  await WaitForText(page, Texts.drawPrompt[1]);
+  await page.keyboard.press("Enter");
+  await Await(page, "the picture prompt never left", (prompt) => !window.minpath.rows().join("\n").includes(prompt), Texts.drawPrompt[1]);
+  await page.keyboard.press("x");
+  await WaitForText(page, Texts.pathHeadline136);  // the path ends typed when their box asked
+  assert.equal(dialogs.length, 1, "asked once, in the first link's pass");
+
+  answer(false);
+  await page.goBack();
+  for (const started = Date.now(); dialogs.length < 2; await Sleep(20))
+    assert.equal(Date.now() - started < 5000, true, "not asked on Back");
+  await new Promise((done) => setTimeout(done, 300));
+  assert.ok((await Screen(page)).includes(Texts.pathHeadline136), "the pass goes on");
+  assert.equal(await page.evaluate(() => window.minpath.runs), 0);
   await page.close();
 });
 

@@ -11,7 +11,7 @@
 #include "app/picture_prompt.h"
 #include "console/colours.h"
 #include "console/cp866.h"
-#include "graph/pass_step.h"
+#include "graph/link_form.h"
 #include "graph/report.h"
 #include "picture/draw_graph.h"
 #include "terminal/terminal.h"
@@ -97,6 +97,8 @@ int main() {
             << ",\n"
             // The names of a pass's steps, in their order, as the page is told them.
             << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
+            // What the program says of a graph's form with too few or too many fields.
+            << "  \"listCountFault\": " << Quoted(graph::ListCountFault()) << ",\n"
             << "  \"palette\": " << Palette() << ",\n"
             << "  \"ansiOf\": " << AnsiOf() << ",\n"
             << "  \"pictureColours\": {\"background\": " << int{picture::BackgroundColour}
