@@ -79,10 +79,9 @@ function BrowserPath(engine) {
 
 // Until the page's terminal is open (the page as one file starts its scripts once it has unpacked them).
 async function TerminalOpen(tab) {
-  for (const started = Date.now(); !(await tab.evaluate(() => window.minpath !== undefined));
+  for (const started = Date.now(); !(await tab.evaluate(() => window.minpath?.opened.then(() => true)));
     await new Promise((done) => setTimeout(done, 20)))
     if (Date.now() - started > 20000) throw new Error("the page never started");
-  await tab.evaluate(() => window.minpath.opened.then(() => true));
 }
 
 // Puppeteer's browser of `engine`, chromium's downloads kept in `downloads`.

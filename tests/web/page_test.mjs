@@ -8,8 +8,8 @@ import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
-import {Texts, Asked, Screen, Await, WaitForText, EndingLine, WaitForEnding, PictureShown, TypeLines, ToVertexCount,
-        EnterGraph, AssertReport} from "./dialogue.mjs";
+import {Texts, Asked, Screen, Sleep, Await, WaitForText, EndingLine, WaitForEnding, PictureShown, TypeLines,
+        ToVertexCount, EnterGraph, AssertReport} from "./dialogue.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
