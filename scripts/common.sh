@@ -7,6 +7,7 @@ package_packages=(dpkg-dev file)
 unit_packages=(libgtest-dev libvterm-dev libpng-dev)  # the tests' shared helpers link all three
 test_packages=("${unit_packages[@]}" libbenchmark-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
+  alacritty mlterm screen
   clang libclang-rt-14-dev clang-format)
 web_packages=(emscripten fonts-dejavu-core python3 python3-fonttools python3-brotli brotli pigz)
 web_test_packages=(chromium firefox-esr webkit2gtk-driver)  # the page's tests, in three engines

@@ -73,6 +73,10 @@ class Platform {
   // Bytes taken, 0 when there is no room now, -1 when the terminal cannot be written.
   virtual long Write(std::string_view bytes) = 0;
 
+  // Memory freed and kept by the allocator goes back to the system (after a picture, whose buffers
+  // were large).
+  virtual void GiveMemoryBack() = 0;
+
   virtual TerminalSize QueryWindowSize() = 0;
   // Milliseconds on a clock that only goes forward: deadlines are measured on it.
   virtual int64_t NowMs() = 0;

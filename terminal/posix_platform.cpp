@@ -1,6 +1,7 @@
 // The platform half on a POSIX tty: termios, signal handlers that note what came in flags and a
 // self-pipe, poll() on the tty and the pipe, non-blocking reads and writes.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -171,6 +172,7 @@ class PosixPlatform final : public Platform {
   Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
+  void GiveMemoryBack() override { malloc_trim(0); }
   TerminalSize QueryWindowSize() override;
   int64_t NowMs() override;
 };

@@ -246,9 +246,11 @@ bool Terminal::DrawOverlay() {
   return drawn;
 }
 
+// The picture's buffers are gone by now; what the allocator keeps of them is given back.
 void Terminal::HideOverlay() {
   overlay_ = nullptr;
   painter_.Invalidate();
+  platform_.GiveMemoryBack();
 }
 
 void Terminal::Leave(Screen& screen, bool cut) {

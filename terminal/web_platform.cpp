@@ -44,6 +44,7 @@ class WebPlatform final : public Platform {
   void LeaveRawMode(int) override {}
   void DropUnsentOutput() override {}  // every write reaches the terminal at once
 
+  void GiveMemoryBack() override {}  // a run's memory goes with its instance
   void InstallSignalHandlers() override {}
   // A fault ends the run; the page keeps the screen.
   void SetEmergencyBytes(std::string_view) override {}

@@ -97,7 +97,8 @@ export function Widget({webgl, pixels, reader}) {
   // program's data, web/page_data.cpp), fitted to the window beside `below`; the
   // program's data, the addons' scripts and the font load at once, each addon only where it is used; where WebGL2 does not work the addon
   // refuses and the DOM renderer stays. `reply(text)` answers the program; `cellChanged()` tells
-  // of a new cell size in device pixels (after a resize, a zoom, a move to another screen).
+  // of a new cell size in device pixels or a new density (after a resize, a zoom, a move to
+  // another screen), for which the program draws its picture anew.
   widget.open = async function Open(parent, below, screen, {reply, cellChanged}) {
     const webglScript = webgl ? import("./addon-webgl.mjs") : null;
     const imageScript = pixels ? import("./addon-image.mjs") : null;
@@ -119,12 +120,12 @@ export function Widget({webgl, pixels, reader}) {
       }
     }
     if (imageScript) widget.images = OpenImages((await imageScript).ImageAddon, reply);
-    let told = null;  // the cell size last told
+    let told = null;  // the cell size and the density last told
     const refit = () => {
       Fit(below);
       PlaceLayer(parent);
-      const cell = CellPixels(terminal);
-      if (told && (cell.width !== told.width || cell.height !== told.height)) cellChanged();
+      const cell = {...CellPixels(terminal), density: window.devicePixelRatio};
+      if (told && ["width", "height", "density"].some((key) => cell[key] !== told[key])) cellChanged();
       told = cell;
     };
     refit();

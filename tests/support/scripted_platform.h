@@ -66,6 +66,7 @@ class ScriptedPlatform : public terminal::Platform {
   terminal::Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
+  void GiveMemoryBack() override {}
   terminal::TerminalSize QueryWindowSize() override { return window; }
   int64_t NowMs() override { return nowMs; }
 

@@ -1,45 +1,16 @@
-// The program's dialogue in the page as the page's tests read and type it, in every engine: the
-// terminal's rows from its buffer, waits that end when the screen stops changing, keys typed as a
-// person types them. The texts are the program's: each page test takes the texts program
-// (tests/web/texts.cpp) as its second argument.
+// The program's dialogue in the page as the page's tests read and type it, in every engine: its
+// steps, waited for on the terminal's rows (tests/web/waits.mjs), keys typed as a person types
+// them, the ending line and the report. The texts are the program's: each page test takes the
+// texts program (tests/web/texts.cpp) as its second argument.
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
+
+import {Rows, Await, WaitForText} from "./waits.mjs";
 
 // The screens' texts and the picture's colours, as the program has them.
 export const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
 // A question's middle line up to where its answer is typed.
 export const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
-
-export const Rows = (page) => page.evaluate(() => window.minpath.rows());
-export const Screen = async (page) => (await Rows(page)).join("\n");
-export const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// A wait fails as soon as the screen has stood still for StillMs while the page answered at once:
-// the program waits for a key, and what the wait looks for is not coming. On a screen that keeps
-// changing, or while the page is busy running the program, it gives up after WaitMs.
-const StillMs = 2000, WaitMs = 30000;
-
-// Waits until `test(arg)` holds in the page; fails saying `what` did not come, with the screen.
-export async function Await(page, what, test, arg) {
-  const started = Date.now();
-  let last, stillSince = started;
-  for (;;) {
-    const asked = Date.now();
-    if (await page.evaluate(test, arg)) return;
-    const screen = await Screen(page);
-    const now = Date.now();
-    if (screen !== last || now - asked > 100) [last, stillSince] = [screen, now];
-    const still = now - stillSince >= StillMs;
-    if (still || now - started >= WaitMs)
-      assert.fail(`${what}: ${still ? `the screen stood still for ${StillMs} ms` : `not within ${WaitMs} ms`}; ` +
-                  `the screen:\n${screen}`);
-    await Sleep(20);
-  }
-}
-
-// Waits until the terminal shows `text`.
-export const WaitForText = (page, text) =>
-  Await(page, `"${text}" never shown`, (wanted) => window.minpath.rows().join("\n").includes(wanted), text);
 
 // The page's line at a run's end.
 export const EndingLine = "Программа завершена. Enter — начать заново";

@@ -8,8 +8,8 @@ import {statSync} from "node:fs";
 import {pathToFileURL} from "node:url";
 
 import {StartBrowser} from "./browser.mjs";
-import {Texts, Asked, WaitForText, EndingLine, WaitForEnding, PictureShown, TypeLines, EnterGraph, AssertReport}
-  from "./dialogue.mjs";
+import {WaitForText} from "./waits.mjs";
+import {Texts, Asked, EndingLine, WaitForEnding, PictureShown, TypeLines, EnterGraph, AssertReport} from "./dialogue.mjs";
 
 const [site, , engine, oneFile] = process.argv.slice(2);
 const LargestFile = 450000;  // bytes: the page as one file goes by e-mail and onto a course site

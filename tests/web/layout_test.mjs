@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 
 import {StartBrowser, Resize} from "./browser.mjs";
+import {Await, WaitForText} from "./waits.mjs";
 
 const site = process.argv[2];
 // The screens' texts and the picture's colours, as the program has them.
@@ -21,11 +22,6 @@ async function BrowserAt(density) {
 after(async () => {
   for (const browser of browsers.values()) await browser.close();
 });
-
-// Waits until the terminal shows `text`.
-const WaitForText = (page, text) => page.waitForFunction((wanted) => window.minpath.rows().join("\n").includes(wanted),
-                                                         {timeout: 20000, polling: 50}, text)
-    .catch(async () => assert.fail(`"${text}" never shown; the screen:\n${(await page.evaluate(() => window.minpath.rows())).join("\n")}`));
 
 // Where the terminal and each button of the page are (CSS pixels), those not shown left out.
 const Places = (page) => page.evaluate(() => {
@@ -77,7 +73,7 @@ test("every window: the terminal, its buttons and, on touch screens, keys of 44 
     const page = await browser.open("/", shape);
     await WaitForText(page, Texts.startMenu[1]);
     await page.keyboard.press("Escape");  // the ending line and its button shown too
-    await page.waitForFunction(() => window.minpath.exitCode() !== null, {timeout: 10000});
+    await Await(page, "no ending", () => window.minpath.exitCode() !== null);
     const places = await Places(page);
     assert.ok(Inside(places.terminal, places.window), `${size}: the terminal ${JSON.stringify(places.terminal)}`);
     if (!shape.terminalOnly)
@@ -97,13 +93,13 @@ test("every window: the terminal, its buttons and, on touch screens, keys of 44 
 // The graph of the page's tests, typed by a link: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 alone.
 const GraphLink = "#g=4;2:5,3:7;3:1;1:3;";
 
-// Opens `path` with the graph's link and shows its picture.
-async function ShowPicture(browser, path, window) {
-  const page = await browser.open(path + GraphLink, window);
+// Opens `path` in a window of `shape` with the graph's link and shows its picture.
+async function ShowPicture(browser, path, shape) {
+  const page = await browser.open(path + GraphLink, shape);
   await WaitForText(page, Texts.drawPrompt[1]);
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => window.minpath.images.getImageAtBufferCell(40, 12) !== undefined &&
-                                   window.minpath.rows().every((row) => row.trim() === ""), {timeout: 20000, polling: 50});
+  await Await(page, "no picture shown", () => window.minpath.images.getImageAtBufferCell(40, 12) !== undefined &&
+                                              window.minpath.rows().every((row) => row.trim() === ""));
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return page;
 }
@@ -171,15 +167,13 @@ const Covered = (page) => page.evaluate(() => {
   return {width: image.width, height: image.height, columns: [columns[0], columns.at(-1)], rows: [rows[0], rows.at(-1)]};
 });
 
-// What a picture on the screen shows a reader, in CSS pixels: the height of each vertex number
-// (the label colour on its disc) and the thinnest crossing of an arc (a run of the arc colour
-// between the ground on both sides, across rows and columns).
+// What the picture shown shows a reader, in CSS pixels (its pixels are the device's, shown one
+// for one, as the test above makes sure): the height of each vertex number (the label colour on
+// its disc) and the thinnest crossing of an arc (a run of the arc colour between the ground on
+// both sides, across rows and columns).
 async function Legibility(page) {
-  const shot = await page.screenshot({encoding: "base64"});
-  return page.evaluate(async (png, palette, {background, arc, disc, label}) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
+  return page.evaluate((palette, {background, arc, disc, label}) => {
+    const image = window.minpath.images.getImageAtBufferCell(40, 12);
     const [width, height] = [image.width, image.height];
     const canvas = Object.assign(document.createElement("canvas"), {width, height});
     const context = canvas.getContext("2d");
@@ -221,7 +215,7 @@ async function Legibility(page) {
           if (here !== arc) start = here === background ? start : -1;
         }
     return {numbers, thinnestArc: thinnest / devicePixelRatio};
-  }, shot, Texts.palette, Texts.pictureColours);
+  }, Texts.palette, Texts.pictureColours);
 }
 
 test("a phone at 3x upright, turned on its side and back under a picture: numbers of 9 CSS px and arcs of 1 at least, the terminal refitted, the picture redrawn", async () => {
@@ -260,4 +254,24 @@ test("a large screen at 2x: the picture covers the cells it covers at 1x", async
   const [single, double] = covered;
   assert.deepEqual([double.columns, double.rows], [single.columns, single.rows], JSON.stringify(covered));
   assert.ok(double.width > single.width, JSON.stringify(covered));
+});
+
+// A zoom to 150 % (the same window in a third fewer CSS pixels, each of 1.5 device pixels): the
+// refitted cells have as many device pixels as before, and the picture is drawn anew for the new
+// density all the same.
+test("a zoom to 150 %: the picture drawn anew for the density, its numbers 9 CSS px high at least", async () => {
+  const page = await ShowPicture(await BrowserAt(1), "/", {width: 1000, height: 700});
+  const cell = () => page.evaluate(() => window.minpath.cellSize().device);
+  const cellBefore = await cell();
+  await page.evaluate(() => { window.shownBefore = window.minpath.images.getImageAtBufferCell(40, 12); });
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setDeviceMetricsOverride", {width: 667, height: 467, deviceScaleFactor: 1.5, mobile: false});
+  await page.waitForFunction(() => ![undefined, window.shownBefore].includes(window.minpath.images.getImageAtBufferCell(40, 12)),
+                             {timeout: 10000, polling: 50})
+      .catch(() => assert.fail("the picture not drawn anew"));
+  assert.deepEqual(await cell(), cellBefore, "the cells' device pixels as before the zoom");
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const seen = await Legibility(page);
+  assert.ok(seen.numbers.length === 4 && seen.numbers.every((number) => number >= 9), JSON.stringify(seen));
+  await page.close();
 });

@@ -8,8 +8,9 @@ import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
-import {Texts, Asked, Screen, Sleep, Await, WaitForText, EndingLine, WaitForEnding, PictureShown, TypeLines,
-        ToVertexCount, EnterGraph, AssertReport} from "./dialogue.mjs";
+import {Screen, Sleep, Await, WaitForText} from "./waits.mjs";
+import {Texts, Asked, EndingLine, WaitForEnding, PictureShown, TypeLines, ToVertexCount, EnterGraph, AssertReport}
+  from "./dialogue.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];

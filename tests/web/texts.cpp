@@ -56,7 +56,7 @@ std::string Palette() {
   for (const console::Rgb& rgb : console::PcPalette) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
-    colours.push_back(hex);
+    colours.emplace_back(hex);
   }
   return List(colours);
 }
@@ -96,7 +96,8 @@ int main() {
             << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
             << ",\n"
             // The names of a pass's steps, in their order, as the page is told them.
-            << "  \"passSteps\": " << List(graph::PassStepNames) << ",\n"
+            << "  \"passSteps\": " << List(graph::PassStepNames)
+            << ",\n"
             // What the program says of a graph's form with too few or too many fields.
             << "  \"listCountFault\": " << Quoted(graph::ListCountFault()) << ",\n"
             << "  \"palette\": " << Palette() << ",\n"
