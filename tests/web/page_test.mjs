@@ -3,20 +3,17 @@
 // Usage: node page_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {execFileSync} from "node:child_process";
 import {readFileSync, existsSync, readdirSync} from "node:fs";
 import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
-import {Rows, Screen, Sleep, Await, WaitForText} from "./waits.mjs";
+import {Screen, Sleep, Await, WaitForText} from "./waits.mjs";
+import {Texts, Asked, EndingLine, WaitForEnding, PictureShown, TypeLines, ToVertexCount, EnterGraph, AssertReport}
+  from "./dialogue.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
-// The screens' texts and the picture's colours, as the program has them.
-const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
-// A question's middle line up to where its answer is typed.
-const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
 // `row` with `text` written over it from character `column` on (from 1).
 const Overwritten = (row, column, text) => {
   const characters = [...row];
@@ -32,34 +29,8 @@ let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
 
-// ---- Reading the page ----
-
-// The page's line at a run's end.
-const EndingLine = "Программа завершена. Enter — начать заново";
-
-// Waits until the ending line is visible and gives its text and the exit code it keeps.
-async function WaitForEnding(page) {
-  await Await(page, "no ending line", () => {
-    const ending = document.querySelector("#ending-text");
-    return ending !== null && ending.getClientRects().length > 0 && getComputedStyle(ending).visibility !== "hidden";
-  });
-  return page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]);
-}
-
 // Where the buttons under the terminal are (CSS pixels).
 const ButtonPlaces = (page) => page.$$eval("#below > button", (buttons) => buttons.map((button) => button.getBoundingClientRect().toJSON()));
-
-// A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
-const PictureShown = (page) => Await(page, "no picture shown",
-    () => window.minpath.images?.getImageAtBufferCell(40, 12) !== undefined &&
-          window.minpath.rows().every((row) => row.trim() === ""));
-
-async function TypeLines(page, lines) {
-  for (const line of lines) {
-    await page.keyboard.type(line);
-    await page.keyboard.press("Enter");
-  }
-}
 
 // Where the label `digit` stands on its disc in the terminal's buffer: [column, row] from 1.
 const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
@@ -73,24 +44,6 @@ const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
   }
   return [0, 0];
 }, digit, AnsiOf[Texts.pictureColours.label], AnsiOf[Texts.pictureColours.disc]);
-
-// From the start menu to the vertex count's line read.
-async function ToVertexCount(page) {
-  await WaitForText(page, Texts.startMenu[1]);
-  await page.keyboard.press("Enter");
-  await WaitForText(page, Asked(Texts.vertexCount));
-}
-
-// The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
-async function EnterGraph(page) {
-  await ToVertexCount(page);
-  await TypeLines(page, ["4"]);
-  await WaitForText(page, Texts.arcHelp[2]);
-  await page.keyboard.press("Space");
-  await WaitForText(page, Texts.arcListTitles[0]);
-  await TypeLines(page, ["2", "5", "3", "7", "0", "3", "1", "0", "1", "3", "0", "0"]);
-  await WaitForText(page, Texts.drawPrompt[1]);
-}
 
 // Clicks the button that saves the picture and gives the downloaded file's bytes once it is there.
 async function DownloadPicture(page, name) {
@@ -197,12 +150,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await TypeLines(page, ["1"]);
   await WaitForText(page, Asked(Texts.endVertex));
   await TypeLines(page, ["3"]);
-  await WaitForText(page, Texts.pathHeadline136);
-  const rows = await Rows(page);
-  const path = ["1", "2", "3"].join(Texts.separator);
-  assert.equal(rows[2].slice(0, Texts.pathBox[0].length), Texts.pathBox[0]);
-  assert.equal(rows[3].slice(18, 18 + Texts.pathHeadline136.length), Texts.pathHeadline136);
-  assert.equal(rows[4].slice(18, 18 + path.length), path);
+  await AssertReport(page, Texts.pathHeadline136, ["1", "2", "3"]);
 
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);

@@ -89,8 +89,9 @@ int main() {
             << "  \"endVertex\": " << Question(app::EndVertexQuestion) << ",\n"
             << "  \"pathBox\": " << List(graph::PathBox.lines)
             << ",\n"
-            // The headline of the path the page's tests find: from 1 to 3, of length 6.
+            // The headlines of the paths the page's tests find: 1 to 3 and 1 to 4, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
+            << "  \"pathHeadline146\": " << Quoted(graph::PathHeadline(1, 4, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
             << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
             << ",\n"
