@@ -9,7 +9,8 @@ test_packages=("${unit_packages[@]}" libbenchmark-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
   alacritty mlterm screen
   clang libclang-rt-14-dev clang-format)
-web_packages=(emscripten fonts-dejavu-core python3 python3-fonttools python3-brotli brotli pigz)
+web_packages=(emscripten fonts-dejavu-core python3 python3-fonttools python3-brotli brotli pigz
+  python3-qrcode)  # python3-qrcode: the links of scripts/web --lan as QR codes
 web_test_packages=(chromium firefox-esr webkit2gtk-driver)  # the page's tests, in three engines
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).

@@ -242,6 +242,20 @@ def links(lan, port):
     return [f"http://{address}:{port}/" for address in addresses]
 
 
+def print_qr_codes(links):
+    """Each link as a QR code in characters, for a phone's camera, where python3-qrcode is there."""
+    try:
+        import qrcode
+    except ImportError:
+        return
+    for link in links:
+        print(f"minpath: {link} for a phone's camera:")
+        code = qrcode.QRCode(border=2)
+        code.add_data(link)
+        code.print_ascii(tty=sys.stdout.isatty())  # on a terminal in its own black and white
+    sys.stdout.flush()
+
+
 async def serve(site, server_socket):
     server = await asyncio.start_server(lambda reader, writer: serve_connection(site, reader, writer),
                                         sock=server_socket, limit=HeadBytes)
@@ -269,8 +283,9 @@ def main():
         resource.setrlimit(resource.RLIMIT_NOFILE, (most, most))
     except (ValueError, OSError):
         pass  # the limit as it is
-    port = server_socket.getsockname()[1]
-    print("\n".join(f"minpath: {link}" for link in links(options.lan, port)), flush=True)
+    served = links(options.lan, server_socket.getsockname()[1])
+    print("\n".join(f"minpath: {link}" for link in served), flush=True)
+    print_qr_codes(served[1:])
     try:
         asyncio.run(serve(os.path.realpath(options.site), server_socket))
     except KeyboardInterrupt:
