@@ -103,8 +103,10 @@ test("the widget's insides the page reaches into are there in the pinned version
       const write = (text) => new Promise((done) => terminal.write(text, done));
       await write("\x1b[?25l");
       hidden.push(inside.CursorHidden(terminal));
-      // The addon drops pictures until its decoder has started: drawn again until one is seen.
-      for (let tries = 0; !images.getImageAtBufferCell(0, 0) && tries < 50; ++tries) {
+      // The addon drops pictures until its decoder has started: drawn again until one is seen (the
+      // decoder may take seconds to start on a loaded machine; the test's own limit ends a wait
+      // that never ends).
+      for (let tries = 0; !images.getImageAtBufferCell(0, 0) && tries < 300; ++tries) {
         await write(`\x1b[H\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`);
         await new Promise((done) => setTimeout(done, 100));
       }
