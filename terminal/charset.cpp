@@ -53,7 +53,7 @@ std::optional<std::string> Encoded(iconv_t encoder, char32_t glyph) {
   if (iconv(encoder, &inAt, &inLeft, &outAt, &outLeft) != 0) return std::nullopt;
   std::string bytes(out, sizeof out - outLeft);
   const auto control = [](char byte) { return static_cast<uint8_t>(byte) < 0x20 || byte == 0x7f; };
-  if (bytes.empty() || std::ranges::any_of(bytes, control)) return std::nullopt;
+  if (bytes.empty() || std::any_of(bytes.begin(), bytes.end(), control)) return std::nullopt;
   return bytes;
 }
 
