@@ -78,9 +78,9 @@ class Terminal : public PictureTerminal {
   bool NextEvent(TerminalEvent& event, int timeoutMs = -1) override;
 
   // The way out: the screen shown as it is now (the text, not a picture), the colours reset, the
-  // cursor shown on a fresh line below the last row used, the modes given back; within about a
-  // second, whatever the terminal does. `cut`: what is still queued is dropped first (a picture
-  // cut short ends its control string).
+  // cursor shown on a fresh line below the last row used (in a window too small, below the message
+  // that stays), the modes given back; within about a second, whatever the terminal does. `cut`:
+  // what is still queued is dropped first (a picture cut short ends its control string).
   void Leave(console::Screen& screen, bool cut);
 
  private:
