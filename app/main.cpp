@@ -21,6 +21,7 @@
 #include "presentation/chooser.h"
 #include "presentation/save.h"
 #include "terminal/charset.h"
+#include "terminal/environment.h"
 #include "terminal/platform.h"
 #include "terminal/terminal.h"
 #ifdef __EMSCRIPTEN__
@@ -48,10 +49,11 @@ constexpr char Usage[] =
     "                (minpath-01-graph.png, minpath-01-path.png, ...; файлы не затираются);\n"
     "                то же задаёт переменная окружения MINPATH_SAVE=ПАПКА\n"
     "  --graph ГРАФ  ввести за ученика граф первого прохода, как ссылка страницы #g=:\n"
-    "                число вершин N; перечни дуг вершин 1..N парами «вершина:длина» через\n"
-    "                запятую; если нужно, концы пути «начало-конец»; всё через точку с\n"
-    "                запятой. 4;2:5,3:2;4:3;2:1,4:9;;1-4 — дуги 1→2 (5), 1→3 (2), 2→4 (3),\n"
-    "                3→2 (1), 3→4 (9), у вершины 4 дуг нет, путь из 1 в 4\n"
+    "                число вершин N; перечни дуг вершин 1..N парами «вершина:длина»\n"
+    "                через запятую; если нужно, концы пути «начало-конец»; всё через\n"
+    "                точку с запятой. 4;2:5,3:2;4:3;2:1,4:9;;1-4 — дуги 1→2 (5),\n"
+    "                1→3 (2), 2→4 (3), 3→2 (1), 3→4 (9), у вершины 4 дуг нет, путь\n"
+    "                из 1 в 4\n"
     "\n"
     "Рисунки показываются точками (kitty, sixel), если терминал это умеет, иначе символами.\n"
     "Если терминал определяется неверно, способ задаёт переменная окружения\n"
@@ -196,9 +198,9 @@ bool CanRunHere(terminal::Platform& platform) {
   if (!terminal::HasCyrillic(terminal::LocaleCharset())) {
     // In ASCII, which every character set shows.
     std::fprintf(stderr,
-                 "minpath: the locale's character set %s has no Cyrillic letters; set a UTF-8 or "
-                 "Cyrillic locale (LANG=C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
-                 nl_langinfo(CODESET));
+                 "minpath: the locale's character set %s has no Cyrillic letters; set %s to a "
+                 "UTF-8 or Cyrillic locale (C.UTF-8, ru_RU.UTF-8, ru_RU.KOI8-R ...)\n",
+                 nl_langinfo(CODESET), terminal::LocaleVariable(std::getenv));
     return false;
   }
   return true;

@@ -1,38 +1,17 @@
 #include "bench/pty_program.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-#include <vector>
 
 namespace bench {
 namespace {
 
-winsize WinsizeOf(WindowSize size) {
-  return {static_cast<unsigned short>(size.rows), static_cast<unsigned short>(size.columns),
-          static_cast<unsigned short>(size.pixelWidth),
-          static_cast<unsigned short>(size.pixelHeight)};
-}
-
 std::string Binary() {
   const char* chosen = std::getenv("MINPATH_BINARY");
   return chosen != nullptr && *chosen != '\0' ? chosen : MINPATH_BINARY;
-}
-
-int SlaveOf(int master) {
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (slave < 0) throw std::runtime_error("pty slave");
-  return slave;
 }
 
 }  // namespace
@@ -41,40 +20,16 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-PtyProgram::PtyProgram(WindowSize size, const std::map<std::string, std::string>& environment) {
-  winsize ws = WinsizeOf(size);
-  const std::string program = Binary();
-  child_ = forkpty(&master_, nullptr, nullptr, &ws);
-  if (child_ < 0) throw std::runtime_error("forkpty");
-  if (child_ == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    for (const char* name : {"LC_ALL", "COLORTERM", "MINPATH_COLORS", "MINPATH_PICTURE", "TMUX",
-                             "STY", "SSH_CONNECTION", "SSH_TTY", "KITTY_WINDOW_ID", "ESCDELAY"})
-      unsetenv(name);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-}
+PtyProgram::PtyProgram(WindowSize size, const std::map<std::string, std::string>& environment)
+    : process_(Binary(), {}, size, environment, {}) {}
 
-PtyProgram::~PtyProgram() {
-  if (!exited_) {
-    kill(child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
-  }
-  close(master_);
-}
+PtyProgram::~PtyProgram() = default;
 
 bool PtyProgram::ReadSome(int timeoutMs) {
-  pollfd fd{master_, POLLIN, 0};
-  if (poll(&fd, 1, timeoutMs) <= 0) return false;
   char buffer[65536];
   const size_t wanted =
       readRate_ > 0 ? std::min(sizeof buffer, static_cast<size_t>(readRate_ / 100)) : sizeof buffer;
-  const ssize_t n = read(master_, buffer, wanted);
+  const long n = process_.Read(buffer, wanted, timeoutMs);
   if (n <= 0) return false;
   if (readRate_ > 0) poll(nullptr, 0, 10);
   lastRead_ = Clock::now();
@@ -85,15 +40,13 @@ bool PtyProgram::ReadSome(int timeoutMs) {
 
 Clock::time_point PtyProgram::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    const long n = process_.Type(bytes);
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-    pollfd fds{master_, POLLIN | POLLOUT, 0};
-    poll(&fds, 1, 10);
-    if ((fds.revents & POLLIN) != 0) ReadSome(0);
+    ReadSome(1);  // the program may wait for its output to be read before it reads more
   }
   return Clock::now();
 }
@@ -119,18 +72,7 @@ void PtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
   }
 }
 
-bool PtyProgram::Idle() {
-  const int slave = SlaveOf(master_);
-  int typed = 0;
-  ioctl(slave, FIONREAD, &typed);
-  close(slave);
-  if (typed > 0) return false;
-  std::ifstream file("/proc/" + std::to_string(child_) + "/stat");
-  std::string line;
-  std::getline(file, line);
-  const size_t close = line.rfind(')');
-  return close != std::string::npos && line.compare(close + 1, 2, " S") == 0;
-}
+bool PtyProgram::Idle() { return process_.Sleeping(); }
 
 bool PtyProgram::WaitIdle(int timeoutMs) {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -143,34 +85,21 @@ bool PtyProgram::WaitIdle(int timeoutMs) {
   return true;
 }
 
-void PtyProgram::Resize(WindowSize size) {
-  winsize ws = WinsizeOf(size);
-  ioctl(master_, TIOCSWINSZ, &ws);
-}
+void PtyProgram::Resize(WindowSize size) { process_.SetWindow(size); }
 
-void PtyProgram::Signal(int sig) { kill(child_, sig); }
+void PtyProgram::Signal(int sig) { process_.Signal(sig); }
 
 rusage PtyProgram::WaitExit(int timeoutMs) {
-  rusage usage{};
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  int status = 0;
-  while (!exited_) {
-    if (wait4(child_, &status, WNOHANG, &usage) == child_) {
-      ended_ = Clock::now();
-      exited_ = true;
-      break;
-    }
+  while (process_.Running()) {
     if (Clock::now() > until) {
-      kill(child_, SIGKILL);
-      wait4(child_, &status, 0, &usage);
-      ended_ = Clock::now();
-      exited_ = true;
+      process_.Kill();
       break;
     }
-    pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, 1) > 0) ReadSome(0);
+    ReadSome(1);
   }
-  return usage;
+  ended_ = Clock::now();
+  return process_.Usage();
 }
 
 Clock::time_point PtyProgram::ReadAt(size_t at) const {

@@ -10,23 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "support/pty_process.h"
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-struct WindowSize {
-  int rows = 25;
-  int columns = 80;
-  int pixelWidth = 0;
-  int pixelHeight = 0;
-};
+using WindowSize = support::PtyWindow;
 
 double MsBetween(Clock::time_point from, Clock::time_point to);
 
 class PtyProgram {
  public:
   // Starts the program (MINPATH_BINARY, or the binary the environment variable of that name
-  // gives, to measure another build) with TERM=xterm-256color and LANG=C.UTF-8.
+  // gives, to measure another build) as support::PtyProcess starts it.
   explicit PtyProgram(WindowSize size = {},
                       const std::map<std::string, std::string>& environment = {});
   ~PtyProgram();
@@ -60,14 +57,12 @@ class PtyProgram {
   // When the first byte at or after `at` in the output was read.
   Clock::time_point ReadAt(size_t at) const;
   Clock::time_point LastRead() const { return lastRead_; }
-  pid_t Pid() const { return child_; }
+  pid_t Pid() const { return process_.Pid(); }
 
  private:
   bool ReadSome(int timeoutMs);
 
-  int master_ = -1;
-  pid_t child_ = -1;
-  bool exited_ = false;
+  support::PtyProcess process_;
   int readRate_ = 0;
   std::string output_;
   std::map<size_t, Clock::time_point> reads_;  // where each read began in the output, and when

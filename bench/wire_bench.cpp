@@ -14,6 +14,9 @@
 
 #include <string>
 
+#include "app/dialogue.h"
+#include "app/main_loop.h"
+#include "app/picture_prompt.h"
 #include "bench/pty_program.h"
 
 namespace {
@@ -22,9 +25,6 @@ using bench::Clock;
 using bench::PtyProgram;
 using bench::WindowSize;
 
-constexpr char StartMenu[] = "ENTER - Вход";
-constexpr char PicturePrompt[] = "ENTER - Изобразить";
-constexpr char ArcLists[] = "Вводите номера";
 // From the start menu to the picture prompt of a graph of two vertices and one arc.
 constexpr char TwoVertexGraph[] = "\r2\r 2 7 0\r0\r";
 constexpr int SettleMs = 2000;
@@ -52,10 +52,11 @@ bool Reached(benchmark::State& state, bool reached, const char* what) {
 void SilentEnterToPicture(benchmark::State& state) {
   for (auto _ : state) {
     PtyProgram program;
-    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
+    if (!Reached(state, program.WaitFor(app::StartMenu.lines[1]), "no start menu")) return;
     program.Pump(SettleMs);
     program.Send(TwoVertexGraph);
-    if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
+    if (!Reached(state, program.WaitFor(app::DrawPrompt.lines[1]) && program.WaitIdle(),
+                 "no picture prompt"))
       return;
     const size_t mark = program.Output().size();
     const Clock::time_point enter = program.Send("\r");
@@ -69,7 +70,7 @@ BENCHMARK(SilentEnterToPicture)->UseManualTime()->Iterations(5)->Unit(benchmark:
 void SilentEscToExit(benchmark::State& state) {
   for (auto _ : state) {
     PtyProgram program;
-    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
+    if (!Reached(state, program.WaitFor(app::StartMenu.lines[1]), "no start menu")) return;
     program.Pump(SettleMs);
     const Clock::time_point esc = program.Send("\x1b");
     program.WaitExit();
@@ -87,9 +88,10 @@ constexpr int QuietMs = 300;
 // The complete graph typed and its picture shown, until the terminal has heard nothing for a
 // while; `start` is the bytes the picture begins with.
 bool ShowCompleteGraph(benchmark::State& state, PtyProgram& program, const char* start) {
-  if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return false;
+  if (!Reached(state, program.WaitFor(app::StartMenu.lines[1]), "no start menu")) return false;
   program.Send(CompleteGraph());
-  if (!Reached(state, program.WaitFor(PicturePrompt) && program.WaitIdle(), "no picture prompt"))
+  if (!Reached(state, program.WaitFor(app::DrawPrompt.lines[1]) && program.WaitIdle(),
+               "no picture prompt"))
     return false;
   const size_t mark = program.Output().size();
   program.Send("\r");
@@ -174,9 +176,11 @@ void ArcPaste(benchmark::State& state) {
   while (paste.size() < (size_t{1} << 20)) paste += "2 7\r";
   for (auto _ : state) {
     PtyProgram program;
-    if (!Reached(state, program.WaitFor(StartMenu), "no start menu")) return;
+    if (!Reached(state, program.WaitFor(app::StartMenu.lines[1]), "no start menu")) return;
     program.Send("\r2\r ");
-    if (!Reached(state, program.WaitFor(ArcLists) && program.WaitIdle(), "no arc lists")) return;
+    if (!Reached(state, program.WaitFor(app::ArcListTitle(1)) && program.WaitIdle(),
+                 "no arc lists"))
+      return;
     program.Send(paste);
     if (!Reached(state, program.WaitIdle(), "the paste was not taken")) return;
     program.Send("\x03");

@@ -163,6 +163,21 @@ InkBox InkBoxOf(std::string_view text, Justify justify, const Font& font) {
 
 // ---- The display list at another size ----
 
+// Where the screen's density is known, the least a label's ink is high and a line is wide, in
+// CSS pixels: a vertex number stays legible and an arc visible on a phone's screen.
+constexpr int LegibleDigitHeight = 9;
+constexpr int VisibleLineWidth = 1;
+constexpr int DigitInkRows = 7;
+
+// The font's size: the scale, at least 1, and where the density is known large enough for a
+// digit's ink of LegibleDigitHeight CSS pixels.
+double FontSize(double both, double density) {
+  const double legible = std::ceil(LegibleDigitHeight * density) / DigitInkRows;
+  return std::max({1.0, both, legible});
+}
+
+Font FontOf(double size) { return {size, std::max(1, ToPixel(size))}; }
+
 struct Scale {
   double x = 1, y = 1;
   double both = 1;  // the smaller of the two: for discs, pens and the font
@@ -171,12 +186,12 @@ struct Scale {
   // How far the vertices keep their distance from the picture's centre, across and down.
   double squeezeX = 1, squeezeY = 1;
 
-  Scale(int width, int height)
+  Scale(int width, int height, double density)
       : x(width / static_cast<double>(Width)),
         y(height / static_cast<double>(Height)),
         both(std::min(x, y)),
-        pen(std::max(1, ToPixel(both))),
-        font{std::max(1.0, both), std::max(1, ToPixel(std::max(1.0, both)))} {}
+        pen(std::max({1, ToPixel(both), static_cast<int>(std::ceil(VisibleLineWidth * density))})),
+        font(FontOf(FontSize(both, density))) {}
 
   // The centre of a 640 x 480 pixel maps onto the centre of the pixel drawn for it.
   double X(int x0) const { return (x0 + 0.5) * x - 0.5; }
@@ -257,10 +272,10 @@ void SqueezeToFit(std::span<const Shape> shapes, const Discs& discs, Scale& scal
 
 class Replay {
  public:
-  Replay(std::span<const Call> calls, Canvas& canvas)
+  Replay(std::span<const Call> calls, Canvas& canvas, double density)
       : shapes_(ShapesOf(calls)),
         canvas_(canvas),
-        scale_(canvas.width, canvas.height),
+        scale_(canvas.width, canvas.height, density),
         discs_(DiscsOf(shapes_, scale_)) {
     SqueezeToFit(shapes_, discs_, scale_, canvas.width, canvas.height);
   }
@@ -367,11 +382,11 @@ void RasterText(Canvas& canvas, int x, int y, Justify justify, std::string_view 
   });
 }
 
-std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height) {
+std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height, double density) {
   std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) *
                               static_cast<size_t>(std::max(height, 0)));
   Canvas canvas{width, height, pixels};
-  Replay(calls, canvas).Run();
+  Replay(calls, canvas, density).Run();
   return pixels;
 }
 

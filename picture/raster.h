@@ -45,7 +45,11 @@ void RasterText(Canvas& canvas, int x, int y, Justify justify, std::string_view 
 // grew. Where a grown disc would reach an edge, the vertices move towards the picture's centre
 // along that axis until every disc keeps a pixel of ground to the edges. At 640 x 480 the
 // pixels are those the graphics layer drew. The scale of a side is its length over 640 or 480;
-// discs, pens and the font take the smaller of the two.
-std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height);
+// discs, pens and the font take the smaller of the two. `density`: the device pixels of a CSS
+// pixel where the screen's density is known (a web page), 0 where it is not (a terminal); where
+// it is, labels are at least 9 CSS pixels high and lines at least 1 CSS pixel wide, the discs
+// growing to hold them as above.
+std::vector<uint8_t> Rasterise(std::span<const Call> calls, int width, int height,
+                               double density = 0);
 
 }  // namespace picture

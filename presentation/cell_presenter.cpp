@@ -74,7 +74,7 @@ bool CellPresenter::Show(const picture::Graphics& graphics) {
 void CellPresenter::Close() {
   terminal_.HideOverlay();
   shown_ = nullptr;
-  terminal_.Write(std::string(terminal::seq::GreyOnBlack) +
+  terminal_.Write(std::string(terminal::seq::ResetColours) +
                   std::string(terminal::seq::ClearScreen));
 }
 

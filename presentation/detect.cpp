@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "terminal/sequences.h"
+#include "terminal/terminal.h"
+
 namespace presentation {
 namespace {
 
@@ -64,30 +67,36 @@ std::optional<Pixels> CellOf(Pixels window, const terminal::TerminalSize& size) 
   return Plausible(Pixels{window.width / size.columns, window.height / size.rows});
 }
 
-// The cell report; else the window in pixels (its report, else the tty's size) over the cell
-// counts; none that is not plausible.
+// The cell report; else the window in pixels (its report over the cell counts of the window it
+// was asked in, else the tty's size over the counts now); none that is not plausible.
 std::optional<Pixels> CellSize(const std::vector<terminal::Reply>& replies,
-                               const terminal::TerminalSize& size) {
+                               const terminal::TerminalSize& size,
+                               const terminal::TerminalSize& askedIn) {
   if (auto cell = Plausible(WindowReport(replies, 6))) return cell;
-  if (const std::optional<Pixels> window = WindowReport(replies, 4)) return CellOf(*window, size);
+  if (const std::optional<Pixels> window = WindowReport(replies, 4))
+    return CellOf(*window, askedIn.columns > 0 ? askedIn : size);
   if (size.pixelWidth > 0 && size.pixelHeight > 0)
     return CellOf({size.pixelWidth, size.pixelHeight}, size);
   return std::nullopt;
 }
 
-// The graphics attributes "2 ; 0 ; width ; height": the largest image the terminal shows; 0 x 0
-// when untold.
+// The largest image the replies tell; 0 x 0 when untold.
 Pixels GraphicSize(const std::vector<terminal::Reply>& replies) {
   for (const terminal::Reply& reply : replies) {
-    const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::GraphicsAttributes);
-    if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 &&
-        numbers[3] > 0)
-      return {numbers[2], numbers[3]};
+    if (const std::optional<PixelBox> graphic = ReportedGraphicSize(reply))
+      return {graphic->width, graphic->height};
   }
   return {0, 0};
 }
 
 }  // namespace
+
+std::optional<PixelBox> ReportedGraphicSize(const terminal::Reply& reply) {
+  const std::vector<int> numbers = NumbersOf(reply, terminal::ReplyKind::GraphicsAttributes);
+  if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 && numbers[3] > 0)
+    return PixelBox{numbers[2], numbers[3]};
+  return std::nullopt;
+}
 
 Surroundings SurroundingsOf(const terminal::TerminalSize& size) {
   const char* choice = std::getenv("MINPATH_PICTURE");
@@ -111,7 +120,10 @@ int DetectionBudget(const Surroundings& surroundings) {
 std::string DetectionQuery() {
   std::string query;
   for (const PixelProtocol* protocol : PixelProtocols) query += protocol->query();
-  return query + std::string(CellSizeQuery) + "\x1b[c";
+  query += CellSizeQuery;
+  // The user's cursor, for the terminal to give back on the way out (terminal.cpp).
+  if (terminal::StylesCursor()) query += terminal::seq::AskCursor;
+  return query + std::string(AttributesQuery);
 }
 
 bool NeedsQuery(const Surroundings& surroundings) {
@@ -125,7 +137,7 @@ Detected Decide(const std::vector<terminal::Reply>& replies, const Surroundings&
   const std::optional<const PixelProtocol*> chosen = Chosen(surroundings.choice);
   if (!chosen && surroundings.multiplexed) return {};
   const PixelProtocol* protocol = chosen ? *chosen : Answered(replies);
-  const std::optional<Pixels> cell = CellSize(replies, surroundings.size);
+  const std::optional<Pixels> cell = CellSize(replies, surroundings.size, surroundings.askedIn);
   // The character picture takes the cells' shape, when it is told.
   if (protocol == nullptr) return cell ? Detected{nullptr, cell->width, cell->height} : Detected{};
   const Pixels graphic = GraphicSize(replies);
@@ -143,7 +155,7 @@ std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size) {
 
 std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size) {
-  const std::optional<Pixels> cell = CellSize({reply}, {size.columns, size.rows, 0, 0});
+  const std::optional<Pixels> cell = CellSize({reply}, {size.columns, size.rows, 0, 0}, {});
   if (!cell) return std::nullopt;
   return PixelBox{cell->width, cell->height};
 }
@@ -170,8 +182,9 @@ Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& ne
   return answers;
 }
 
-Detection::Detection(terminal::PictureTerminal& terminal) : terminal_(terminal) {
-  const Surroundings surroundings = SurroundingsOf(terminal_.Size());
+Detection::Detection(terminal::PictureTerminal& terminal)
+    : terminal_(terminal), askedIn_(terminal.Size()) {
+  const Surroundings surroundings = SurroundingsOf(askedIn_);
   if (!NeedsQuery(surroundings) || !terminal_.Write(DetectionQuery())) return;
   asked_ = listening_ = true;
   terminal_.ExpectAnswers(DetectionBudget(surroundings));
@@ -195,16 +208,25 @@ Detected Detection::Decide() {
   StopListening();
   if (asked_ && !fenced_) {
     // The budget ran from the questions: a picture after it waits for nothing.
-    const Answers answers =
-        ReadAnswers([this](terminal::TerminalEvent& event,
-                           int timeoutMs) { return terminal_.NextEvent(event, timeoutMs); },
-                    [this] { return terminal_.NowMs(); }, terminal_.AnswersDueMs());
-    for (const console::Key& key : answers.keys) terminal_.PushBackKey(key);
-    replies_.insert(replies_.end(), answers.replies.begin(), answers.replies.end());
+    const std::vector<terminal::Reply> answers = AwaitAnswers(terminal_);
+    replies_.insert(replies_.end(), answers.begin(), answers.end());
     fenced_ = true;
-    terminal_.ExpectAnswers(0);  // the rest, if any, comes too late to count
   }
-  return presentation::Decide(replies_, SurroundingsOf(terminal_.Size()));
+  Surroundings surroundings = SurroundingsOf(terminal_.Size());
+  surroundings.askedIn = askedIn_;
+  Detected detected = presentation::Decide(replies_, surroundings);
+  if (detected.graphicWidth > 0) detected.graphicWindow = askedIn_;
+  return detected;
+}
+
+std::vector<terminal::Reply> AwaitAnswers(terminal::PictureTerminal& terminal) {
+  const Answers answers =
+      ReadAnswers([&terminal](terminal::TerminalEvent& event,
+                              int timeoutMs) { return terminal.NextEvent(event, timeoutMs); },
+                  [&terminal] { return terminal.NowMs(); }, terminal.AnswersDueMs());
+  for (const console::Key& key : answers.keys) terminal.PushBackKey(key);
+  terminal.ExpectAnswers(0);  // the rest, if any, comes too late to count
+  return answers.replies;
 }
 
 }  // namespace presentation

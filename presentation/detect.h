@@ -27,14 +27,19 @@ struct Surroundings {
   terminal::TerminalSize size{};
   bool pixelTerminalNamed = false;  // the environment names a terminal known to show pixels
   bool remote = false;              // a remote session (SSH_CONNECTION or SSH_TTY set)
+  // The window the questions were asked in, whose cells a window report counts; none: `size`.
+  terminal::TerminalSize askedIn{};
 };
 
 Surroundings SurroundingsOf(const terminal::TerminalSize& size);  // reads the environment
 
 // The questions for the cell's size in pixels and the window's (its text area's).
 inline constexpr std::string_view CellSizeQuery = "\x1b[16t\x1b[14t";
-// All questions in one write: each protocol's own, then the cell and window sizes in pixels and
-// the device attributes.
+// The primary device attributes, which every terminal answers: asked last, their reply ends the
+// wait for the answers to the questions before them.
+inline constexpr std::string_view AttributesQuery = "\x1b[c";
+// All questions in one write: each protocol's own, then the cell and window sizes in pixels, the
+// user's cursor style and colour (where the terminal styles its cursor), and the device attributes.
 std::string DetectionQuery();
 inline constexpr int DetectionBudgetMs = 100;
 // A terminal known by name to show pixels may answer late while it is still starting (kitty does
@@ -63,6 +68,10 @@ std::optional<PixelBox> TtyCellSize(const terminal::TerminalSize& size);
 std::optional<PixelBox> ReportedCellSize(const terminal::Reply& reply,
                                          const terminal::TerminalSize& size);
 
+// The largest image a reply tells (the graphics attributes "2 ; 0 ; width ; height"); none from
+// another reply or an error.
+std::optional<PixelBox> ReportedGraphicSize(const terminal::Reply& reply);
+
 struct Answers {
   std::vector<terminal::Reply> replies;
   std::vector<console::Key> keys;  // typed meanwhile, for the dialogue
@@ -73,6 +82,11 @@ struct Answers {
 // then what has arrived already.
 Answers ReadAnswers(const std::function<bool(terminal::TerminalEvent&, int)>& next,
                     const std::function<int64_t()>& nowMs, int budgetMs);
+
+// Waits on the terminal for what is still due of the answers (AnswersDueMs), up to the device
+// attributes; the keys typed meanwhile are given back to the terminal for the dialogue, and the
+// answers are no longer expected. The replies read (listeners saw them too).
+std::vector<terminal::Reply> AwaitAnswers(terminal::PictureTerminal& terminal);
 
 // The questions asked and the answers gathered since.
 class Detection {
@@ -85,7 +99,9 @@ class Detection {
 
   // Waits only for what is still missing (the replies up to the attributes, within what is left
   // of the budget counted from the questions),
-  // keeps the keys typed meanwhile for the dialogue, and decides. Listens no more.
+  // keeps the keys typed meanwhile for the dialogue, and decides: a window that has grown since
+  // the questions keeps the cell their answers gave, and the largest image was told in theirs.
+  // Listens no more.
   Detected Decide();
 
  private:
@@ -93,6 +109,7 @@ class Detection {
   void StopListening();
 
   terminal::PictureTerminal& terminal_;
+  terminal::TerminalSize askedIn_;  // the window when the questions were asked
   bool asked_ = false;
   bool listening_ = false;
   bool fenced_ = false;  // the attributes reply came

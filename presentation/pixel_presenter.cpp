@@ -22,9 +22,13 @@ int Followed(int detected, int toldThen, int toldNow) {
 DrawnPicture DrawPixels(const picture::Graphics& graphics, const PixelProtocol& protocol,
                         const PicturePlace& place) {
   const std::vector<uint8_t> pixels =
-      picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight);
+      picture::Rasterise(graphics.calls, place.pixelWidth, place.pixelHeight, place.density);
   return {
-      place.pixelWidth, place.pixelHeight, place.marginLeft, place.marginTop,
+      place.pixelWidth,
+      place.pixelHeight,
+      place.marginLeft,
+      place.marginTop,
+      place.density,
       protocol.show({place.pixelWidth, place.pixelHeight, pixels, picture::ShownPalette(graphics)},
                     place)};
 }
@@ -65,8 +69,10 @@ PixelPresenter::PixelPresenter(terminal::PictureTerminal& terminal, const Detect
       detected_(detected),
       detectedWindow_(terminal.Size()),
       cells_(std::move(cells)) {
-  // Replies tell of a refused picture, and of the cell's size where the tty does not.
-  if (detected_.protocol->refused != nullptr || !TtyCellSize(detectedWindow_))
+  // Replies tell of a refused picture, of the cell's size where the tty does not, and of the
+  // largest image in a window grown or shrunk where the terminal tells it.
+  if (detected_.protocol->refused != nullptr || !TtyCellSize(detectedWindow_) ||
+      detected_.graphicWidth > 0)
     terminal_.ListenToReplies([this](const terminal::Reply& reply) { OnReply(reply); });
 }
 
@@ -81,6 +87,7 @@ PicturePlace PixelPresenter::Place() const {
 // it was encoded, or shown from what the terminal holds of it.
 bool PixelPresenter::Draw() {
   AskCellSize();
+  AskGraphicSize();
   return picture::UnlessOutOfMemory([this] {
     const PicturePlace place = Place();
     const bool same = !drawn_.image.empty() && drawn_.DrawnFor(place);
@@ -93,6 +100,9 @@ bool PixelPresenter::Draw() {
 }
 
 bool PixelPresenter::Show(const picture::Graphics& graphics) {
+  // In a window changed since its largest image was told, the picture waits for the answer as
+  // the first one did, to be drawn at once at the size the window now allows.
+  if (AskGraphicSize()) AwaitAnswers(terminal_);
   onCells_ = refused_ || TooSmall();
   if (!onCells_) {
     shown_ = &graphics;
@@ -133,14 +143,43 @@ void PixelPresenter::AskCellSize() {
   terminal_.ExpectAnswers(DetectionBudgetMs);
 }
 
-// The cell's size as the terminal answered: pictures are drawn with it from now on, and the one
-// shown is drawn again at once where its size changes.
+// A terminal that told the largest image it shows (a sixel terminal, whose largest image may be
+// its window) is asked again in a window of another size, the attributes after it as at start-up;
+// meanwhile the last size told holds. True when asked.
+bool PixelPresenter::AskGraphicSize() {
+  const terminal::TerminalSize window = terminal_.Size();
+  if (detected_.graphicWidth <= 0 || window == detected_.graphicWindow ||
+      !terminal_.Write(std::string(GraphicSizeQuery) + std::string(AttributesQuery)))
+    return false;
+  detected_.graphicWindow = window;
+  askingGraphic_ = true;
+  terminal_.ExpectAnswers(DetectionBudget(SurroundingsOf(window)));
+  return true;
+}
+
+// The cell's size as the terminal answered: pictures are drawn with it from now on.
 void PixelPresenter::TakeCellSize(PixelBox cell) {
   askingCell_ = false;
+  Change([this, cell] {
+    detected_.cellWidth = cell.width;
+    detected_.cellHeight = cell.height;
+    detectedWindow_ = terminal_.Size();
+  });
+}
+
+void PixelPresenter::TakeGraphicSize(PixelBox graphic) {
+  askingGraphic_ = false;
+  Change([this, graphic] {
+    detected_.graphicWidth = graphic.width;
+    detected_.graphicHeight = graphic.height;
+  });
+}
+
+// What the picture's place depends on changes: the one shown is drawn again at once where its
+// place changes.
+void PixelPresenter::Change(const std::function<void()>& change) {
   const PicturePlace before = Place();
-  detected_.cellWidth = cell.width;
-  detected_.cellHeight = cell.height;
-  detectedWindow_ = terminal_.Size();
+  change();
   if (onCells_ || shown_ == nullptr || Place() == before) return;
   const picture::Graphics& shown = *shown_;
   Close();
@@ -154,6 +193,12 @@ void PixelPresenter::OnReply(const terminal::Reply& reply) {
   if (askingCell_) {
     if (const std::optional<PixelBox> cell = ReportedCellSize(reply, terminal_.Size())) {
       TakeCellSize(*cell);
+      return;
+    }
+  }
+  if (askingGraphic_) {
+    if (const std::optional<PixelBox> graphic = ReportedGraphicSize(reply)) {
+      TakeGraphicSize(*graphic);
       return;
     }
   }

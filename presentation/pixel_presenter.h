@@ -1,6 +1,7 @@
 // The picture in real pixels, by the protocol detection found, over the whole terminal window;
 // the character picture stands in when the terminal refuses the pixels.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +25,13 @@ struct DrawnPicture {
   int height = 0;
   int marginLeft = 0;
   int marginTop = 0;
+  double density = 0;
   std::string image;
 
   bool DrawnFor(const PicturePlace& place) const {
     return width == place.pixelWidth && height == place.pixelHeight &&
-           marginLeft == place.marginLeft && marginTop == place.marginTop;
+           marginLeft == place.marginLeft && marginTop == place.marginTop &&
+           density == place.density;
   }
 };
 
@@ -69,7 +72,10 @@ class PixelPresenter : public picture::Presenter {
   // The picture in pixels at the window's size now; false when it cannot be shown.
   bool Draw();
   void AskCellSize();
+  bool AskGraphicSize();
   void TakeCellSize(PixelBox cell);
+  void TakeGraphicSize(PixelBox graphic);
+  void Change(const std::function<void()>& change);
   void OnReply(const terminal::Reply& reply);
   bool TooSmall() const;
   PicturePlace Place() const;
@@ -82,11 +88,12 @@ class PixelPresenter : public picture::Presenter {
   // The picture as last drawn: a redraw at the same size sends it again, or shows what the
   // terminal holds of it, without drawing or encoding it again.
   DrawnPicture drawn_;
-  bool shownAgain_ = false;  // the last draw showed what the terminal held
-  bool refused_ = false;     // the terminal refused a picture: characters from now on
-  bool onCells_ = false;     // the picture now shown is the character one
-  bool unencoded_ = false;   // the last draw could not encode the picture
-  bool askingCell_ = false;  // the cell's size is asked, its answer not taken yet
+  bool shownAgain_ = false;     // the last draw showed what the terminal held
+  bool refused_ = false;        // the terminal refused a picture: characters from now on
+  bool onCells_ = false;        // the picture now shown is the character one
+  bool unencoded_ = false;      // the last draw could not encode the picture
+  bool askingCell_ = false;     // the cell's size is asked, its answer not taken yet
+  bool askingGraphic_ = false;  // the largest image's size is asked, its answer not taken yet
 };
 
 }  // namespace presentation

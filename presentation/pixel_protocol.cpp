@@ -10,9 +10,10 @@ namespace presentation {
 namespace {
 
 constexpr int SixelLimit = 1000;  // xterm's default largest image, 1000 x 1000 pixels
-// The largest picture drawn, a 4K screen's 4:3 area, however large a window claims to be: a
-// kitty terminal scales it into a larger cell box.
-constexpr int LargestWidth = 2880, LargestHeight = 2160;
+// The longest side of a picture drawn, however large a window claims to be: beyond a 5K screen's
+// 4:3 area (3840 x 2880), as large as the largest sixel image a web page's terminal shows, and a
+// bound on the memory a picture takes. A kitty terminal scales it into a larger cell box.
+constexpr int LargestSide = 4096;
 constexpr int BandRows = 6;
 
 int CellsFor(int pixels, int cell) { return (pixels + cell - 1) / cell; }
@@ -61,9 +62,8 @@ constexpr PixelProtocol Kitty{
 // refusal is never told.
 constexpr PixelProtocol Sixel{
     .name = "sixel",
-    // Its answer is among the device attributes; the largest image it shows, asked here, is told
-    // as "CSI ? 2 ; 0 ; width ; height S".
-    .query = [] { return std::string("\x1b[?2;1;0S"); },
+    // Its answer is among the device attributes; the largest image it shows is asked here.
+    .query = [] { return std::string(GraphicSizeQuery); },
     .answer = terminal::ReplyKind::DeviceAttributes,
     .answers = SixelAttribute,
     .place = SixelPlace,
@@ -85,27 +85,33 @@ PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& te
   const int rows =
       std::clamp((box.height + cellHeight / 2) / cellHeight, 1, std::max(window.rows, 1));
   const int width = columns * cellWidth, height = rows * cellHeight;
-  const double shrink = std::min({1.0, static_cast<double>(LargestWidth) / width,
-                                  static_cast<double>(LargestHeight) / height});
-  return {(window.columns - columns) / 2 + 1, (window.rows - rows) / 2 + 1,     columns, rows,
-          static_cast<int>(width * shrink),   static_cast<int>(height * shrink)};
+  const double shrink = std::min(
+      {1.0, static_cast<double>(LargestSide) / width, static_cast<double>(LargestSide) / height});
+  return {.column = (window.columns - columns) / 2 + 1,
+          .row = (window.rows - rows) / 2 + 1,
+          .columns = columns,
+          .rows = rows,
+          .pixelWidth = static_cast<int>(width * shrink),
+          .pixelHeight = static_cast<int>(height * shrink),
+          .density = window.density};
 }
 
 PicturePlace SixelPlace(const terminal::TerminalSize& window, const Detected& terminal) {
   const int cellWidth = terminal.cellWidth, cellHeight = terminal.cellHeight;
   const int areaWidth = window.columns * cellWidth, areaHeight = (window.rows - 1) * cellHeight;
   const int widest =
-      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestWidth);
+      std::min(terminal.graphicWidth > 0 ? terminal.graphicWidth : SixelLimit, LargestSide);
   const int highest =
-      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestHeight);
+      std::min(terminal.graphicHeight > 0 ? terminal.graphicHeight : SixelLimit, LargestSide);
   const PixelBox box = FitFourByThree(std::min(areaWidth, widest), std::min(areaHeight, highest));
   // A band less while the margin that centres the picture takes it beyond the largest image.
   for (int height = std::max(box.height / BandRows * BandRows, BandRows);; height -= BandRows) {
     const int width = height * 4 / 3;
     const int left = std::max((areaWidth - width) / 2, 0),
               top = std::max((areaHeight - height) / 2, 0);
-    PicturePlace place{left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height,
-                       left % cellWidth,     top % cellHeight};
+    PicturePlace place{
+        left / cellWidth + 1, top / cellHeight + 1, 0, 0, width, height, left % cellWidth,
+        top % cellHeight,     window.density};
     place.columns = CellsFor(place.marginLeft + width, cellWidth);
     place.rows = CellsFor(place.marginTop + height, cellHeight);
     if (height == BandRows ||

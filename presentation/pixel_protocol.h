@@ -22,6 +22,9 @@ struct Detected {
   int cellHeight = 0;
   int graphicWidth = 0;  // pixels of the largest image, 0 when the terminal does not tell
   int graphicHeight = 0;
+  // The window the largest image was told in: a terminal whose largest image is its window tells
+  // another one in another window.
+  terminal::TerminalSize graphicWindow{};
   bool operator==(const Detected&) const = default;
 };
 
@@ -36,6 +39,7 @@ struct PicturePlace {
   int pixelHeight = 0;
   int marginLeft = 0;  // pixels of the top left cell before the picture
   int marginTop = 0;
+  double density = 0;  // the window's (terminal::TerminalSize), which the picture is drawn for
   bool operator==(const PicturePlace&) const = default;
 };
 
@@ -60,14 +64,18 @@ struct PixelProtocol {
   bool (*refused)(const terminal::Reply& reply);
 };
 
+// The question for the largest image the terminal shows, answered as the graphics attributes
+// "2 ; 0 ; width ; height".
+inline constexpr std::string_view GraphicSizeQuery = "\x1b[?2;1;0S";
+
 // Every protocol, in the order of preference when a terminal answers for more than one.
 extern const std::span<const PixelProtocol* const> PixelProtocols;
 extern const PixelProtocol Kitty;
 extern const PixelProtocol Sixel;
 
 // The box of whole cells nearest to the largest 4:3 area in the window, centred; the picture is
-// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to a 4K
-// screen's 2880 x 2160; beyond that the terminal scales).
+// drawn at the box's exact pixel size, so that the terminal has nothing to scale (up to 4096
+// pixels a side; beyond that the terminal scales).
 PicturePlace KittyPlace(const terminal::TerminalSize& window, const Detected& terminal);
 // The largest 4:3 area above the last row (an image reaching it would scroll the screen), its
 // height a whole number of six-row bands, centred in the rows above the last one to the pixel by

@@ -2,13 +2,16 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-build_packages=(cmake g++ make pkg-config zlib1g-dev)
+build_packages=(cmake g++ make pkg-config zlib1g-dev libncurses-dev)
 package_packages=(dpkg-dev file)
 unit_packages=(libgtest-dev libvterm-dev libpng-dev)  # the tests' shared helpers link all three
 test_packages=("${unit_packages[@]}" libbenchmark-dev tmux locales
   xvfb xterm xfonts-base xdotool imagemagick x11-utils kitty fonts-dejavu-core libgl1-mesa-dri
+  alacritty mlterm screen
   clang libclang-rt-14-dev clang-format)
-web_packages=(emscripten chromium fonts-dejavu-core python3 python3-fonttools python3-brotli brotli)
+web_packages=(emscripten fonts-dejavu-core python3 python3-fonttools python3-brotli brotli pigz
+  python3-qrcode)  # python3-qrcode: the links of scripts/web --lan as QR codes
+web_test_packages=(chromium firefox-esr webkit2gtk-driver)  # the page's tests, in three engines
 
 # Installs what is missing of the given packages (as root), or names the command to run (otherwise).
 need_packages() {

@@ -1,7 +1,9 @@
-// The terminal's character set, as the locale names it: UTF-8, or an 8-bit set such as KOI8-R or
-// CP866. Screen glyphs are written in it and typed characters are read from it; a glyph the set
-// lacks is written as its nearest ASCII character.
+// The terminal's character set, as the locale names it: UTF-8, an 8-bit set such as KOI8-R or
+// CP866, or a multi-byte one such as GB18030 or EUC-JP. Screen glyphs are written in it and typed
+// characters are read from it; a glyph the set lacks is written as its nearest ASCII character.
 #pragma once
+#include <iconv.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,9 @@ struct Charset {
   std::array<uint8_t, 128> keyOfByte{};
   // Every code page 866 byte of the screen as the terminal's bytes.
   std::array<std::string, 256> glyphBytes{};
+  // A set with characters of several bytes (GB18030, EUC-JP ...): its name. Typed text is then
+  // converted to UTF-8 before the key decoder reads it.
+  std::string multiByteCodeset;
 };
 
 // The set named by a codeset as nl_langinfo(CODESET) gives it, read through iconv. UTF-8, and
@@ -31,6 +36,25 @@ Charset CharsetNamed(std::string_view codeset);
 const Charset& LocaleCharset();
 
 const Charset& Utf8Charset();
+
+// The set the key decoder reads typed text in: the set's own, or UTF-8 for a multi-byte set (see
+// TypedText).
+const Charset& KeyCharset(const Charset& set);
+
+// Typed bytes as the key decoder takes them: a multi-byte set's converted to UTF-8, a character
+// split between two reads completed by the second; any other set's as they are.
+class TypedText {
+ public:
+  explicit TypedText(const Charset& set);
+  ~TypedText();
+  TypedText(const TypedText&) = delete;
+  TypedText& operator=(const TypedText&) = delete;
+  std::string Convert(std::string_view bytes);
+
+ private:
+  iconv_t converter_;
+  std::string pending_;  // a character begun, not yet whole
+};
 
 // The set holds every Russian letter (UTF-8 holds all): the program's text can be shown in it.
 bool HasCyrillic(const Charset& set);

@@ -29,4 +29,14 @@ console::ColourMode ColourModeOf(const Variables& variable) {
 
 console::ColourMode ColourModeOfEnvironment() { return ColourModeOf(std::getenv); }
 
+const char* LocaleVariable(const Variables& variable) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE"})
+    if (!Value(variable, name).empty()) return name;
+  return "LANG";
+}
+
+bool ErasesInColour(const Variables& variable, int bce) {
+  return bce != 0 && !UnderScreen(variable);
+}
+
 }  // namespace terminal

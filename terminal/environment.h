@@ -19,4 +19,14 @@ bool UnderScreen(const Variables& variable);
 console::ColourMode ColourModeOf(const Variables& variable);
 console::ColourMode ColourModeOfEnvironment();
 
+// The variable that chose the locale's character set, as setlocale reads them: LC_ALL, else
+// LC_CTYPE, else LANG (the first that is set and not empty).
+const char* LocaleVariable(const Variables& variable);
+
+// An erase fills the cells with the current background (the terminal has bce): not under GNU
+// screen, whose erases take the outer terminal's default background, nor where TERM's terminfo
+// entry lacks the flag (`bce`: the flag as TerminfoFlag gives it). A TERM with no entry is taken
+// to have it, as nearly every terminal does.
+bool ErasesInColour(const Variables& variable, int bce);
+
 }  // namespace terminal

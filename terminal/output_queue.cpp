@@ -23,6 +23,7 @@ void OutputQueue::Drop() {
   if (std::min(pictureTo_, Position()) > std::max(pictureFrom_, taken)) pictureLost_ = true;
   base_ = Position();
   bytes_.clear();
+  bytes_.shrink_to_fit();  // a picture's worth of room is not kept
   sent_ = 0;
 }
 

@@ -109,7 +109,7 @@ void Painter::PaintRow(const Screen& screen, int row, std::string& out) {
       ++column;
       continue;
     }
-    if (Blank(cell)) {
+    if (Blank(cell) && traits_.erasesInColour) {
       int end = column, changed = 0;
       for (; end <= Columns && screen.At(end, row) == cell; ++end)
         changed += screen.At(end, row) == Shown(end, row) ? 0 : 1;
@@ -176,9 +176,9 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
   const bool newBackground = unknown || background != background_;
   out += seq::Csi;
   if (unknown) out += "0;";
-  if (newForeground) out += ColourCode(foreground, false, colours_);
+  if (newForeground) out += ColourCode(foreground, false, traits_.colours);
   if (newForeground && newBackground) out += ';';
-  if (newBackground) out += ColourCode(background, true, colours_);
+  if (newBackground) out += ColourCode(background, true, traits_.colours);
   out += 'm';
   foreground_ = foreground;
   background_ = background;
@@ -187,7 +187,7 @@ void Painter::SetColours(std::string& out, int foreground, int background) {
 // OSC 12 with the text colour of the cell under the cursor, when the cursor has another colour.
 std::string Painter::CursorColourChange(const Screen& screen) {
   const int column = screen.CursorColumn(), row = screen.CursorRow();
-  if (!colourCursor_ || column < 1 || column > Columns || row < 1 || row > Rows) return {};
+  if (!traits_.colourCursor || column < 1 || column > Columns || row < 1 || row > Rows) return {};
   const int colour = screen.At(column, row).foreground & 15;
   if (colour == cursorColour_) return {};
   cursorColour_ = colour;

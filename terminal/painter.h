@@ -1,8 +1,9 @@
 // Turns the screen model into terminal bytes, as few as it can: it keeps what it knows of the
 // terminal between frames (the cells shown, the cursor's place and visibility, the colours) and
-// sends only what changes. Runs of blanks are erased rather than written, short gaps of unchanged
-// cells are written over rather than jumped, colours are set only where they change. Where the
-// terminal takes a cursor colour, the cursor is drawn in the text colour of the cell it is on.
+// sends only what changes. Runs of blanks are erased rather than written where the terminal erases
+// in the current background, short gaps of unchanged cells are written over rather than jumped,
+// colours are set only where they change. Where the terminal takes a cursor colour, the cursor is
+// drawn in the text colour of the cell it is on.
 #pragma once
 #include <array>
 #include <string>
@@ -13,14 +14,18 @@
 
 namespace terminal {
 
+// What the painter knows of the terminal it paints on.
+struct TerminalTraits {
+  console::ColourMode colours = console::ColourMode::Indexed;
+  bool colourCursor = false;   // it takes the cursor's colour (OSC 12)
+  bool erasesInColour = true;  // an erase fills the cells with the current background (bce)
+};
+
 class Painter {
  public:
-  // `charset` (the terminal's, for the glyphs) outlives the painter; `colourCursor`: the
-  // terminal takes the cursor's colour (OSC 12).
-  explicit Painter(const Charset& charset = Utf8Charset(),
-                   console::ColourMode colours = console::ColourMode::Indexed,
-                   bool colourCursor = false)
-      : charset_(&charset), colours_(colours), colourCursor_(colourCursor) {}
+  // `charset` (the terminal's, for the glyphs) outlives the painter.
+  explicit Painter(const Charset& charset = Utf8Charset(), TerminalTraits traits = {})
+      : charset_(&charset), traits_(traits) {}
 
   // The bytes that bring the terminal from the last frame to `screen`, cursor placed and
   // visible, bells rung; empty when nothing changed. Takes the screen's pending bells.
@@ -46,8 +51,7 @@ class Painter {
   }
 
   const Charset* charset_;
-  console::ColourMode colours_;
-  bool colourCursor_;
+  TerminalTraits traits_;
   std::array<console::Cell, console::Columns * console::Rows> shown_{};
   bool valid_ = false;
   // The terminal's cursor: column 0 when unknown, Columns + 1 when it waits to wrap past the

@@ -41,6 +41,8 @@ class Platform {
   virtual bool IsTerminal() = 0;
   // TERM names a terminal that can be addressed (set and not dumb).
   virtual bool TermCanAddress() = 0;
+  // A boolean capability of TERM's terminfo entry: 1 set, 0 not, -1 when it has no entry.
+  virtual int TerminfoFlag(const char* capability) = 0;
 
   // Saves the terminal's modes (the first time) and enters raw mode; output becomes non-blocking.
   // `discardTypedAhead`: keys typed before the start are stale and dropped.
@@ -70,6 +72,10 @@ class Platform {
   virtual long Read(char* buffer, size_t size) = 0;
   // Bytes taken, 0 when there is no room now, -1 when the terminal cannot be written.
   virtual long Write(std::string_view bytes) = 0;
+
+  // Memory freed and kept by the allocator goes back to the system (after a picture, whose buffers
+  // were large).
+  virtual void GiveMemoryBack() = 0;
 
   virtual TerminalSize QueryWindowSize() = 0;
   // Milliseconds on a clock that only goes forward: deadlines are measured on it.

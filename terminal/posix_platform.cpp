@@ -1,6 +1,7 @@
 // The platform half on a POSIX tty: termios, signal handlers that note what came in flags and a
 // self-pipe, poll() on the tty and the pipe, non-blocking reads and writes.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "terminal/platform.h"
+#include "terminal/terminfo.h"
 
 namespace terminal {
 namespace {
@@ -158,6 +160,7 @@ class PosixPlatform final : public Platform {
  public:
   bool IsTerminal() override;
   bool TermCanAddress() override;
+  int TerminfoFlag(const char* capability) override { return terminal::TerminfoFlag(capability); }
   void EnterRawMode(bool discardTypedAhead) override;
   void LeaveRawMode(int drainMs) override;
   void DropUnsentOutput() override;
@@ -169,6 +172,7 @@ class PosixPlatform final : public Platform {
   Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
+  void GiveMemoryBack() override { malloc_trim(0); }
   TerminalSize QueryWindowSize() override;
   int64_t NowMs() override;
 };

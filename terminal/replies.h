@@ -11,8 +11,7 @@ namespace terminal {
 // How a control sequence or string begins: ESC and a letter, or its C1 control.
 enum class Introducer { Csi, Dcs, Osc, Apc, Pm, Sos };
 
-// To read a new kind of reply: add its name here and its form to ReplyForms, and its case to the
-// replies' table in tests/terminal/key_decoder_test.cpp.
+// The kinds of reply read, each with its form in ReplyForms.
 enum class ReplyKind {
   DeviceAttributes,    // CSI ? class ; attributes c: the last answer to the start-up questions
   WindowReport,        // CSI what ; height ; width t: the window's (4) or a cell's (6) pixels
@@ -38,7 +37,7 @@ struct Reply {
 };
 
 // The form of a kind of reply: what its introducer, marker, intermediates and final byte are, and
-// how its text begins and ends.
+// how its text begins and ends (a text longer than the decoder keeps has lost its end).
 struct ReplyForm {
   ReplyKind kind;
   Introducer introducer;
@@ -49,7 +48,8 @@ struct ReplyForm {
   std::string_view textEnd = {};
 };
 
-// Every reply read, tried in this order.
+// Every reply read, tried in this order. To read a new kind: its name in ReplyKind, its row here,
+// its case in the replies' table of tests/terminal/key_decoder_test.cpp.
 inline constexpr ReplyForm ReplyForms[] = {
     {.kind = ReplyKind::DeviceAttributes,
      .introducer = Introducer::Csi,

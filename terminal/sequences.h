@@ -15,9 +15,10 @@ inline constexpr std::string_view TerminalCursor = "\x1b[0 q";
 // The cursor's colour: set by OSC 12 (the colour and ST follow), the terminal's own given back.
 inline constexpr std::string_view CursorColour = "\x1b]12;";
 inline constexpr std::string_view TerminalCursorColour = "\x1b]112\x1b\\";
-inline constexpr std::string_view OnBlack = "\x1b[0;40m";         // attributes reset, black paper
-inline constexpr std::string_view GreyOnBlack = "\x1b[0;37;40m";  // the terminal's usual colours
-// The whole screen erased in the current background, the cursor left at the top left. Not
+// The questions for the user's cursor: its style (DECRQSS of DECSCUSR) and its colour.
+inline constexpr std::string_view AskCursor = "\x1bP$q q\x1b\\\x1b]12;?\x1b\\";
+inline constexpr std::string_view OnBlack = "\x1b[0;40m";  // attributes reset, black paper
+// The whole window erased in the current background, the cursor left at the top left. Not
 // CSI 2 J: kitty frees the images it holds on it, and a picture is placed again after a clear.
 inline constexpr std::string_view ClearScreen = "\x1b[H\x1b[J";
 

@@ -1,8 +1,10 @@
 #include "terminal/terminal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "console/halt.h"
@@ -47,14 +49,39 @@ void WriteBefore(Platform& platform, std::string_view bytes, int64_t deadlineMs)
   }
 }
 
+// The style a DECRQSS answer reports ("n SP q"), set again; none where it is not one.
+std::optional<std::string> StyleSetAgain(const Reply& reply) {
+  const std::string_view text = reply.text;
+  const size_t end = text.find(' ');
+  const std::string_view style = text.substr(0, end);
+  const bool number =
+      !style.empty() && style.size() <= 2 &&
+      std::all_of(style.begin(), style.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!number || text.substr(end) != " q") return std::nullopt;
+  return std::string(seq::Csi) + std::string(style) + " q";
+}
+
+// The colour an OSC 12 answer reports ("12;colour"), set again; none where it is not a colour
+// spec (letters, digits, / : # . and ,), as nothing else the terminal sent is written back.
+std::optional<std::string> ColourSetAgain(const Reply& reply) {
+  const std::string_view text = reply.text;
+  const std::string_view colour = text.substr(text.find(';') + 1);
+  const auto spec = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("/:#.,").find(c) != std::string_view::npos;
+  };
+  if (colour.empty() || !std::all_of(colour.begin(), colour.end(), spec)) return std::nullopt;
+  return std::string(seq::CursorColour) + std::string(colour) + std::string(seq::St);
+}
+
+}  // namespace
+
 // The Linux console knows no cursor shapes nor colours (it would show part of the sequences) and
 // has an underline already.
 bool StylesCursor() {
   const char* term = std::getenv("TERM");
   return term == nullptr || !std::string_view(term).starts_with("linux");
 }
-
-}  // namespace
 
 // What every way out writes (a leave, a stop, and a fault through the emergency bytes): a control
 // string that may have been cut ended, the last frame, the user's cursor given back (after the
@@ -63,7 +90,8 @@ bool StylesCursor() {
 std::string Terminal::WayOutBytes(const WayOut& way) const {
   std::string out(way.cut ? seq::St : "");
   out += way.frame;
-  out += cursorWayOut_;
+  out += cursorStyleWayOut_;
+  out += cursorColourWayOut_;
   out += way.stopping ? pictureStopWayOut_ : pictureWayOut_;
   out += seq::ResetColours;
   if (way.below != nullptr) out += BelowTheScreen(*way.below);
@@ -73,25 +101,25 @@ std::string Terminal::WayOutBytes(const WayOut& way) const {
 
 Terminal::Terminal(Platform& platform)
     : platform_(platform),
-      decoder_(LocaleCharset(), EscDelayFromEnvironment()),
+      typed_(LocaleCharset()),
+      decoder_(KeyCharset(LocaleCharset()), EscDelayFromEnvironment()),
       utf8_(LocaleCharset().utf8),
       colours_(ColourModeOfEnvironment()),
-      painter_(LocaleCharset(), colours_, StylesCursor()) {
+      painter_(LocaleCharset(),
+               {.colours = colours_,
+                .colourCursor = StylesCursor(),
+                .erasesInColour = ErasesInColour(std::getenv, platform.TerminfoFlag("bce"))}) {
   // The text screen's cursor is an underline in its cell's text colour while the program runs,
   // the user's own shape and colour after.
   if (StylesCursor()) {
     cursorShape_ = seq::UnderlineCursor;
-    cursorWayOut_ = std::string(seq::TerminalCursor) + std::string(seq::TerminalCursorColour);
+    cursorStyleWayOut_ = seq::TerminalCursor;
+    cursorColourWayOut_ = seq::TerminalCursorColour;
   }
   platform_.InstallSignalHandlers();
   platform_.SetEmergencyBytes(WayOutBytes({}));
-  EnterRaw(true);
+  platform_.EnterRawMode(true);
   UpdateSize();
-}
-
-void Terminal::EnterRaw(bool discardTypedAhead) {
-  platform_.EnterRawMode(discardTypedAhead);
-  Write(cursorShape_);
 }
 
 Terminal::~Terminal() { platform_.LeaveRawMode(LeaveDrainMs); }
@@ -125,7 +153,7 @@ bool Terminal::Pump(int timeoutMs) {
   char bytes[4096];
   const long n = platform_.Read(bytes, sizeof bytes);
   if (n < 0) throw Halt{1, std::string(GoneMessage)};
-  decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+  decoder_.Feed(typed_.Convert(std::string_view(bytes, static_cast<size_t>(n))));
   return n > 0;
 }
 
@@ -134,7 +162,7 @@ void Terminal::ActOnSignals() {
   if (came.hungUp) throw Halt{1, std::string(GoneMessage)};
   if (came.ending != 0) throw Halt{128 + came.ending, {}, came.ending};
   if (came.stopRequested) Stop();
-  if (came.resumed) EnterRaw(false);
+  if (came.resumed) Resume();
   if (came.stopRequested || came.resumed || came.resized) redrawDue_ = true;
 }
 
@@ -145,7 +173,13 @@ void Terminal::Stop() {
   WriteBefore(platform_, WayOutBytes({.stopping = true}), platform_.NowMs() + LeaveWriteMs);
   platform_.LeaveRawMode(LeaveDrainMs);
   platform_.Suspend();
-  EnterRaw(false);
+  Resume();
+}
+
+// Raw mode again after a stop; the text screen's cursor is shaped again with the next frame.
+void Terminal::Resume() {
+  platform_.EnterRawMode(false);
+  cursorShaped_ = false;
 }
 
 void Terminal::UpdateSize() {
@@ -154,6 +188,7 @@ void Terminal::UpdateSize() {
   size_.rows = std::clamp(window.rows, 0, MaxRows);
   size_.pixelWidth = std::clamp(window.pixelWidth, 0, MaxPixels);
   size_.pixelHeight = std::clamp(window.pixelHeight, 0, MaxPixels);
+  size_.density = window.density > 0 ? std::min(window.density, MaxDensity) : 0;
 }
 
 bool Terminal::TooSmall() const {
@@ -178,6 +213,8 @@ void Terminal::Present(Screen& screen) {
   if (overlay_) return;
   std::string frame = painter_.Paint(screen);
   if (frame.empty()) return;
+  if (!cursorShaped_) Write(cursorShape_);
+  cursorShaped_ = true;
   Write(frame);
   platform_.SetEmergencyBytes(WayOutBytes({.below = &screen}));
 }
@@ -209,9 +246,11 @@ bool Terminal::DrawOverlay() {
   return drawn;
 }
 
+// The picture's buffers are gone by now; what the allocator keeps of them is given back.
 void Terminal::HideOverlay() {
   overlay_ = nullptr;
   painter_.Invalidate();
+  platform_.GiveMemoryBack();
 }
 
 void Terminal::Leave(Screen& screen, bool cut) {
@@ -225,11 +264,13 @@ void Terminal::Leave(Screen& screen, bool cut) {
     painter_.Invalidate();
   }
   if (overlay_) HideOverlay();  // a picture shown at the end gives way to the text screen
-  const std::string frame = TooSmall() ? std::string() : painter_.Paint(screen);
-  WriteBefore(
-      platform_,
-      std::string(queue_.Unsent()) + WayOutBytes({.cut = cut, .frame = frame, .below = &screen}),
-      deadlineMs);
+  // In a window too small for the screen its message stays, the shell's prompt on the next line.
+  const bool small = TooSmall();
+  const std::string frame = small ? std::string("\r\n") : painter_.Paint(screen);
+  WriteBefore(platform_,
+              std::string(queue_.Unsent()) +
+                  WayOutBytes({.cut = cut, .frame = frame, .below = small ? nullptr : &screen}),
+              deadlineMs);
   queue_.Drop();
   platform_.LeaveRawMode(LeaveDrainMs);
 }
@@ -259,8 +300,22 @@ bool Terminal::NextEvent(TerminalEvent& event, int timeoutMs) {
     return true;
   }
   if (!DecodeEvent(event, timeoutMs)) return false;
-  if (event.kind == TerminalEvent::Kind::Reply && replyListener_) replyListener_(event.reply);
+  if (event.kind != TerminalEvent::Kind::Reply) return true;
+  TakeCursorReport(event.reply);
+  if (replyListener_) replyListener_(event.reply);
   return true;
+}
+
+// The user's cursor as the terminal told it, asked at start-up before the text screen shaped it:
+// given back on every way out instead of the terminal's own.
+void Terminal::TakeCursorReport(const Reply& reply) {
+  if (!StylesCursor()) return;
+  std::optional<std::string> back;
+  if (reply.kind == ReplyKind::CursorStyle && (back = StyleSetAgain(reply)))
+    cursorStyleWayOut_ = *back;
+  if (reply.kind == ReplyKind::CursorColour && (back = ColourSetAgain(reply)))
+    cursorColourWayOut_ = *back;
+  if (back) platform_.SetEmergencyBytes(WayOutBytes({.below = last_}));
 }
 
 bool Terminal::DecodeEvent(TerminalEvent& event, int timeoutMs) {
@@ -308,8 +363,11 @@ Key TerminalKeyboard::NextKey() {
       if (!terminal_.NextEvent(event)) continue;
     }
     if (event.kind != TerminalEvent::Kind::Key) continue;
-    // The user cannot see what such a key would answer.
-    if (terminal_.TooSmall() && event.key.code != CtrlC) continue;
+    if (terminal_.TooSmall()) {
+      if (event.key.code == Esc) throw Halt{};  // the way out the message names
+      // The user cannot see what another key would answer.
+      if (event.key.code != CtrlC) continue;
+    }
     return event.key;
   }
 }

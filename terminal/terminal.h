@@ -9,6 +9,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "terminal/charset.h"
 #include "terminal/key_decoder.h"
 #include "terminal/output_queue.h"
 #include "terminal/painter.h"
@@ -21,12 +22,19 @@ namespace terminal {
 inline constexpr int MaxColumns = 512;
 inline constexpr int MaxRows = 256;
 inline constexpr int MaxPixels = 16384;  // a side of the window
+inline constexpr double MaxDensity = 8;  // device pixels of a CSS pixel
 
-// Shown instead of the screen while the window is smaller than 80 x 25; the second outside UTF-8.
-inline constexpr std::string_view TooSmallMessage = "Увеличьте окно терминала до 80 × 25";
-inline constexpr std::string_view TooSmallAsciiMessage = "Window too small: 80 x 25 needed";
+// Shown instead of the screen while the window is smaller than 80 x 25, with the way out that
+// still works (Esc, as at a menu); the second outside UTF-8.
+inline constexpr std::string_view TooSmallMessage =
+    "Увеличьте окно терминала до 80 × 25 (Esc — выход)";
+inline constexpr std::string_view TooSmallAsciiMessage =
+    "Window too small: 80 x 25 needed (Esc: quit)";
 // The program's last line when the terminal has closed under it.
 inline constexpr std::string_view GoneMessage = "minpath: терминал закрыт";
+
+// The terminal shapes and colours its cursor (not the Linux console, which knows neither).
+bool StylesCursor();
 
 class Terminal : public PictureTerminal {
  public:
@@ -70,9 +78,9 @@ class Terminal : public PictureTerminal {
   bool NextEvent(TerminalEvent& event, int timeoutMs = -1) override;
 
   // The way out: the screen shown as it is now (the text, not a picture), the colours reset, the
-  // cursor shown on a fresh line below the last row used, the modes given back; within about a
-  // second, whatever the terminal does. `cut`: what is still queued is dropped first (a picture
-  // cut short ends its control string).
+  // cursor shown on a fresh line below the last row used (in a window too small, below the message
+  // that stays), the modes given back; within about a second, whatever the terminal does. `cut`:
+  // what is still queued is dropped first (a picture cut short ends its control string).
   void Leave(console::Screen& screen, bool cut);
 
  private:
@@ -85,7 +93,8 @@ class Terminal : public PictureTerminal {
   };
   std::string WayOutBytes(const WayOut& way) const;
   bool DrawOverlay();
-  void EnterRaw(bool discardTypedAhead);  // raw mode, and the cursor's shape for the text screen
+  void Resume();
+  void TakeCursorReport(const Reply& reply);
   void Redraw();
   void UpdateSize();
   bool Pump(int timeoutMs);
@@ -99,13 +108,17 @@ class Terminal : public PictureTerminal {
   int64_t answersDueMs_ = 0;  // on the platform's clock, while the decoder expects a reply
   // Written on every way out: the user's cursor shape and colour given back; the pictures'
   // clean-up, and on a stop the clean-up that keeps what the terminal holds.
-  std::string cursorWayOut_;
+  // The cursor's are the terminal's own (CSI 0 SP q, OSC 112) unless it told them at start-up.
+  std::string cursorStyleWayOut_;
+  std::string cursorColourWayOut_;
   std::string pictureWayOut_;
   std::string pictureStopWayOut_;
-  std::string_view cursorShape_;  // written on entering raw mode
+  std::string_view cursorShape_;  // the text screen's, written with its first frame
+  bool cursorShaped_ = false;     // since the start or the last stop or resume
   OutputQueue queue_;
   bool failed_ = false;  // the terminal could not be written
   bool redrawDue_ = false;
+  TypedText typed_;
   KeyDecoder decoder_;
   std::deque<console::Key> pendingKeys_;
   std::function<void(const Reply&)> replyListener_;
@@ -120,7 +133,8 @@ class Terminal : public PictureTerminal {
 
 // The keyboard of the real terminal: takes the keys that have arrived, and shows the screen only
 // before it has to wait for more (one frame per batch, as a paste comes); terminal replies never
-// become keys, and keys typed while the window is too small are dropped (but Ctrl+C).
+// become keys. While the window is too small, Esc ends the program as it does at a menu, Ctrl+C
+// comes as ever and other keys are dropped.
 class TerminalKeyboard : public console::Keyboard {
  public:
   TerminalKeyboard(Terminal& terminal, console::Screen& screen)

@@ -8,6 +8,10 @@ struct TerminalSize {
   int rows = 0;
   int pixelWidth = 0;  // 0 when the terminal does not tell
   int pixelHeight = 0;
+  bool operator==(const TerminalSize&) const = default;
+  // The device pixels of a CSS pixel, where a web page tells its screen's density; 0 in a
+  // terminal, which tells none.
+  double density = 0;
 };
 
 }  // namespace terminal

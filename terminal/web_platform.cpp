@@ -28,6 +28,7 @@ EM_JS(int, minpath_resize_pending, (), { return Module.programTerminal.resizePen
 EM_JS(int, minpath_take_resize, (), { return Module.programTerminal.takeResize() ? 1 : 0; });
 EM_JS(int, minpath_cell_width, (), { return Module.programTerminal.cellPixels().width; });
 EM_JS(int, minpath_cell_height, (), { return Module.programTerminal.cellPixels().height; });
+EM_JS(double, minpath_density, (), { return window.devicePixelRatio || 0; });
 // clang-format on
 
 namespace terminal {
@@ -37,11 +38,13 @@ class WebPlatform final : public Platform {
  public:
   bool IsTerminal() override { return true; }
   bool TermCanAddress() override { return true; }
+  int TerminfoFlag(const char*) override { return -1; }  // the page's terminal has no entry
 
   void EnterRawMode(bool) override {}  // the page's terminal gives every key as it comes
   void LeaveRawMode(int) override {}
   void DropUnsentOutput() override {}  // every write reaches the terminal at once
 
+  void GiveMemoryBack() override {}  // a run's memory goes with its instance
   void InstallSignalHandlers() override {}
   // A fault ends the run; the page keeps the screen.
   void SetEmergencyBytes(std::string_view) override {}
@@ -65,10 +68,12 @@ class WebPlatform final : public Platform {
   }
 
   // Always the whole screen: the page scales the font to the window, never the cell count. The
-  // pixels are the device's, so that a picture is drawn as sharp as the text.
+  // pixels are the device's, so that a picture is drawn as sharp as the text, and the screen's
+  // density (its device pixels per CSS pixel) is told, so that it is drawn legibly too.
   TerminalSize QueryWindowSize() override {
     using console::Columns, console::Rows;
-    return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height()};
+    return {Columns, Rows, Columns * minpath_cell_width(), Rows * minpath_cell_height(),
+            minpath_density()};
   }
 
   int64_t NowMs() override {

@@ -15,6 +15,7 @@ import {SavedPicture} from "./picture.js";
 import {Passes} from "./passes.js";
 import {Ending} from "./ending.js";
 import {GraphForm, Links} from "./link.js";
+import {KeepOffline} from "./offline.js";
 
 // Asked before a new link ends a pass in progress.
 const LeavePass = "Начать заново с графом из ссылки? Введённое в этом проходе не сохранится.";
@@ -118,10 +119,4 @@ const opened = widget.open(document.getElementById("terminal"), document.getElem
                            {reply: runs.type, cellChanged: runs.resize});
 window.minpath.opened = opened;  // the page's scripts load on after its load event
 opened.then(() => Run(firstProgram, GraphForm(location.hash)));
-// Once the page is in, the service worker keeps the site for visits without the network (web/sw.js);
-// on a later visit it is asked whether the site has changed (the browser itself asks only daily).
-// A check that fails (offline, say) leaves the kept site as it is: only a failed registration
-// means the page will not open offline.
-Promise.all([opened, firstProgram]).then(() => navigator.serviceWorker?.register("sw.js"))
-    .then((registration) => registration?.active && registration.update().catch(() => {}),
-          (error) => console.warn("minpath: the page will not open offline", error));
+KeepOffline(Promise.all([opened, firstProgram]));

@@ -1,7 +1,7 @@
 # The program as a web page. Under emcmake: the program compiled to WebAssembly, zlib built from
-# its sources, and the site (the page, its scripts, the terminal widget and the font) put together
-# in <build>/site. In a native build: the page's end-to-end tests in a headless browser, when a
-# built site is given.
+# its sources, the site (the page, its scripts, the terminal widget and the font) put together in
+# <build>/site, and the same page as one file, <build>/minpath.html. In a native build: the page's
+# end-to-end tests in three browser engines, when a built site is given.
 
 if(EMSCRIPTEN)
   set(MINPATH_TESTS OFF)
@@ -36,11 +36,13 @@ if(EMSCRIPTEN)
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
     # The page's own modules (web/page.js puts them together).
-    set(scripts page widget widget_internals run input keys reader picture passes ending link)
+    set(scripts page widget widget_internals run input keys reader picture passes ending link offline)
     list(TRANSFORM scripts PREPEND ${web}/)
     list(TRANSFORM scripts APPEND .js)
     find_program(MINPATH_GZIP gzip REQUIRED)
     find_program(MINPATH_BROTLI brotli REQUIRED)  # Debian's brotli
+    find_program(MINPATH_NODE node REQUIRED)
+    find_program(MINPATH_PIGZ pigz REQUIRED)  # zopfli's deflate, for the page as one file
     # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
     # a fifteenth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
@@ -64,6 +66,8 @@ if(EMSCRIPTEN)
       COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
       COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${web}/sw.js -DGZIP=${MINPATH_GZIP} -DBROTLI=${MINPATH_BROTLI}
               -P ${web}/finish_site.cmake
+      # The whole page in one file, beside the site, for opening from disk (web/one_file.mjs).
+      COMMAND ${MINPATH_NODE} ${web}/one_file.mjs ${site} ${CMAKE_BINARY_DIR}/minpath.html ${MINPATH_PIGZ}
       DEPENDS minpath
       COMMENT "Putting the site together in ${site}"
       VERBATIM)
@@ -80,11 +84,23 @@ else()
       endif()
       set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/web)
       add_test(NAME web_page COMMAND node ${tests}/page_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>)
-      set_tests_properties(web_page PROPERTIES TIMEOUT 120)
+      add_test(NAME web_layout COMMAND node ${tests}/layout_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>)
+      set_tests_properties(web_page web_layout PROPERTIES TIMEOUT 120)
       add_test(NAME web_serve COMMAND node ${tests}/serve_test.mjs ${MINPATH_WEB_SITE})
       add_test(NAME web_link COMMAND node ${tests}/link_test.mjs)
       add_test(NAME web_input COMMAND node ${tests}/input_test.mjs)
-      set_tests_properties(web_page web_serve web_link web_input PROPERTIES LABELS web)
+      set_tests_properties(web_page web_layout web_serve web_link web_input PROPERTIES LABELS web)
+      # A pass, a link and the page as one file in each engine. Debian keeps WebKitGTK's browser
+      # among its libraries.
+      find_program(MINPATH_MINIBROWSER MiniBrowser PATHS ${CMAKE_SYSTEM_PREFIX_PATH}
+                   PATH_SUFFIXES lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1 REQUIRED)
+      get_filename_component(one_file ${MINPATH_WEB_SITE}/../minpath.html ABSOLUTE)
+      foreach(engine chromium firefox webkit)
+        add_test(NAME web_${engine} COMMAND node ${tests}/engines_test.mjs ${MINPATH_WEB_SITE} $<TARGET_FILE:web_texts>
+                 ${engine} ${one_file})
+        set_tests_properties(web_${engine} PROPERTIES LABELS web TIMEOUT 120
+                             ENVIRONMENT MINPATH_MINIBROWSER=${MINPATH_MINIBROWSER})
+      endforeach()
     endfunction()
     cmake_language(DEFER CALL minpath_web_tests)
   endif()

@@ -3,7 +3,7 @@
 // program's sixel pictures in the device's pixels (query pictures=cells: no addon, the character
 // picture).
 import {Terminal} from "./xterm.mjs";
-import {CellSize, ImagesInDevicePixels} from "./widget_internals.js";
+import {CellPixels, LayerPixels, ImagesInDevicePixels} from "./widget_internals.js";
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
 const SmallestFont = 4;  // CSS pixels
@@ -25,12 +25,6 @@ function PcTheme({palette, ansiOf, foreground, background}) {
 
 // The largest sixel image told to the program: the addon's own limit of pixels, as a square.
 const LargestImage = 4096;
-
-// A cell's size in device pixels, whole.
-function CellPixels(terminal) {
-  const {device} = CellSize(terminal);
-  return {width: Math.round(device.width), height: Math.round(device.height)};
-}
 
 // The widget for the page; `options`: webgl and pixels (whether to use the WebGL renderer and the
 // image addon), reader (the screen reader's mode from the start). Gives the terminal, what draws
@@ -59,6 +53,7 @@ export function Widget({webgl, pixels, reader}) {
       width: window.innerWidth - (beside ? below.offsetWidth : 0),
       height: window.innerHeight - (beside ? 0 : below.offsetHeight),
     });
+    FitKeyRow(below, beside);
     const fitsAt = (size) => {
       terminal.options.fontSize = size;
       return screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
@@ -70,11 +65,36 @@ export function Widget({webgl, pixels, reader}) {
     terminal.options.fontSize = size;
   }
 
-  // The sixel addon, made to work in device pixels (ImagesInDevicePixels), so a picture the
-  // program draws for the device's pixels comes out as sharp as the text. The program learns the
-  // cell size from the page (cellPixels), not from the widget's size reports, which are in CSS
-  // pixels; and the largest image from the page too (`reply`), since the addon would tell the
-  // window's size at the start, which a resize changes.
+  // Where the key row is shown (on touch screens) it gives every key the dialogue takes, so the
+  // terminal's text input opens no on-screen keyboard over the screen. Beside the terminal, the
+  // key row takes fewer and longer rows where the column would be taller than the window.
+  function FitKeyRow(below, beside) {
+    if (getComputedStyle(below.querySelector("#keys")).display === "none") terminal.textarea.removeAttribute("inputmode");
+    else terminal.textarea.setAttribute("inputmode", "none");
+    below.classList.remove("low");
+    if (beside && below.offsetHeight > window.innerHeight) below.classList.add("low");
+  }
+
+  // Places the pictures' layer (LayerPixels) over the middle of the terminal in `parent`, at its
+  // own size in device pixels from a whole device pixel on, wherever the page has put the
+  // terminal: then no pixel of a picture is resampled.
+  function PlaceLayer(parent) {
+    const density = window.devicePixelRatio;
+    const screen = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
+    const layer = LayerPixels(terminal);
+    const offset = (start, room, size) =>
+      (Math.round(start * density + (room * density - size) / 2) - start * density) / density;
+    parent.style.setProperty("--layer-left", `${offset(screen.left, screen.width, layer.width)}px`);
+    parent.style.setProperty("--layer-top", `${offset(screen.top, screen.height, layer.height)}px`);
+    parent.style.setProperty("--layer-width", `${layer.width / density}px`);
+    parent.style.setProperty("--layer-height", `${layer.height / density}px`);
+  }
+
+  // The sixel addon, made to work in device pixels (ImagesInDevicePixels) and shown on them
+  // (PlaceLayer), so a picture the program draws for the device's pixels comes out pixel for
+  // pixel. The program learns the cell size from the page (cellPixels), not from the widget's size
+  // reports, which are in CSS pixels; and the largest image from the page too (`reply`), since
+  // the addon would tell the window's size at the start, which a resize changes.
   function OpenImages(ImageAddon, reply) {
     const addon = new ImageAddon({enableSizeReports: false});
     terminal.loadAddon(addon);
@@ -91,7 +111,8 @@ export function Widget({webgl, pixels, reader}) {
   // program's data, web/page_data.cpp), fitted to the window beside `below`; the
   // program's data, the addons' scripts and the font load at once, each addon only where it is used; where WebGL2 does not work the addon
   // refuses and the DOM renderer stays. `reply(text)` answers the program; `cellChanged()` tells
-  // of a new cell size in device pixels (after a resize, a zoom, a move to another screen).
+  // of a new cell size in device pixels or a new density (after a resize, a zoom, a move to
+  // another screen), for which the program draws its picture anew.
   widget.open = async function Open(parent, below, screen, {reply, cellChanged}) {
     const webglScript = webgl ? import("./addon-webgl.mjs") : null;
     const imageScript = pixels ? import("./addon-image.mjs") : null;
@@ -113,15 +134,17 @@ export function Widget({webgl, pixels, reader}) {
       }
     }
     if (imageScript) widget.images = OpenImages((await imageScript).ImageAddon, reply);
-    let told = null;  // the cell size last told
+    let told = null;  // the cell size and the density last told
     const refit = () => {
       Fit(below);
-      const cell = CellPixels(terminal);
-      if (told && (cell.width !== told.width || cell.height !== told.height)) cellChanged();
+      PlaceLayer(parent);
+      const cell = {...CellPixels(terminal), density: window.devicePixelRatio};
+      if (told && ["width", "height", "density"].some((key) => cell[key] !== told[key])) cellChanged();
       told = cell;
     };
     refit();
     window.addEventListener("resize", refit);
+    new ResizeObserver(() => PlaceLayer(parent)).observe(below);  // which moves the terminal
     const watchDensity = () => {
       matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
         refit();

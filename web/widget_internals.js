@@ -24,11 +24,25 @@ export function CellSize(terminal) {
 // Whether the program has hidden the cursor.
 export const CursorHidden = (terminal) => Inside(terminal, "_core.coreService.isCursorHidden");
 
-// Makes the image addon map a picture's pixels onto the cells' device pixels (it maps them onto
-// CSS pixels): its layer is then drawn in the device's pixels and shown at the terminal's size.
+// A picture's cell: the renderer's cell in device pixels, whose width the DOM renderer leaves
+// fractional, cut down to whole pixels.
+export function CellPixels(terminal) {
+  const {device} = CellSize(terminal);
+  return {width: Math.floor(device.width), height: Math.floor(device.height)};
+}
+
+// The pictures' layer in device pixels: the terminal's cells, each of CellPixels.
+export function LayerPixels(terminal) {
+  const cell = CellPixels(terminal);
+  return {width: terminal.cols * cell.width, height: terminal.rows * cell.height};
+}
+
+// Makes the image addon map a picture's pixels onto cells of whole device pixels (it maps them
+// onto the cells' CSS pixels): its layer then has LayerPixels, for a page that shows it on the
+// device's pixels.
 export function ImagesInDevicePixels(terminal, addon) {
   const service = RenderService(terminal);
   Object.defineProperty(Inside(addon, "_renderer"), "dimensions", {
-    get() { return service.dimensions && {...service.dimensions, css: service.dimensions.device}; },
+    get() { return service.dimensions && {...service.dimensions, css: {cell: CellPixels(terminal), canvas: LayerPixels(terminal)}}; },
   });
 }

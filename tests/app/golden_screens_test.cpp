@@ -10,9 +10,11 @@
 #include "app/main_loop.h"
 #include "console/colours.h"
 #include "graph/link_form.h"
+#include "support/dialogue_text.h"
 #include "support/fake_pictures.h"
 #include "support/screen_text.h"
 #include "support/scripted_keyboard.h"
+#include "terminal/terminal.h"
 
 namespace app {
 namespace {
@@ -36,12 +38,13 @@ struct Golden {
 
 void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
 
-// An arc lists' row: the head typed in its cell and the text behind it in the next.
-std::string ArcRow(const std::string& head, const std::string& text = "") {
-  const auto padded = [](const std::string& cell, size_t width) {
-    return cell + std::string(width - static_cast<size_t>(support::CharacterCount(cell)), ' ');
-  };
-  return " │   " + padded(head, 5) + "│   " + padded(text, 40) + "│";
+// An arc lists' row as spelled here: the head typed in its cell and the text behind it in the
+// next.
+std::string SpelledArcRow(const std::string& head, const std::string& text = "") {
+  return support::ArcRow(head, text,
+                         {.empty = " │        │                                           │",
+                          .headColumn = 6,
+                          .lengthColumn = 15});
 }
 
 // The screen at the wait for the key after `keys`.
@@ -141,6 +144,14 @@ TEST(GoldenTexts, WhatIsWrongWithAGraphsForm) {
   EXPECT_EQ(graph::EndsFault("1-9"), "концы пути «1-9»");
 }
 
+// What the terminal shows while its window is too small, and the program's last line when the
+// terminal has closed under it.
+TEST(GoldenTexts, TheTerminalsMessages) {
+  EXPECT_EQ(terminal::TooSmallMessage, "Увеличьте окно терминала до 80 × 25 (Esc — выход)");
+  EXPECT_EQ(terminal::TooSmallAsciiMessage, "Window too small: 80 x 25 needed (Esc: quit)");
+  EXPECT_EQ(terminal::GoneMessage, "minpath: терминал закрыт");
+}
+
 // clang-format off
 const std::vector<std::string> Prompt = BoxAt(21, 19, {
     " ┌───────────┐    ┌──────────────────┐",
@@ -168,9 +179,9 @@ std::vector<std::string> ListRows(const std::vector<std::string>& rows) { return
 
 std::vector<std::string> NinetyArcs() {
   std::vector<std::string> rows;
-  for (int k = 69; k <= 90; ++k) rows.push_back(ArcRow("2", Length("1,2", std::to_string(k))));
-  rows.push_back(ArcRow("2", "Не более 90 дуг: дуга не принята"));
-  rows.push_back(ArcRow(""));
+  for (int k = 69; k <= 90; ++k) rows.push_back(SpelledArcRow("2", Length("1,2", std::to_string(k))));
+  rows.push_back(SpelledArcRow("2", "Не более 90 дуг: дуга не принята"));
+  rows.push_back(SpelledArcRow(""));
   return ListRows(rows);
 }
 std::string NinetyArcsKeys() {
@@ -207,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen, testing::Values(
                " ╚═════════════════════════════════════════════════════════╝"}),
            .areas = {HelpArea}, .cursorColumn = 10, .cursorRow = 14},
     Golden{.name = "ArcListWithTwoArcs", .keys = "\r4\nh2\n5\n3\n7\n",
-           .rows = ListRows({ListTop, ListTitle("  1"), ListRule, ArcRow("2", Length("1,2", "5")),
-                             ArcRow("3", Length("1,3", "7")), ArcRow("")}),
+           .rows = ListRows({ListTop, ListTitle("  1"), ListRule, SpelledArcRow("2", Length("1,2", "5")),
+                             SpelledArcRow("3", Length("1,3", "7")), SpelledArcRow("")}),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 6},
     Golden{.name = "ArcListOfVertex10", .keys = "\r10\nh0\n0\n0\n0\n0\n0\n0\n0\n0\n",
-           .rows = ListRows({ListTop, ListTitle(" 10"), ListRule, ArcRow("")}),
+           .rows = ListRows({ListTop, ListTitle(" 10"), ListRule, SpelledArcRow("")}),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 4},
     Golden{.name = "The91stArcIsRefused", .keys = NinetyArcsKeys(), .rows = NinetyArcs(),
            .areas = {ListsArea}, .cursorColumn = 18, .cursorRow = 24},

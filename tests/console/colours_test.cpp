@@ -48,7 +48,7 @@ TEST(Painter, PaintsTheScreenInTheColourModeItWasGiven) {
   screen.ClrScr();
   screen.Write("x");
   const std::string frame =
-      terminal::Painter(terminal::Utf8Charset(), ColourMode::Exact).Paint(screen);
+      terminal::Painter(terminal::Utf8Charset(), {.colours = ColourMode::Exact}).Paint(screen);
   EXPECT_NE(frame.find("38;2;0;0;0;48;2;170;85;0m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";43m"), std::string::npos) << frame;
   EXPECT_EQ(frame.find(";30"), std::string::npos) << frame;

@@ -1,7 +1,8 @@
-// The program in a locale of an 8-bit character set, KOI8-R, CP866 or CP1251, built with
-// localedef into the test's own directory: the bytes it writes, read back through iconv from that
-// set, show the Cyrillic text and the boxes of the start screen, and typed Cyrillic comes back as
-// it was. A set without Cyrillic (Latin-1) is refused at start.
+// The program in a locale of a character set other than UTF-8 that holds the Russian letters, in
+// one byte (KOI8-R, CP866, CP1251) or two (GB18030), built with localedef into the test's own
+// directory: the bytes it writes, read back through iconv from that set, show the Cyrillic text and
+// the boxes of the start screen, and typed Cyrillic comes back as it was. A set without Cyrillic
+// (Latin-1) is refused at start, naming the variable that chose it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -28,10 +29,16 @@
 
 namespace {
 
-// Builds the locale of `charmap` for `language` (ru_RU) under the test output directory; the
-// directory, or empty when localedef cannot.
+// Builds the locale of `charmap` for `language` (ru_RU) under the test output directory, in a
+// folder of this test process's own (tests run at once would otherwise rewrite the files another
+// one's program is reading); the folder, or empty when localedef cannot.
 std::string BuiltLocale(const std::string& charmap, const std::string& language = "ru_RU") {
-  const std::string dir = std::string(MINPATH_TEST_OUTPUT) + "/locales";
+  // Removed again as the test process ends.
+  static const struct Folder {
+    std::string path = std::string(MINPATH_TEST_OUTPUT) + "/locales/" + std::to_string(getpid());
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  const std::string& dir = folder.path;
   std::filesystem::create_directories(dir);
   const std::string command = "localedef -i " + language + " -f " + charmap + " " + dir + "/" +
                               language + "." + charmap + " 2>&1";
@@ -41,13 +48,16 @@ std::string BuiltLocale(const std::string& charmap, const std::string& language 
 // The program in a pseudo-terminal, its output kept as raw bytes.
 class RawSession {
  public:
-  RawSession(const std::string& locpath, const std::string& locale) {
+  // The locale is set in `variable` (LC_ALL, LC_CTYPE or LANG) alone.
+  RawSession(const std::string& locpath, const std::string& locale,
+             const char* variable = "LC_ALL") {
     winsize size{25, 80, 0, 0};
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ == 0) {
       setenv("TERM", "xterm-256color", 1);
       setenv("LOCPATH", locpath.c_str(), 1);
-      setenv("LC_ALL", locale.c_str(), 1);
+      for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+      setenv(variable, locale.c_str(), 1);
       setenv("MINPATH_PICTURE", "cells", 1);
       execl(MINPATH_BINARY, MINPATH_BINARY, static_cast<char*>(nullptr));
       _exit(127);
@@ -155,17 +165,19 @@ struct LocaleCase {
   const char* charmap;   // as localedef and iconv name it
   std::string cyrillic;  // "дом" in the set, typed
   bool boxes = true;     // the set has the lines of boxes; else they are drawn in ASCII
+  std::string language = "ru_RU";
 };
 
 void PrintTo(const LocaleCase& set, std::ostream* out) { *out << set.charmap; }
 
-class EightBitLocale : public testing::TestWithParam<LocaleCase> {};
+class CyrillicLocale : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
+TEST_P(CyrillicLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   const LocaleCase& set = GetParam();
-  const std::string locpath = BuiltLocale(set.charmap);
-  ASSERT_FALSE(locpath.empty()) << "localedef could not build ru_RU." << set.charmap;
-  RawSession term(locpath, std::string("ru_RU.") + set.charmap);
+  const std::string locale = set.language + "." + set.charmap;
+  const std::string locpath = BuiltLocale(set.charmap, set.language);
+  ASSERT_FALSE(locpath.empty()) << "localedef could not build " << locale;
+  RawSession term(locpath, locale);
   const auto shows = [&](const std::string& text) {
     return FromCharset(term.output, set.charmap).find(text) != std::string::npos;
   };
@@ -198,31 +210,41 @@ TEST_P(EightBitLocale, ShowsCyrillicAndBoxesInItsOwnBytes) {
   EXPECT_EQ(term.WaitExit(), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, EightBitLocale,
-                         testing::Values(LocaleCase{"KOI8-R", "\xc4\xcf\xcd"},
-                                         LocaleCase{"IBM866", "\xa4\xae\xac"},
-                                         LocaleCase{"CP1251", "\xe4\xee\xec", false}),
-                         [](const testing::TestParamInfo<LocaleCase>& param) {
-                           std::string name;
-                           for (char c : std::string_view(param.param.charmap))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CyrillicLocale,
+    testing::Values(LocaleCase{"KOI8-R", "\xc4\xcf\xcd"}, LocaleCase{"IBM866", "\xa4\xae\xac"},
+                    LocaleCase{"CP1251", "\xe4\xee\xec", false},
+                    LocaleCase{"GB18030", "\xa7\xd5\xa7\xe0\xa7\xde", true, "zh_CN"}),
+    [](const testing::TestParamInfo<LocaleCase>& param) {
+      std::string name;
+      for (char c : std::string_view(param.param.charmap))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name;
+    });
+
+class LatinLocale : public testing::TestWithParam<const char*> {};
 
 // A set without Cyrillic letters would show every Russian letter as '?': the program refuses to
-// start, in one line of ASCII that names the set, and leaves the terminal as it was.
-TEST(LatinLocale, IsRefusedInOneAsciiLine) {
+// start, in one line of ASCII that names the set and the variable to change, and leaves the
+// terminal as it was.
+TEST_P(LatinLocale, IsRefusedInOneAsciiLine) {
   const std::string locpath = BuiltLocale("ISO-8859-1", "en_US");
   ASSERT_FALSE(locpath.empty()) << "localedef could not build en_US.ISO-8859-1";
-  RawSession term(locpath, "en_US.ISO-8859-1");
+  RawSession term(locpath, "en_US.ISO-8859-1", GetParam());
   EXPECT_EQ(term.WaitExit(), 1);
   const std::string& said = term.output;
   EXPECT_NE(said.find("ISO-8859-1"), std::string::npos) << said;
+  EXPECT_NE(said.find(std::string(" ") + GetParam() + " "), std::string::npos) << said;
   EXPECT_NE(said.find("UTF-8"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line (the pty writes it as \r\n)
   EXPECT_TRUE(std::ranges::all_of(said, [](char c) {
     return (c >= 0x20 && c < 0x7f) || c == '\r' || c == '\n';
   })) << said;  // no escape sequence, nothing but ASCII
 }
+
+INSTANTIATE_TEST_SUITE_P(Variables, LatinLocale, testing::Values("LC_ALL", "LC_CTYPE", "LANG"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param);
+                         });
 
 }  // namespace

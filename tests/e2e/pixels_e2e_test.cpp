@@ -1,6 +1,6 @@
-// Pixel pictures in real terminal emulators on a private X server: xterm with sixel and kitty
-// run a pass to the first picture; the screenshot must show the picture of the graph, and the
-// text screen must come back after the key (or Ctrl+C). And behind libvterm, a terminal that
+// Pixel pictures in real terminal emulators on a private X server: xterm and mlterm with sixel
+// and kitty run a pass to the first picture; the screenshot must show the picture of the graph, and
+// the text screen must come back after the key (or Ctrl+C). And behind libvterm, a terminal that
 // refuses the kitty image.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -82,9 +82,9 @@ bool TextScreen(const Screenshot& shot) {
 
 // The scripted graph's picture: vertices at (626,239), (319,458), (12,239), (319,20) of the
 // 640 x 480 picture, the arcs between 1 and 3 along the middle, the arc 3->4 up to the right.
-void ExpectGraphOfFour(const Screenshot& shot) {
+void ExpectGraphOfFour(const Screenshot& shot, int leastWidth) {
   const PictureBox box = GroundBox(shot);
-  EXPECT_GE(box.Width(), 640) << "as large as the window allows";
+  EXPECT_GE(box.Width(), leastWidth) << "as large as the window allows";
   EXPECT_NEAR(box.Width() * 3.0 / (box.Height() * 4.0), 1.0, 0.03)
       << box.Width() << " x " << box.Height();
   const double vertices[4][2] = {{626, 239}, {319, 458}, {12, 239}, {319, 20}};
@@ -108,6 +108,10 @@ struct Setup {
   const char* name;
   Emulator emulator;
   std::vector<std::string> resources{};
+  // The window's size in pixels once the start screen is up (0: as it started), and the least
+  // width of the picture in it.
+  int grownWidth = 0, grownHeight = 0;
+  int leastWidth = 640;
 };
 
 void PrintTo(const Setup& setup, std::ostream* out) { *out << setup.name; }
@@ -119,7 +123,8 @@ class PixelPictures : public testing::TestWithParam<Setup> {
   void SetUp() override {
     const std::string missing = XTerminal::Missing(GetParam().emulator);
     if (!missing.empty())
-      GTEST_SKIP() << "needs " << missing << " (Debian: xvfb xdotool imagemagick xterm kitty)";
+      GTEST_SKIP() << "needs " << missing
+                   << " (Debian: xvfb xdotool imagemagick xterm kitty mlterm)";
     status_ =
         testing::TempDir() + "minpath-status-" + std::to_string(getpid()) + "-" + GetParam().name;
     std::remove(status_.c_str());
@@ -140,6 +145,13 @@ class PixelPictures : public testing::TestWithParam<Setup> {
     shot_.Save(std::string("pixels-") + GetParam().name + "-start");
     ASSERT_TRUE(started) << "the start screen did not appear (" << shot_.width << " x "
                          << shot_.height << ")";
+    if (const int width = GetParam().grownWidth; width > 0) {
+      ASSERT_TRUE(terminal_->Resize(width, GetParam().grownHeight));
+      ASSERT_TRUE(terminal_->WaitFor(
+          [width](const Screenshot& shot) { return shot.width == width && TextScreen(shot); },
+          30000, shot_));
+      shot_.Save(std::string("pixels-") + GetParam().name + "-grown");
+    }
     ASSERT_TRUE(terminal_->Keys(support::XKeysToTheFirstPicture()));
     testing::AssertionResult shown = terminal_->WaitFor(PictureShown, 30000, shot_);
     if (shown && !terminal_->WaitForSteady(10000, shot_))
@@ -165,7 +177,7 @@ class PixelPictures : public testing::TestWithParam<Setup> {
 
 TEST_P(PixelPictures, FirstPictureThenTheTextScreenAfterTheKey) {
   ASSERT_NO_FATAL_FAILURE(ShowFirstPicture());
-  ExpectGraphOfFour(shot_);
+  ExpectGraphOfFour(shot_, GetParam().leastWidth);
   ASSERT_TRUE(terminal_->Keys({"space"}));
   EXPECT_TRUE(terminal_->WaitFor(TextScreen, 15000, shot_))
       << "the path ends box did not come back";
@@ -181,15 +193,24 @@ TEST_P(PixelPictures, CtrlCAtThePictureLeavesNoPictureBehind) {
   shot_.Save(std::string("pixels-") + GetParam().name + "-ctrl-c");
 }
 
-INSTANTIATE_TEST_SUITE_P(Emulators, PixelPictures,
-                         testing::Values(Setup{.name = "XtermSixel",
-                                               .emulator = Emulator::Xterm,
-                                               .resources = {"XTerm*allowWindowOps: true"}},
-                                         Setup{.name = "XtermSixelWithoutWindowOps",
-                                               .emulator = Emulator::Xterm,
-                                               .resources = {"XTerm*allowWindowOps: false"}},
-                                         Setup{.name = "Kitty", .emulator = Emulator::Kitty}),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(
+    Emulators, PixelPictures,
+    testing::Values(Setup{.name = "XtermSixel",
+                          .emulator = Emulator::Xterm,
+                          .resources = {"XTerm*allowWindowOps: true"}},
+                    Setup{.name = "XtermSixelWithoutWindowOps",
+                          .emulator = Emulator::Xterm,
+                          .resources = {"XTerm*allowWindowOps: false"}},
+                    Setup{.name = "Kitty", .emulator = Emulator::Kitty},
+                    // Its cells of 8 x 20 grown from 80 x 25 to 141 x 50. mlterm tells no largest
+                    // image: taken as xterm's 1000 x 1000, where the picture is
+                    // 1000 x 750, centred from a cell's edge without a margin.
+                    Setup{.name = "MltermSixelGrown",
+                          .emulator = Emulator::Mlterm,
+                          .grownWidth = 1128,
+                          .grownHeight = 1000,
+                          .leastWidth = 1000}),
+    NameOf);
 
 // A terminal that refuses the kitty image (libvterm, made to look like kitty by the override,
 // with the refusal sent as its reply): the character picture takes its place at once, and the

@@ -13,6 +13,7 @@
 
 #include "e2e/pass_stages.h"
 #include "support/vterm_session.h"
+#include "terminal/terminal.h"
 
 namespace e2e {
 namespace {
@@ -144,7 +145,7 @@ TEST_P(Signals, ClosedTerminalEndsTheProgramWithExitCode1AndALine) {
     ASSERT_NE(term, nullptr);
     term->CloseTerminal();
     EXPECT_EQ(term->WaitExit(2000), 1);
-    EXPECT_EQ(term->ErrorOutput(), "minpath: терминал закрыт\r\n");
+    EXPECT_EQ(term->ErrorOutput(), std::string(terminal::GoneMessage) + "\r\n");
   }
 }
 

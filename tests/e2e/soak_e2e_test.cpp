@@ -1,5 +1,6 @@
 // What the program costs while it runs: thousands of random keys leave it working, its memory
-// flat and the terminal as it was; waiting for a key takes no CPU and no wake-ups.
+// flat and the terminal as it was; pixel pictures hold no memory once they are gone; waiting for a
+// key takes no CPU and no wake-ups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,31 @@ TEST(Soak, ThousandsOfRandomKeysThenCtrlC) {
       "soak: %d keys (%d bursts, %d Esc while typing), %d search reports, VmRSS %ld kB after the "
       "first pass, at most %ld kB\n",
       sent, bursts, escapes, reports, warm, most);
+}
+
+// The resident size at the continue menu after `passes` passes whose pictures are of `kind` (as
+// MINPATH_PICTURE names it), in a window of 1920 x 1200 pixels.
+long RssAfterPasses(const char* kind, int passes) {
+  VtermSession term({}, 25, 80, {{"MINPATH_PICTURE", kind}});
+  term.ClaimSize(25, 80, 1920, 1200);
+  const size_t last = PassStages().size() - 1;
+  if (!ReachStages(term, last)) return -1;
+  for (int pass = 2; pass <= passes; ++pass)
+    if (!ReachStages(term, last, 1)) return -1;
+  return Rss(term);
+}
+
+// The buffers of a picture in pixels (the raster, the encoded image, the queued bytes) are large;
+// once the picture is gone the program is no larger than with pictures in characters.
+TEST(Soak, PixelPicturesHoldNoMemoryOnceGone) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers hold freed memory back";
+  constexpr int Passes = 3;
+  const long cells = RssAfterPasses("cells", Passes);
+  const long kitty = RssAfterPasses("kitty", Passes);
+  ASSERT_GT(cells, 0);
+  ASSERT_GT(kitty, 0);
+  EXPECT_LE(kitty, cells + cells / 10) << "VmRSS after " << Passes << " passes: " << kitty
+                                       << " kB with kitty pictures, " << cells << " kB with cells";
 }
 
 // Waits for a second at each kind of wait and counts what the program did meanwhile.

@@ -70,9 +70,7 @@ TEST(Spine, EndingSignalsGiveTheTerminalBack) {
 
 TEST(Spine, TooSmallWindowWaitsAndRedrawsWhenLargeEnough) {
   VtermSession term({}, 20, 70);
-  // The message exactly as the terminal shows it, spelled out here once: the other tests take it
-  // from the terminal's constant.
-  ASSERT_TRUE(term.WaitForText("Увеличьте окно терминала до 80 × 25"));
+  ASSERT_TRUE(term.WaitForText(terminal::TooSmallMessage));
   term.Resize(30, 100);
   ASSERT_TRUE(term.WaitForText(app::StartMenu.lines[1]));
   ASSERT_TRUE(e2e::Settle(term));

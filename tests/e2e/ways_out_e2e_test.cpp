@@ -120,6 +120,23 @@ TEST(WaysOut, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   EXPECT_EQ(term.WaitExit(), 255);
 }
 
+// A window that opens too small (58 x 15): the message says how to leave, on one row; a key is
+// dropped, Esc ends the program as at a menu, the message kept and the prompt on the next line.
+TEST(WaysOut, EscAtTheTooSmallMessageLeavesAsAtAMenu) {
+  VtermSession term({}, 15, 58);
+  ASSERT_TRUE(term.WaitForText(terminal::TooSmallMessage));
+  term.Send("x");
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Asleep(); }));
+  EXPECT_TRUE(term.Running()) << "a key other than Esc is dropped";
+  term.Send("\x1b");
+  EXPECT_EQ(term.WaitExit(), 0);
+  EXPECT_TRUE(SameModes(term.Modes(), term.ModesBefore()));
+  EXPECT_TRUE(term.CursorVisible());
+  EXPECT_TRUE(Shows(term, terminal::TooSmallMessage)) << term.Text();
+  EXPECT_EQ(term.CursorColumn(), 1);
+  EXPECT_EQ(term.CursorRow(), 2);
+}
+
 struct Command {
   std::string arguments;
   int exitCode = 0;

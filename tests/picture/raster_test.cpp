@@ -42,8 +42,8 @@ struct Frame {
   int height = 0;
   std::vector<uint8_t> pixels;
 
-  Frame(const Graphics& graphics, int w, int h)
-      : width(w), height(h), pixels(Rasterise(graphics.calls, w, h)) {}
+  Frame(const Graphics& graphics, int w, int h, double density = 0)
+      : width(w), height(h), pixels(Rasterise(graphics.calls, w, h, density)) {}
 
   double Scale() const { return std::min(width / 640.0, height / 480.0); }
   int Pen() const { return std::max(1, static_cast<int>(Round(Scale()))); }
@@ -346,6 +346,30 @@ INSTANTIATE_TEST_SUITE_P(Scales, Labels,
                            return std::to_string(scale.param.width) + "x" +
                                   std::to_string(scale.param.height);
                          });
+
+struct DensityCase {
+  int width, height;
+  double density;        // device pixels of a CSS pixel; 0: not told
+  int digitHeight, pen;  // in device pixels
+};
+
+// Where the screen's density is told, a vertex number's ink is at least 9 CSS pixels high and an
+// arc at least 1 CSS pixel wide; where it is not (a terminal), they follow the scale alone.
+TEST(Rasterise, ADensityToldMakesLabelsLegibleAndArcsVisible) {
+  const Graphics graphics = Picture(4, support::CompleteAdjacency(4));
+  for (const DensityCase& c :
+       {DensityCase{640, 480, 0, 7, 1}, DensityCase{640, 480, 1, 9, 1},
+        DensityCase{1120, 840, 0, 12, 2}, DensityCase{1120, 840, 3, 27, 3},
+        DensityCase{1120, 840, 2.625, 24, 3}, DensityCase{2560, 1920, 2, 28, 4}}) {
+    const Frame frame(graphics, c.width, c.height, c.density);
+    const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                              std::to_string(c.density);
+    const Ink ink = LabelInk(frame, FindDisc(frame, Centres(graphics)[0]));
+    EXPECT_EQ(ink.bottom - ink.top + 1, c.digitHeight) << where;
+    const Point vertical = frame.Map({319, 130});
+    EXPECT_EQ(RunThrough(frame, vertical.first, vertical.second, 1, 0), c.pen) << where;
+  }
+}
 
 // The arrowhead of one arc: the pixels that the wings add to the arc's line alone.
 std::vector<Point> WingPixels(const Frame& with, const Frame& without) {

@@ -9,19 +9,26 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/draw_graph.h"
+#include "presentation/cell_picture.h"
+#include "presentation/chooser.h"
 #include "presentation/kitty.h"
+#include "support/graph_builder.h"
 #include "support/scripted_platform.h"
 #include "support/scripted_terminal.h"
+#include "terminal/sequences.h"
 #include "terminal/terminal.h"
 
 namespace presentation {
 namespace {
 
 using console::Key;
+namespace seq = terminal::seq;
 using terminal::Reply;
 using terminal::TerminalEvent;
 
@@ -353,6 +360,162 @@ TEST_F(AskedTerminal, WhileTheAnswersAreDueAnEscMayBeginOne) {
   const int64_t atPicture = platform.nowMs, left = NamedTerminalBudgetMs - atPicture;
   EXPECT_EQ(detection.Decide().protocol, &Kitty);
   EXPECT_EQ(platform.nowMs - atPicture, left);
+}
+
+// The user's cursor, asked with the start-up questions before the text screen shapes its own, is
+// given back as the terminal told it on every way out (the fault handler's bytes too); what it did
+// not tell, or told in a form that cannot be written back, is the terminal's own as before. The
+// stop gives the user's back too, and the resume the text screen's.
+struct CursorCase {
+  const char* what;
+  std::string told;  // the terminal's answers, before its device attributes
+  std::string style;
+  std::string colour;
+};
+
+const std::string TerminalsStyle(seq::TerminalCursor);
+const std::string TerminalsColour(seq::TerminalCursorColour);
+
+const CursorCase CursorCases[] = {
+    {"a steady block and a red cursor", "\x1bP1$r2 q\x1b\\\x1b]12;rgb:ffff/0000/0000\x1b\\",
+     "\x1b[2 q", "\x1b]12;rgb:ffff/0000/0000\x1b\\"},
+    {"a colour ended by BEL", "\x1b]12;rgb:00/80/ff\a", TerminalsStyle,
+     "\x1b]12;rgb:00/80/ff\x1b\\"},
+    {"a blinking bar in C1 controls",
+     "\xc2\x90"
+     "1$r5 q\xc2\x9c",
+     "\x1b[5 q", TerminalsColour},
+    {"nothing told", "", TerminalsStyle, TerminalsColour},
+    {"a request refused", "\x1bP0$r\x1b\\", TerminalsStyle, TerminalsColour},
+    {"a style that is no number", "\x1bP1$r2;1 q\x1b\\", TerminalsStyle, TerminalsColour},
+    {"a colour with more than a colour", "\x1b]12;rgb:ff/00/00 $(x)\x1b\\", TerminalsStyle,
+     TerminalsColour},
+};
+
+TEST_F(AskedTerminal, TheUsersCursorIsGivenBackAsTheTerminalToldIt) {
+  for (const CursorCase& c : CursorCases) {
+    for (bool cut : {false, true}) {  // the end of the program, and Ctrl+C or a signal
+      SCOPED_TRACE(std::string(c.what) + (cut ? ", cut short" : ""));
+      platform = {};
+      console::Screen screen;
+      terminal::Terminal terminal(platform);
+      Detection detection(terminal);
+      terminal.Present(screen);
+      const std::string& written = platform.written;
+      EXPECT_LT(written.find(seq::AskCursor), written.find(seq::UnderlineCursor))
+          << "the user's cursor is asked before the text screen's is set";
+      platform.Type(c.told + Vt340Attributes);
+      TerminalEvent event;
+      while (terminal.NextEvent(event, 10)) continue;  // the dialogue reads on
+      const std::string wayOut = c.style + c.colour + std::string(seq::ResetColours);
+      EXPECT_NE(platform.emergencyBytes.find(wayOut), std::string::npos) << "a fault's";
+      const size_t beforeStop = written.size();
+      platform.Raise({.stopRequested = true});
+      EXPECT_FALSE(terminal.NextEvent(event, 10));
+      EXPECT_NE(written.find(wayOut, beforeStop), std::string::npos) << "a stop's";
+      const size_t beforeLeave = written.size();
+      terminal.Leave(screen, cut);
+      EXPECT_NE(written.find(wayOut, beforeLeave), std::string::npos) << "the end's";
+    }
+  }
+}
+
+// A sixel terminal whose largest image is its window, as xterm's: at 80 x 24 of 6 x 13 cells it
+// tells 480 x 312, grown to 160 x 50 of 8 x 16 it tells 1280 x 800.
+struct SixelTerminal {
+  static constexpr terminal::TerminalSize Small{80, 24, 480, 312}, Grown{160, 50, 1280, 800};
+
+  // Started in `window`, whose size it answers the start-up questions with.
+  explicit SixelTerminal(const terminal::TerminalSize& window) {
+    platform.window = window;
+    terminal.emplace(platform);
+    pictures = ChoosePresenter(*terminal);
+    platform.Type(Answers());
+    ReadOn();
+  }
+  std::string Answers() const {
+    return "\x1b[?2;0;" + std::to_string(platform.window.pixelWidth) + ";" +
+           std::to_string(platform.window.pixelHeight) + "S" + Vt340Attributes;
+  }
+  // The next wait finds the answers to what was asked meanwhile, at the window's size then.
+  void AnswerWhenAsked() {
+    platform.Then([this] { platform.Type(Answers()); });
+  }
+  // The dialogue reads on.
+  void ReadOn() {
+    TerminalEvent event;
+    while (terminal->NextEvent(event, 10)) continue;
+  }
+  // The last sixel image written, from its raster attributes on.
+  std::string LastSixel() const {
+    const size_t start = platform.written.rfind("\x1bP0;1;0q");
+    if (start == std::string::npos) return "";
+    return platform.written.substr(start, platform.written.find("\x1b\\", start) - start);
+  }
+
+  support::ScriptedPlatform platform;
+  std::optional<terminal::Terminal> terminal;
+  std::unique_ptr<picture::Presenter> pictures;
+};
+
+picture::Graphics GraphPicture() {
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, support::CompleteAdjacency(4));
+  return graphics;
+}
+
+// The picture of a terminal of the grown size from the start.
+std::string ShownAtTheGrownSize(const picture::Graphics& graphics) {
+  SixelTerminal grown(SixelTerminal::Grown);
+  EXPECT_TRUE(grown.pictures->Show(graphics));
+  return grown.LastSixel();
+}
+
+// Grown before the first picture, or while a picture is shown: the largest image is asked again
+// and the picture drawn as one drawn at the grown size from the start.
+TEST_F(AskedTerminal, ASixelWindowGrownBeforeTheFirstPicture) {
+  const picture::Graphics graphics = GraphPicture();
+  SixelTerminal sixel(SixelTerminal::Small);
+  sixel.platform.Resize(SixelTerminal::Grown);
+  sixel.ReadOn();
+  sixel.AnswerWhenAsked();
+  ASSERT_TRUE(sixel.pictures->Show(graphics));
+  EXPECT_EQ(sixel.LastSixel(), ShownAtTheGrownSize(graphics));
+}
+
+TEST_F(AskedTerminal, ASixelWindowGrownWhileThePictureIsShown) {
+  const picture::Graphics graphics = GraphPicture();
+  SixelTerminal sixel({80, 25, 480, 325});
+  ASSERT_TRUE(sixel.pictures->Show(graphics));
+  const std::string before = sixel.LastSixel();
+  sixel.platform.Resize(SixelTerminal::Grown);
+  sixel.AnswerWhenAsked();
+  sixel.ReadOn();
+  EXPECT_NE(sixel.LastSixel(), before);
+  EXPECT_EQ(sixel.LastSixel(), ShownAtTheGrownSize(graphics));
+}
+
+// alacritty tells its window in pixels at 88 x 28 cells of 9 x 21; the student maximises the
+// window to 213 x 51 cells before the first picture: the cell is the one the answer gave, and the
+// character picture keeps the 640 x 480 picture's 4:3 on the screen.
+TEST_F(AskedTerminal, AWindowGrownBeforeThePictureKeepsTheCellTheAnswersGave) {
+  platform.window = {88, 28, 792, 588};
+  terminal::Terminal terminal(platform);
+  Detection detection(terminal);
+  platform.Type("\x1b[4;588;792t\x1b[?6c");
+  platform.Then([this] { platform.Resize({213, 51, 1917, 1071}); });
+  for (TerminalEvent event; terminal.NextEvent(event, 100);) {
+  }
+  ASSERT_EQ(terminal.Size().columns, 213);
+  const Detected detected = detection.Decide();
+  EXPECT_EQ(detected, (Detected{nullptr, 9, 21}));
+
+  picture::Graphics graphics;
+  picture::DrawGraphPicture(graphics, 4, {});
+  const CellPicture picture = RenderCells(graphics, 213, 51, CellGlyphs::Braille,
+                                          CellAspect(detected.cellWidth, detected.cellHeight));
+  const double shape = picture.width * 9.0 / (picture.height * 21.0);
+  EXPECT_NEAR(shape, 4.0 / 3, 0.05 * 4 / 3) << picture.width << " x " << picture.height;
 }
 
 }  // namespace

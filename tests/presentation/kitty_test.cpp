@@ -169,10 +169,17 @@ TEST(KittyPlacement, LargestFourByThreeCellBoxCentredAtItsExactPixelSize) {
       {.what = "tall window", .window = {80, 60}, .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 16, .columns = 80, .rows = 30,
                  .pixelWidth = 800, .pixelHeight = 600}},
-      {.what = "beyond a 4K screen: the terminal scales", .window = {512, 256}, .cellWidth = 10,
-       .cellHeight = 20,
+      {.what = "2560 x 1440 at 1x", .window = {80, 25}, .cellWidth = 32, .cellHeight = 57,
+       .place = {.column = 11, .row = 1, .columns = 59, .rows = 25,
+                 .pixelWidth = 1888, .pixelHeight = 1425}},
+      {.what = "2560 x 1440 at 2x: the same cells", .window = {80, 25}, .cellWidth = 64,
+       .cellHeight = 115,
+       .place = {.column = 11, .row = 1, .columns = 60, .rows = 25,
+                 .pixelWidth = 3840, .pixelHeight = 2875}},
+      {.what = "beyond 4096 pixels a side: the terminal scales", .window = {512, 256},
+       .cellWidth = 10, .cellHeight = 20,
        .place = {.column = 1, .row = 33, .columns = 512, .rows = 192,
-                 .pixelWidth = 2880, .pixelHeight = 2160}},
+                 .pixelWidth = 4096, .pixelHeight = 3072}},
   };
   // clang-format on
 

@@ -271,6 +271,17 @@ TEST(PixelPresenter, WritesTheFrameOfThePictureForTheWindow) {
   EXPECT_EQ(f.terminal.written, PixelFrame(f.graphics, f.terminal.size, f.detected));
 }
 
+// The screen's density changes what is drawn (a web page moved to another screen): the picture
+// is drawn anew at the same size, not shown again as the terminal holds it.
+TEST(PixelPresenter, ANewDensityDrawsThePictureAnew) {
+  Fixture f(Kitty);
+  ASSERT_TRUE(f.presenter->Show(f.graphics));
+  f.terminal.written.clear();
+  f.terminal.size.density = 2;
+  EXPECT_TRUE(f.terminal.cover());
+  EXPECT_EQ(Shown(f.terminal.written), "deleted, at 7,1: 67 x 25 cells; ");
+}
+
 // Kitty with an encoder that cannot encode (deflate failed), or that runs out of memory.
 PixelProtocol KittyWhoseEncoder(std::string (*show)(const PixelView&, const PicturePlace&)) {
   PixelProtocol protocol = Kitty;

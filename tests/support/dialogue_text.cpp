@@ -12,8 +12,8 @@ std::string Answered(const app::Question& question, std::string_view answer) {
   return Overwritten(question.box.lines[1], question.answerColumn, answer);
 }
 
-std::string ArcRow(std::string_view head, std::string_view lengthText) {
-  return Overwritten(Overwritten(app::EmptyRow, app::HeadColumn, head), app::LengthColumn,
+std::string ArcRow(std::string_view head, std::string_view lengthText, const ArcRowLayout& layout) {
+  return Overwritten(Overwritten(layout.empty, layout.headColumn, head), layout.lengthColumn,
                      lengthText);
 }
 

@@ -34,6 +34,7 @@ class ScriptedPlatform : public terminal::Platform {
   size_t room = std::numeric_limits<size_t>::max();
   bool writesFail = false;
   terminal::TerminalSize window{80, 25, 800, 500};
+  int bce = 1;  // the terminfo entry's flag: erases fill with the current background
   int64_t nowMs = 0;
 
   // What the program did.
@@ -51,6 +52,9 @@ class ScriptedPlatform : public terminal::Platform {
 
   bool IsTerminal() override { return true; }
   bool TermCanAddress() override { return true; }
+  int TerminfoFlag(const char* capability) override {
+    return std::string_view(capability) == "bce" ? bce : -1;
+  }
   void EnterRawMode(bool discardTypedAhead) override;
   void LeaveRawMode(int drainMs) override;
   void DropUnsentOutput() override;
@@ -62,6 +66,7 @@ class ScriptedPlatform : public terminal::Platform {
   terminal::Readiness Wait(bool wantOutput, int timeoutMs) override;
   long Read(char* buffer, size_t size) override;
   long Write(std::string_view bytes) override;
+  void GiveMemoryBack() override {}
   terminal::TerminalSize QueryWindowSize() override { return window; }
   int64_t NowMs() override { return nowMs; }
 

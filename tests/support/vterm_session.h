@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <functional>
@@ -12,36 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/box.h"
-#include "console/colours.h"
 #include "support/process.h"
+#include "support/pty_process.h"
+#include "support/vterm_screen.h"
 
 namespace support {
-
-struct CellColours {
-  int foreground = -1;  // palette index 0..15, -1 for the terminal's default
-  int background = -1;
-  bool operator==(const CellColours&) const = default;
-};
-
-// The colours the terminal reports for a pair of PC colours: libvterm counts in ANSI order.
-inline CellColours AnsiColours(console::Colour foreground, console::Colour background) {
-  return {console::AnsiOf[foreground], console::AnsiOf[background]};
-}
-// The colours of a box's text: its background kept mod 8, as the screen keeps it.
-inline CellColours AnsiColours(const console::Box& box) {
-  return AnsiColours(box.foreground, static_cast<console::Colour>(box.background % 8));
-}
 
 struct SessionOptions {
   // The program's standard error goes to a file of its own (read with ErrorOutput) instead of
   // the terminal, so that no report on it is lost.
   bool captureErrors = false;
-  // The program runs as a shell runs a job: a process group of its own in this process's
-  // session, so that SIGTSTP stops it (in a session of its own it would be an orphaned group,
-  // for which the kernel discards SIGTSTP). The pty is then nobody's controlling terminal: no
-  // SIGWINCH on resizes and no SIGHUP when it closes. Otherwise the program leads a session
-  // with the pty as its controlling terminal, as under a terminal emulator.
+  // The program runs as a shell runs a job (PtyOptions::asJob).
   bool asJob = false;
   // The terminal's answers to the program's questions: held back this long (a slow link's round
   // trip), sent a byte at a time this far apart (a trickle), or not sent at all.
@@ -50,12 +30,13 @@ struct SessionOptions {
   bool silent = false;
 };
 
-class VtermSession {
+class VtermSession : public VtermScreen {
  public:
-  // Starts `program` (the minpath binary by default) with TERM=xterm-256color and LANG=C.UTF-8.
-  explicit VtermSession(std::vector<std::string> args = {}, int rows = 25, int columns = 80,
+  // Starts `program` (the minpath binary by default) in a pseudo-terminal (PtyProcess) behind
+  // libvterm.
+  explicit VtermSession(const std::vector<std::string>& args = {}, int rows = 25, int columns = 80,
                         const std::map<std::string, std::string>& environment = {},
-                        std::string program = MINPATH_BINARY, SessionOptions options = {});
+                        const std::string& program = MINPATH_BINARY, SessionOptions options = {});
   ~VtermSession();
   VtermSession(const VtermSession&) = delete;
   VtermSession& operator=(const VtermSession&) = delete;
@@ -73,21 +54,6 @@ class VtermSession {
   // The same until the screen shows `text`; the failure names the text.
   testing::AssertionResult WaitForText(std::string_view text, int timeoutMs = WaitMs);
 
-  // Rows and columns from 1.
-  std::string Row(int row) const;                  // UTF-8, blanks for empty cells
-  std::string Row(int row, int x1, int x2) const;  // columns x1..x2 of the row
-  std::string Text() const;                        // all rows, '\n' after each
-  char32_t Glyph(int column, int row) const;
-  CellColours Colours(int column, int row) const;
-  int CursorColumn() const { return cursorColumn_; }
-  int CursorRow() const { return cursorRow_; }
-  bool CursorVisible() const { return cursorVisible_; }
-  int CursorShape() const {
-    return cursorShape_;
-  }  // VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE, _BAR_LEFT
-  bool CursorBlinks() const { return cursorBlinks_; }
-  int Bells() const { return bells_; }
-
   void Resize(int rows, int columns);
   // The pty claims a window size (and pixels) that the emulator behind it does not have.
   void ClaimSize(int rows, int columns, int pixelWidth, int pixelHeight);
@@ -103,7 +69,7 @@ class VtermSession {
   const std::string& Received() const { return received_; }
   // What the program wrote to standard error, with captureErrors.
   std::string ErrorOutput() const;
-  pid_t Pid() const { return child_; }
+  pid_t Pid() const { return process_.Pid(); }
 
   // Waits for the program to end; its exit code, or 128 + signal, or -1 on a timeout.
   int WaitExit(int timeoutMs = 5000);
@@ -115,37 +81,20 @@ class VtermSession {
 
   // The terminal's modes now and as they were before the program started.
   termios Modes() const;
-  const termios& ModesBefore() const { return modesBefore_; }
+  const termios& ModesBefore() const { return process_.ModesBefore(); }
   // The pty's open file's status flags (O_NONBLOCK ...), shared with the program's descriptors.
   int FileFlags() const;
 
  private:
-  static int OnMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
-  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
-  static int OnBell(void* user);
-  static void OnReply(const char* bytes, size_t n, void* user);
+  void Reply(std::string_view bytes);  // as much as the pty takes now
   void DeliverReplies();
 
-  int master_ = -1;
-  int slave_ = -1;
-  int errors_ = -1;  // the file of the program's standard error, with captureErrors
-  pid_t child_ = -1;
-  int status_ = 0;
-  bool exited_ = false;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  int rows_, columns_;
-  int cursorColumn_ = 1, cursorRow_ = 1;
-  bool cursorVisible_ = true;
-  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
-  bool cursorBlinks_ = true;
-  int bells_ = 0;
+  PtyProcess process_;
   int readRate_ = 0;
   SessionOptions options_;
   std::string received_;
   std::string replies_;  // answers held back, sent from replyDue_ on
   std::chrono::steady_clock::time_point replyDue_{};
-  termios modesBefore_{};
 };
 
 // Same modes for the purpose of "the terminal was given back as it was".

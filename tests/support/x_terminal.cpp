@@ -105,6 +105,76 @@ std::optional<std::string> Capture(Child child, int timeoutMs) {
   return out;
 }
 
+const char* EmulatorProgram(Emulator emulator) {
+  switch (emulator) {
+    case Emulator::Xterm: return "xterm";
+    case Emulator::Kitty: return "kitty";
+    case Emulator::Alacritty: return "alacritty";
+    case Emulator::Mlterm: return "mlterm";
+  }
+  return "";
+}
+
+// The emulator's command line up to the command it runs, which comes last.
+std::vector<std::string> EmulatorArguments(Emulator emulator,
+                                           const std::vector<std::string>& resources) {
+  std::vector<std::string> argv;
+  const auto each = [&](const char* flag) {
+    for (const std::string& resource : resources) argv.insert(argv.end(), {flag, resource});
+  };
+  switch (emulator) {
+    case Emulator::Xterm:
+      // The font as a resource, so that a later resource of the test can replace it.
+      argv = {"xterm",
+              "-ti",
+              "vt340",
+              "-geometry",
+              "80x25+0+0",
+              "-xrm",
+              std::string("XTerm*vt100.font: ") + XtermFont,
+              "-hold"};
+      each("-xrm");
+      argv.emplace_back("-e");
+      break;
+    case Emulator::Kitty:
+      argv = {"kitty",
+              "--config",
+              "NONE",
+              "-o",
+              "font_family=DejaVu Sans Mono",
+              "-o",
+              "font_size=14",
+              "-o",
+              "initial_window_width=80c",
+              "-o",
+              "initial_window_height=25c",
+              "-o",
+              "remember_window_size=no",
+              "-o",
+              "window_padding_width=0",
+              "-o",
+              "enable_audio_bell=no",
+              "-o",
+              "cursor_blink_interval=0",
+              "--hold"};
+      each("-o");
+      break;
+    case Emulator::Alacritty:
+      argv = {"alacritty", "--config-file", "/dev/null", "--hold"};
+      each("-o");
+      argv.emplace_back("-e");
+      break;
+    case Emulator::Mlterm:
+      // DejaVu Sans Mono at 14 pixels with a pixel between lines: cells of 8 x 20, no border, no
+      // scroll bar. mlterm has no option to stay: a shell waits after the command instead.
+      argv = {"mlterm", "--sb=false", "--border=0", "-w", "14", "--lsp=1", "-g", "80x25+0+0"};
+      argv.insert(argv.end(), resources.begin(), resources.end());
+      argv.insert(argv.end(), {"-e", "sh", "-c", "\"$@\"; exec sleep 86400", "sh"});
+      break;
+  }
+  return argv;
+}
+
 // A binary PPM (P6, 8 bits) as ImageMagick writes it; comments allowed in its header.
 std::optional<Screenshot> ParsePpm(const std::string& data) {
   std::istringstream in(data);
@@ -154,11 +224,12 @@ void Screenshot::Save(const std::string& name) const {
   out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
-std::string XTerminal::Missing(Emulator emulator) {
+std::string XTerminal::Missing(Emulator emulator, const std::vector<std::string>& others) {
+  std::vector<std::string> programs = {"Xvfb", "xdotool", "import", EmulatorProgram(emulator)};
+  programs.insert(programs.end(), others.begin(), others.end());
   std::string missing;
-  for (const char* program :
-       {"Xvfb", "xdotool", "import", emulator == Emulator::Xterm ? "xterm" : "kitty"})
-    if (!InPath(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
+  for (const std::string& program : programs)
+    if (!InPath(program)) missing += (missing.empty() ? "" : ", ") + program;
   return missing;
 }
 
@@ -180,46 +251,12 @@ bool XTerminal::Start(Emulator emulator, const std::vector<std::string>& command
                       const std::map<std::string, std::string>& environment) {
   if (!StartServer()) return false;
   Child child;
-  if (emulator == Emulator::Xterm) {
-    // The font as a resource, so that a later resource of the test can replace it.
-    child.argv = {"xterm",
-                  "-ti",
-                  "vt340",
-                  "-geometry",
-                  "80x25+0+0",
-                  "-xrm",
-                  std::string("XTerm*vt100.font: ") + XtermFont,
-                  "-hold"};
-    for (const std::string& resource : resources)
-      child.argv.insert(child.argv.end(), {"-xrm", resource});
-    child.argv.emplace_back("-e");
-  } else {
-    child.argv = {"kitty",
-                  "--config",
-                  "NONE",
-                  "-o",
-                  "font_family=DejaVu Sans Mono",
-                  "-o",
-                  "font_size=14",
-                  "-o",
-                  "initial_window_width=80c",
-                  "-o",
-                  "initial_window_height=25c",
-                  "-o",
-                  "remember_window_size=no",
-                  "-o",
-                  "window_padding_width=0",
-                  "-o",
-                  "enable_audio_bell=no",
-                  "-o",
-                  "cursor_blink_interval=0",
-                  "--hold"};
-    for (const std::string& option : resources) child.argv.insert(child.argv.end(), {"-o", option});
-  }
+  child.argv = EmulatorArguments(emulator, resources);
   child.argv.insert(child.argv.end(), command.begin(), command.end());
   child.set = environment;
   child.set["DISPLAY"] = display_;
   child.set["LANG"] = "C.UTF-8";
+  if (emulator == Emulator::Alacritty) child.set["LIBGL_ALWAYS_SOFTWARE"] = "1";  // no GPU here
   // The emulator is closed under a program still ending; a sanitized build's leak check, which
   // stops the process's threads by tracing them, then never finishes and keeps spinning, orphaned.
   // These tests look at pixels; leaks are checked in the pseudo-terminal tests.
@@ -309,6 +346,13 @@ bool XTerminal::Keys(const std::vector<std::string>& keys) {
   std::vector<std::string> argv = {"xdotool", "key", "--delay", "40"};
   argv.insert(argv.end(), keys.begin(), keys.end());
   return Client(argv, 30000).has_value();
+}
+
+bool XTerminal::Resize(int width, int height) {
+  return Client({"xdotool", "windowsize", "--sync", window_, std::to_string(width),
+                 std::to_string(height)},
+                10000)
+      .has_value();
 }
 
 std::optional<Screenshot> XTerminal::Shot() {

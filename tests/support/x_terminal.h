@@ -1,5 +1,6 @@
-// A real terminal emulator (xterm or kitty) on a private X server, running a command: keys go
-// in through the X test extension, screenshots of its window come back as RGB pixels.
+// A real terminal emulator (xterm, kitty, alacritty or mlterm) on a private X server, running a
+// command: keys go in through the X test extension, screenshots of its window come back as RGB
+// pixels.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -27,17 +28,20 @@ struct Screenshot {
   void Save(const std::string& name) const;
 };
 
-enum class Emulator { Xterm, Kitty };
+enum class Emulator { Xterm, Kitty, Alacritty, Mlterm };
 
 class XTerminal {
  public:
-  // The programs this emulator needs that are not installed, by name; empty when all are.
-  static std::string Missing(Emulator emulator);
+  // The programs this emulator needs that are not installed, by name, and those of `others`;
+  // empty when all are.
+  static std::string Missing(Emulator emulator, const std::vector<std::string>& others = {});
 
-  // Starts Xvfb and the emulator with `command` in an 80 x 25 window. `resources` are X
-  // resources for xterm (e.g. "XTerm*allowWindowOps: true", "XTerm*vt100.font: 6x13") and
-  // options for kitty (e.g. "font_size=8"); `environment` is added to the command's. TMUX and
-  // MINPATH_PICTURE are removed from it, LANG is C.UTF-8.
+  // Starts Xvfb and the emulator with `command` in an 80 x 25 window (alacritty: in its own
+  // default window, 88 x 28 cells of 9 x 21; mlterm: cells of 8 x 20). `resources` are X resources
+  // for xterm (e.g. "XTerm*allowWindowOps: true", "XTerm*vt100.font: 6x13"), options for kitty
+  // (e.g. "font_size=8") and for alacritty (e.g. "colors.primary.background='#204060'");
+  // `environment` is added to the command's. TMUX and MINPATH_PICTURE are removed from it, LANG is
+  // C.UTF-8. The window stays once the command has ended.
   XTerminal(Emulator emulator, const std::vector<std::string>& command,
             const std::vector<std::string>& resources = {},
             const std::map<std::string, std::string>& environment = {});
@@ -50,6 +54,8 @@ class XTerminal {
 
   // Key names as xdotool knows them: "Return", "space", "4", "ctrl+c".
   bool Keys(const std::vector<std::string>& keys);
+  // Resizes the window to `width` x `height` pixels, as a user dragging its corner.
+  bool Resize(int width, int height);
   std::optional<Screenshot> Shot();
   // Takes screenshots until `done` holds for one; the last one is kept in `last`. A failure once
   // the window has stood still for StillMs with the emulator and the program idle, or after

@@ -1,4 +1,5 @@
-// What the environment tells of the terminal: the colour mode, and GNU screen in between.
+// What the environment tells of the terminal: the colour mode, GNU screen in between, whether an
+// erase fills with the current background.
 #include "terminal/environment.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ terminal::Variables Of(const Environment& environment) {
 
 std::string Shown(const Environment& environment) {
   std::string out;
-  for (const auto& [name, value] : environment) out += name + "=" + value + " ";
+  for (const auto& [name, value] : environment) out.append(name).append("=").append(value) += ' ';
   return out.empty() ? "nothing set" : out;
 }
 
@@ -57,6 +58,39 @@ TEST(UnderScreen, WhereScreenSetsStyOrItsOwnTerm) {
   };
   for (const auto& [environment, under] : cases)
     EXPECT_EQ(terminal::UnderScreen(Of(environment)), under) << Shown(environment);
+}
+
+TEST(LocaleVariable, TheFirstSetOfLcAllLcCtypeAndLang) {
+  const std::pair<Environment, std::string> cases[] = {
+      {{{"LC_ALL", "zh_CN.GB18030"}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", "C.UTF-8"}}, "LC_ALL"},
+      {{{"LC_CTYPE", "en_US.ISO-8859-1"}, {"LANG", "C.UTF-8"}}, "LC_CTYPE"},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", "en_US.ISO-8859-1"}}, "LC_CTYPE"},
+      {{{"LANG", "en_US.ISO-8859-1"}}, "LANG"},
+      {{}, "LANG"},
+  };
+  for (const auto& [environment, name] : cases)
+    EXPECT_EQ(terminal::LocaleVariable(Of(environment)), name) << Shown(environment);
+}
+
+struct EraseCase {
+  Environment environment;
+  int bce;  // the terminfo entry's flag
+  bool erasesInColour;
+};
+
+TEST(ErasesInColour, WhereTerminfoSaysSoAndScreenIsNotInBetween) {
+  const EraseCase cases[] = {
+      {{{"TERM", "xterm-256color"}}, 1, true},
+      {{{"TERM", "vt100"}}, 0, false},
+      {{{"TERM", "unknown-terminal"}}, -1, true},
+      {{{"TERM", "xterm-256color"}, {"STY", "1234.pts-0.host"}}, 1, false},
+      {{{"TERM", "screen"}}, 0, false},
+      {{{"TERM", "screen-256color"}}, -1, false},
+  };
+  for (const EraseCase& c : cases) {
+    EXPECT_EQ(terminal::ErasesInColour(Of(c.environment), c.bce), c.erasesInColour)
+        << Shown(c.environment) << "bce " << c.bce;
+  }
 }
 
 }  // namespace

@@ -183,6 +183,14 @@ Reply Attributes(std::string parameters) {
   return Sequence(ReplyKind::DeviceAttributes, '?', std::move(parameters), 'c');
 }
 Reply KittyOk() { return Text(ReplyKind::KittyGraphics, "Gi=31;OK"); }
+// DECRQSS's answer about the cursor's style: valid (1), the setting's text.
+Reply CursorStyle(std::string text) {
+  return {.kind = ReplyKind::CursorStyle,
+          .parameters = "1",
+          .intermediates = "$",
+          .final = 'r',
+          .text = std::move(text)};
+}
 
 std::string Repeated(std::string_view text, int times) {
   std::string out;
@@ -206,13 +214,7 @@ const std::vector<ReportCase> ReportCases = {
      .bytes = "\x1b[?2;0;800;500S",
      .reply = Sequence(ReplyKind::GraphicsAttributes, '?', "2;0;800;500", 'S')},
     {.name = "graphics answer", .bytes = "\x1b_Gi=31;OK\x1b\\", .reply = KittyOk()},
-    {.name = "cursor style",
-     .bytes = "\x1bP1$r2 q\x1b\\",
-     .reply = Reply{.kind = ReplyKind::CursorStyle,
-                    .parameters = "1",
-                    .intermediates = "$",
-                    .final = 'r',
-                    .text = "2 q"}},
+    {.name = "cursor style", .bytes = "\x1bP1$r2 q\x1b\\", .reply = CursorStyle("2 q")},
     {.name = "cursor colour with ST",
      .bytes = "\x1b]12;rgb:ffff/0000/0000\x1b\\",
      .reply = Text(ReplyKind::CursorColour, "12;rgb:ffff/0000/0000")},
@@ -249,11 +251,7 @@ const std::vector<ReportCase> ReportCases = {
     {.name = "cursor style all in UTF-8 C1",
      .bytes = "\xc2\x90"
               "1$r4 q\xc2\x9c",
-     .reply = Reply{.kind = ReplyKind::CursorStyle,
-                    .parameters = "1",
-                    .intermediates = "$",
-                    .final = 'r',
-                    .text = "4 q"}},
+     .reply = CursorStyle("4 q")},
     {.name = "graphics answer keeps its characters",
      .bytes = "\x1b_Gi=31;\xc2\xa9\xc2\x1b\\",
      .reply = Text(ReplyKind::KittyGraphics, "Gi=31;\xc2\xa9")},

@@ -4,7 +4,6 @@
 #include "terminal/painter.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <functional>
 #include <initializer_list>
@@ -12,6 +11,8 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "support/erases.h"
+#include "support/vterm_screen.h"
 #include "terminal/sequences.h"
 
 namespace {
@@ -22,87 +23,46 @@ using console::Rows;
 using console::Screen;
 using terminal::Painter;
 
-// A terminal that takes the painter's bytes: 80 x 25, or a larger window.
-class Emulator {
- public:
-  explicit Emulator(int rows = Rows, int columns = Columns)
-      : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-      if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<Emulator*>(user)->cursorVisible = value->boolean;
-      return 1;
-    };
-    callbacks_.bell = [](void* user) {
-      ++static_cast<Emulator*>(user)->bells;
-      return 1;
-    };
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vt_); }
+using support::VtermScreen;
 
-  void Write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-
-  // Every cell exactly as the model has it: glyph and both colours (a blank's too).
-  void ExpectShows(const Screen& screen, const std::string& when) const {
-    int wrong = 0;
-    for (int row = 1; row <= Rows && wrong < 3; ++row) {
-      for (int column = 1; column <= Columns && wrong < 3; ++column) {
-        const Cell& cell = screen.At(column, row);
-        VTermScreenCell shown;
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
-        const char32_t glyph = console::GlyphOf(cell.glyph);
-        const char32_t shownGlyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
-        const bool same = shownGlyph == glyph &&
-                          Indexed(shown.bg) == console::AnsiOf[cell.background] &&
-                          Indexed(shown.fg) == console::AnsiOf[cell.foreground];
-        if (!same) {
-          ++wrong;
-          ADD_FAILURE() << when << ": cell " << column << "," << row << " shows U+" << std::hex
-                        << uint32_t{shownGlyph} << " on " << std::dec << Indexed(shown.bg) << " in "
-                        << Indexed(shown.fg) << ", the model has U+" << std::hex << uint32_t{glyph}
-                        << std::dec << " on " << int{cell.background} << " in "
-                        << int{cell.foreground};
-        }
-      }
-    }
-    VTermPos cursor;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
-    EXPECT_EQ(cursor.col + 1, screen.CursorColumn()) << when;
-    EXPECT_EQ(cursor.row + 1, screen.CursorRow()) << when;
-    EXPECT_TRUE(cursorVisible) << when;
-  }
-
-  // Every cell outside the 80 x 25 screen blank in the terminal's own colours.
-  void ExpectOutsideUntouched(const std::string& when) const {
-    for (int row = 1; row <= rows_; ++row) {
-      for (int column = row > Rows ? 1 : Columns + 1; column <= columns_; ++column) {
-        VTermScreenCell shown;
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
-        if (shown.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg)) continue;
-        ADD_FAILURE() << when << ": cell " << column << "," << row << " outside the screen shows U+"
-                      << std::hex << uint32_t{shown.chars[0]} << std::dec << " on "
-                      << (VTERM_COLOR_IS_DEFAULT_BG(&shown.bg) ? "the default" : "a colour");
-        return;
-      }
+// Every cell exactly as the model has it: glyph and both colours (a blank's too), and the cursor.
+void ExpectShows(const VtermScreen& terminal, const Screen& screen, const std::string& when) {
+  int wrong = 0;
+  for (int row = 1; row <= Rows && wrong < 3; ++row) {
+    for (int column = 1; column <= Columns && wrong < 3; ++column) {
+      const Cell& cell = screen.At(column, row);
+      const char32_t glyph = console::GlyphOf(cell.glyph);
+      const support::CellColours shown = terminal.Colours(column, row);
+      const char32_t shownGlyph = terminal.Glyph(column, row);
+      if (shownGlyph == glyph && shown.foreground == console::AnsiOf[cell.foreground] &&
+          shown.background == console::AnsiOf[cell.background])
+        continue;
+      ++wrong;
+      ADD_FAILURE() << when << ": cell " << column << "," << row << " shows U+" << std::hex
+                    << uint32_t{shownGlyph} << " on " << std::dec << shown.background << " in "
+                    << shown.foreground << ", the model has U+" << std::hex << uint32_t{glyph}
+                    << std::dec << " on " << int{cell.background} << " in " << int{cell.foreground};
     }
   }
+  EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn()) << when;
+  EXPECT_EQ(terminal.CursorRow(), screen.CursorRow()) << when;
+  EXPECT_TRUE(terminal.CursorVisible()) << when;
+}
 
-  bool cursorVisible = true;
-  int bells = 0;
+// A window larger than the screen.
+constexpr int WindowRows = Rows + 5, WindowColumns = Columns + 20;
 
- private:
-  static int Indexed(const VTermColor& colour) {
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+// Every cell of the larger window outside the 80 x 25 screen blank in the terminal's own colours.
+void ExpectOutsideUntouched(const VtermScreen& terminal, const std::string& when) {
+  for (int row = 1; row <= WindowRows; ++row) {
+    for (int column = row > Rows ? 1 : Columns + 1; column <= WindowColumns; ++column) {
+      if (terminal.Untouched(column, row)) continue;
+      ADD_FAILURE() << when << ": cell " << column << "," << row << " outside the screen shows U+"
+                    << std::hex << uint32_t{terminal.Glyph(column, row)} << std::dec;
+      return;
+    }
   }
-
-  VTerm* vt_;
-  int rows_, columns_;
-  VTermScreen* screen_;
-  VTermScreenCallbacks callbacks_{};
-};
+}
 
 // A window of its own colours, cleared, its lines from the window's second row.
 void Box(Screen& screen, int x1, int y1, int x2, int y2, int foreground, int background,
@@ -187,16 +147,16 @@ const std::vector<Step> Steps = {
 };
 
 TEST(Painter, TheTerminalShowsTheModelAfterEveryFrame) {
-  Emulator terminal;
+  VtermScreen terminal(Rows, Columns);
   Painter painter;
   Screen screen;
   int bells = 0;
   for (const Step& step : Steps) {
     step.change(screen);
     terminal.Write(painter.Paint(screen));
-    terminal.ExpectShows(screen, step.name);
+    ExpectShows(terminal, screen, step.name);
     bells += step.name == std::string_view("enter and a bell") ? 1 : 0;
-    EXPECT_EQ(terminal.bells, bells) << step.name;
+    EXPECT_EQ(terminal.Bells(), bells) << step.name;
     EXPECT_EQ(painter.Paint(screen), "") << step.name << ": nothing changed since";
   }
 }
@@ -207,25 +167,59 @@ TEST(Painter, TheTerminalShowsTheModelAfterEveryFrame) {
 class LargerWindow : public testing::TestWithParam<console::ColourMode> {};
 
 TEST_P(LargerWindow, TheCellsOutsideTheScreenKeepTheTerminalsColours) {
-  Emulator terminal(Rows + 5, Columns + 20);
-  Painter painter(terminal::Utf8Charset(), GetParam());
+  VtermScreen terminal(WindowRows, WindowColumns);
+  Painter painter(terminal::Utf8Charset(), {.colours = GetParam()});
   Screen screen;
   for (const Step& step : Steps) {
     step.change(screen);
     terminal.Write(painter.Paint(screen));
-    terminal.ExpectOutsideUntouched(step.name);
+    ExpectOutsideUntouched(terminal, step.name);
   }
   terminal.Write("\x1b[0;35;42m\x1b[2J");  // a picture over the whole window
   painter.Invalidate();
   terminal.Write(painter.Paint(screen));
-  terminal.ExpectOutsideUntouched("after a picture");
-  if (GetParam() == console::ColourMode::Indexed) terminal.ExpectShows(screen, "after a picture");
+  ExpectOutsideUntouched(terminal, "after a picture");
+  if (GetParam() == console::ColourMode::Indexed) ExpectShows(terminal, screen, "after a picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Painter, LargerWindow,
                          testing::Values(console::ColourMode::Indexed, console::ColourMode::Exact),
                          [](const testing::TestParamInfo<console::ColourMode>& param) {
                            return param.param == console::ColourMode::Exact ? "Exact" : "Indexed";
+                         });
+
+struct EraseCase {
+  const char* name;
+  bool erasesInColour;  // the terminal has bce
+  bool erases;          // frames erase blanks in their colours
+};
+
+class Erases : public testing::TestWithParam<EraseCase> {};
+
+// Without bce an erase would show the terminal's default background: every blank is written as a
+// space in its colours. With it, runs of blanks are erased. Either way the terminal shows the
+// model after every frame.
+TEST_P(Erases, BlanksAreErasedOnlyWhereTheTerminalErasesInColour) {
+  const EraseCase& c = GetParam();
+  VtermScreen terminal(Rows, Columns);
+  Painter painter(terminal::Utf8Charset(), {.erasesInColour = c.erasesInColour});
+  Screen screen;
+  int erases = 0;
+  for (const Step& step : Steps) {
+    step.change(screen);
+    const std::string frame = painter.Paint(screen);
+    erases += support::ColouredErases(frame);
+    terminal.Write(frame);
+    ExpectShows(terminal, screen, step.name);
+  }
+  EXPECT_EQ(erases > 0, c.erases) << erases << " erases";
+}
+
+INSTANTIATE_TEST_SUITE_P(Painter, Erases,
+                         testing::Values(EraseCase{"Bce", true, true},
+                                         EraseCase{"NoBce", false, false}),
+                         [](const testing::TestParamInfo<EraseCase>& param) {
+                           return param.param.name;
                          });
 
 // Random windows, colours, moves and text, and now and then someone else writing to the terminal
@@ -235,7 +229,7 @@ TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
   auto pick = [&random](int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(random);
   };
-  Emulator terminal;
+  VtermScreen terminal(Rows, Columns);
   Painter painter;
   Screen screen;
   for (int frame = 0; frame < 300; ++frame) {
@@ -259,7 +253,7 @@ TEST(Painter, RandomFramesAndForeignWritesEndAtTheModel) {
       painter.Invalidate();
     }
     terminal.Write(painter.Paint(screen));
-    terminal.ExpectShows(screen, "frame " + std::to_string(frame));
+    ExpectShows(terminal, screen, "frame " + std::to_string(frame));
     if (testing::Test::HasFailure()) return;
   }
 }
@@ -302,16 +296,16 @@ TEST(Painter, TheCursorTakesTheTextColourOfItsCell) {
     for (size_t at = frame.find(part); at != std::string::npos; at = frame.find(part, at + 1)) ++n;
     return n;
   };
-  Emulator terminal;
+  VtermScreen terminal(Rows, Columns);
   Screen screen;
-  Painter painter(terminal::Utf8Charset(), console::ColourMode::Indexed, true);
+  Painter painter(terminal::Utf8Charset(), {.colourCursor = true});
   Painter plain;
   Box(screen, 1, 1, 80, 25, console::LightGray, console::Black);
   Box(screen, 13, 1, 68, 25, console::Black, console::LightGray);
   screen.GotoXY(30, 3);
   const std::string box = painter.Paint(screen);
   terminal.Write(box);
-  terminal.ExpectShows(screen, "a box with the cursor in it");
+  ExpectShows(terminal, screen, "a box with the cursor in it");
   EXPECT_EQ(count(box, colourOf("rgb:00/00/00")), 1u) << testing::PrintToString(box);
   EXPECT_EQ(count(plain.Paint(screen), std::string(terminal::seq::CursorColour)), 0u);
 
@@ -341,7 +335,7 @@ TEST(Painter, BackspaceAtTheEndOfALineIsThreeBytes) {
 // A stage that clears the screen for its box costs no more than the first frame of that screen,
 // its rows erased within the screen; the terminal shows it.
 TEST(Painter, AStageChangeCostsNoMoreThanItsFirstFrame) {
-  Emulator terminal;
+  VtermScreen terminal(Rows, Columns);
   Painter painter;
   Screen screen;
   Box(screen, 1, 1, 80, 25, 7, 1);
@@ -354,7 +348,7 @@ TEST(Painter, AStageChangeCostsNoMoreThanItsFirstFrame) {
   Box(screen, 16, 9, 63, 13, 0, 2, {" ╔══════════════════════════════════════════╗"});
   const std::string stage = painter.Paint(screen);
   terminal.Write(stage);
-  terminal.ExpectShows(screen, "the next stage");
+  ExpectShows(terminal, screen, "the next stage");
   Screen fresh = screen;
   EXPECT_LE(stage.size(), Painter().Paint(fresh).size()) << testing::PrintToString(stage);
   EXPECT_EQ(stage.find("\x1b[K"), std::string::npos) << "an erase beyond the screen";

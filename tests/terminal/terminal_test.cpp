@@ -40,7 +40,8 @@ constexpr TerminalSize FullWindow{80, 25, 800, 500};
 // The bytes that draw `screen` on a terminal whose content is unknown: what the terminal writes
 // after a clear, a cover or a resize (TERM names a terminal that takes a cursor colour).
 std::string WholeFrame(Screen screen) {
-  terminal::Painter painter(terminal::LocaleCharset(), terminal::ColourModeOfEnvironment(), true);
+  terminal::Painter painter(terminal::LocaleCharset(),
+                            {.colours = terminal::ColourModeOfEnvironment(), .colourCursor = true});
   return painter.Paint(screen);
 }
 
@@ -72,6 +73,7 @@ std::string CursorAtRow(int row) {
 struct Environment {
   Environment() {
     setenv("TERM", "xterm-256color", 1);
+    unsetenv("STY");
     unsetenv("ESCDELAY");
   }
 };
@@ -114,7 +116,8 @@ TEST_F(TerminalTest, StartsRawWithHandlersAndGivesTheModesBackWhenDestroyed) {
   EXPECT_TRUE(platform.raw);
   EXPECT_EQ(platform.typedAheadDiscards, 1) << "keys typed before the start are stale";
   EXPECT_TRUE(platform.handlersInstalled);
-  EXPECT_EQ(platform.written, seq::UnderlineCursor);
+  // The cursor is shaped with the first frame, after the start-up questions that ask the user's.
+  EXPECT_EQ(platform.written, "");
   EXPECT_TRUE(platform.emergencyBytes.starts_with(seq::St)) << Visible(platform.emergencyBytes);
   EXPECT_TRUE(Has(platform.emergencyBytes, seq::ShowCursor)) << Visible(platform.emergencyBytes);
 
@@ -127,13 +130,12 @@ TEST_F(TerminalTest, QueuedBytesGoOutInOrderWhileTheProgramWaitsForKeys) {
   platform.room = 3;
   EXPECT_TRUE(terminal->Write("abcdef"));
   terminal->Present(screen);
-  EXPECT_EQ(platform.written, std::string(seq::UnderlineCursor) + "abc")
-      << "what the terminal does not take is queued";
+  EXPECT_EQ(platform.written, "abc") << "what the terminal does not take is queued";
 
   platform.Then([&] { platform.room = AllRoom; });
   platform.Then([&] { platform.Type("x"); });
   EXPECT_EQ(Next().key, (Key{'x', 0}));
-  EXPECT_EQ(platform.written, std::string(seq::UnderlineCursor) + "abcdef" + WholeFrame(screen));
+  EXPECT_EQ(platform.written, "abcdef" + std::string(seq::UnderlineCursor) + WholeFrame(screen));
 }
 
 TEST_F(TerminalTest, WriteWaitsForTheTerminalOnlyBeyondTheQueuesLimit) {
@@ -162,7 +164,7 @@ TEST_F(TerminalTest, ATerminalThatCannotBeWrittenFailsEveryWriteAndStillLetsGo) 
   terminal->Present(screen);
   EXPECT_FALSE(terminal->Write("def"));
   terminal->Leave(screen, false);
-  EXPECT_EQ(platform.written, seq::UnderlineCursor);
+  EXPECT_EQ(platform.written, "");
   EXPECT_FALSE(platform.raw);
 }
 
@@ -392,6 +394,30 @@ TEST_F(TerminalTest, KeysTypedWhileTheWindowIsTooSmallAreDroppedButCtrlC) {
   platform.Resize(FullWindow);
   platform.Type("c");
   EXPECT_EQ(keyboard.NextKey(), (Key{'c', 0}));
+}
+
+// Esc at the message ends the program as at a menu: exit 0, the terminal given back with the
+// message kept and the shell's prompt on the line after it.
+TEST_F(TerminalTest, EscWhileTheWindowIsTooSmallEndsTheProgramAsAtAMenu) {
+  terminal->Present(screen);
+  ResizeTo(SmallWindow);
+  platform.Type("a\x1b");
+  terminal::TerminalKeyboard keyboard(*terminal, screen);
+  try {
+    keyboard.NextKey();
+    FAIL() << "the program goes on";
+  } catch (const Halt& halt) {
+    EXPECT_EQ(halt.exitCode, 0);
+    EXPECT_EQ(halt.message, "");
+    EXPECT_EQ(halt.signal, 0);
+  }
+  const size_t start = platform.written.size();
+  terminal->Leave(screen, true);
+  const std::string wayOut = WrittenSince(start);
+  EXPECT_TRUE(wayOut.starts_with(std::string(seq::St) + "\r\n")) << Visible(wayOut);
+  EXPECT_FALSE(Has(wayOut, "\x1b[H")) << "the message is not drawn over" << Visible(wayOut);
+  EXPECT_TRUE(wayOut.ends_with(seq::ShowCursor)) << Visible(wayOut);
+  EXPECT_FALSE(platform.raw);
 }
 
 TEST_F(TerminalTest, TheWindowsClaimsAreCutAndNoSizeAtAllIsLargeEnough) {

@@ -3,19 +3,17 @@
 // Usage: node page_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {execFileSync} from "node:child_process";
 import {readFileSync, existsSync, readdirSync} from "node:fs";
 import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
 import {StartBrowser} from "./browser.mjs";
+import {Screen, Sleep, Await, WaitForText} from "./waits.mjs";
+import {Texts, Asked, EndingLine, WaitForEnding, PictureShown, TypeLines, ToVertexCount, EnterGraph, AssertReport}
+  from "./dialogue.mjs";
 import {Texts as LinkTexts} from "../../web/link.js";
 
 const site = process.argv[2];
-// The screens' texts and the picture's colours, as the program has them.
-const Texts = JSON.parse(execFileSync(process.argv[3], {encoding: "utf8"}));
-// A question's middle line up to where its answer is typed.
-const Asked = (question) => [...question.lines[1]].slice(0, question.answerColumn - 1).join("");
 // `row` with `text` written over it from character `column` on (from 1).
 const Overwritten = (row, column, text) => {
   const characters = [...row];
@@ -31,65 +29,8 @@ let browser;
 before(async () => { browser = await StartBrowser(site); });
 after(async () => { await browser.close(); });
 
-// ---- Reading the page ----
-
-const Rows = (page) => page.evaluate(() => window.minpath.rows());
-const Screen = async (page) => (await Rows(page)).join("\n");
-const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// A wait fails as soon as the screen has stood still for StillMs while the page answered at once:
-// the program waits for a key, and what the wait looks for is not coming. On a screen that keeps
-// changing, or while the page is busy running the program, it gives up after WaitMs.
-const StillMs = 2000, WaitMs = 30000;
-
-// Waits until `test(arg)` holds in the page; fails saying `what` did not come, with the screen.
-async function Await(page, what, test, arg) {
-  const started = Date.now();
-  let last, stillSince = started;
-  for (;;) {
-    const asked = Date.now();
-    if (await page.evaluate(test, arg)) return;
-    const screen = await Screen(page);
-    const now = Date.now();
-    if (screen !== last || now - asked > 100) [last, stillSince] = [screen, now];
-    const still = now - stillSince >= StillMs;
-    if (still || now - started >= WaitMs)
-      assert.fail(`${what}: ${still ? `the screen stood still for ${StillMs} ms` : `not within ${WaitMs} ms`}; ` +
-                  `the screen:\n${screen}`);
-    await Sleep(20);
-  }
-}
-
-// Waits until the terminal shows `text`.
-const WaitForText = (page, text) =>
-  Await(page, `"${text}" never shown`, (wanted) => window.minpath.rows().join("\n").includes(wanted), text);
-
-// The page's line at a run's end.
-const EndingLine = "Программа завершена. Enter — начать заново";
-
-// Waits until the ending line is visible and gives its text and the exit code it keeps.
-async function WaitForEnding(page) {
-  await Await(page, "no ending line", () => {
-    const ending = document.querySelector("#ending-text");
-    return ending !== null && ending.getClientRects().length > 0 && getComputedStyle(ending).visibility !== "hidden";
-  });
-  return page.evaluate(() => [window.minpath.ending(), window.minpath.exitCode()]);
-}
-
 // Where the buttons under the terminal are (CSS pixels).
 const ButtonPlaces = (page) => page.$$eval("#below > button", (buttons) => buttons.map((button) => button.getBoundingClientRect().toJSON()));
-
-// A picture in pixels (a sixel image the addon holds) over the middle of the window, the text gone.
-const PictureShown = (page) => Await(page, "no picture shown",
-    () => window.minpath.images?.getImageAtBufferCell(40, 12) !== undefined &&
-          window.minpath.rows().every((row) => row.trim() === ""));
-
-async function TypeLines(page, lines) {
-  for (const line of lines) {
-    await page.keyboard.type(line);
-    await page.keyboard.press("Enter");
-  }
-}
 
 // Where the label `digit` stands on its disc in the terminal's buffer: [column, row] from 1.
 const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
@@ -103,24 +44,6 @@ const FindLabel = (page, digit) => page.evaluate((wanted, label, disc) => {
   }
   return [0, 0];
 }, digit, AnsiOf[Texts.pictureColours.label], AnsiOf[Texts.pictureColours.disc]);
-
-// From the start menu to the vertex count's line read.
-async function ToVertexCount(page) {
-  await WaitForText(page, Texts.startMenu[1]);
-  await page.keyboard.press("Enter");
-  await WaitForText(page, Asked(Texts.vertexCount));
-}
-
-// The graph: 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3); vertex 4 without arcs.
-async function EnterGraph(page) {
-  await ToVertexCount(page);
-  await TypeLines(page, ["4"]);
-  await WaitForText(page, Texts.arcHelp[2]);
-  await page.keyboard.press("Space");
-  await WaitForText(page, Texts.arcListTitles[0]);
-  await TypeLines(page, ["2", "5", "3", "7", "0", "3", "1", "0", "1", "3", "0", "0"]);
-  await WaitForText(page, Texts.drawPrompt[1]);
-}
 
 // Clicks the button that saves the picture and gives the downloaded file's bytes once it is there.
 async function DownloadPicture(page, name) {
@@ -176,12 +99,14 @@ test("the widget's insides the page reaches into are there in the pinned version
       const cell = inside.CellSize(terminal);
       const screen = parent.querySelector(".xterm-screen").getBoundingClientRect();
       const hidden = [inside.CursorHidden(terminal)];
-      const width = 2 * Math.round(cell.device.width) + 1;  // a picture on three cells' pixels
+      const width = 2 * inside.CellPixels(terminal).width + 1;  // a picture on three cells' pixels
       const write = (text) => new Promise((done) => terminal.write(text, done));
       await write("\x1b[?25l");
       hidden.push(inside.CursorHidden(terminal));
-      // The addon drops pictures until its decoder has started: drawn again until one is seen.
-      for (let tries = 0; !images.getImageAtBufferCell(0, 0) && tries < 50; ++tries) {
+      // The addon drops pictures until its decoder has started: drawn again until one is seen (the
+      // decoder may take seconds to start on a loaded machine; the test's own limit ends a wait
+      // that never ends).
+      for (let tries = 0; !images.getImageAtBufferCell(0, 0) && tries < 300; ++tries) {
         await write(`\x1b[H\x1bP0;0;0q"1;1;${width};6#1;2;100;0;0#1!${width}~\x1b\\`);
         await new Promise((done) => setTimeout(done, 100));
       }
@@ -228,12 +153,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   await TypeLines(page, ["1"]);
   await WaitForText(page, Asked(Texts.endVertex));
   await TypeLines(page, ["3"]);
-  await WaitForText(page, Texts.pathHeadline136);
-  const rows = await Rows(page);
-  const path = ["1", "2", "3"].join(Texts.separator);
-  assert.equal(rows[2].slice(0, Texts.pathBox[0].length), Texts.pathBox[0]);
-  assert.equal(rows[3].slice(18, 18 + Texts.pathHeadline136.length), Texts.pathHeadline136);
-  assert.equal(rows[4].slice(18, 18 + path.length), path);
+  await AssertReport(page, Texts.pathHeadline136, ["1", "2", "3"]);
 
   await page.keyboard.press("Enter");  // the path's picture
   await PictureShown(page);
@@ -566,7 +486,7 @@ test("a phone in landscape: the key row, text of 10 px at least, a pixel picture
   assert.equal(layout.font >= 10 && layout.keys && layout.terminal, true, JSON.stringify(layout));
   await page.tap("#terminal");
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true,
-               "a tap on the terminal gives it the focus, which opens the phone's keyboard");
+               "a tap on the terminal gives it the focus");
 
   await EnterGraph(page);
   await TapKey(page, "Escape");  // no first picture
@@ -717,7 +637,7 @@ test("the link button copies the graph typed, which a link types back: the lists
   const page = await browser.open((link + ";1-3").slice(browser.origin.length));
   await KeepScreens(page);
   // Keys the student presses or taps on the key row while the link types, an Esc among them, would
-  // change the graph; they stop with vertex 1's list, a dozen lines before the link's last.
+  // change the graph; they stop with vertex 2's list, half a dozen lines before the link's last.
   const shown = (text) => page.evaluate((wanted) => window.screens.some((screen) => screen.includes(wanted)), text);
   const keys = ["9", "Escape", "Backspace", "Enter"];
   await page.evaluate((keys) => {  // taps on the key row, every 10 ms
@@ -725,8 +645,8 @@ test("the link button copies the graph typed, which a link types back: the lists
     window.tapping = setInterval(() => document.querySelector(`#keys button[data-key="${keys[window.taps++ % 4]}"]`).click(), 10);
   }, keys);
   let pressed = 0;
-  for (; !(await shown(Texts.arcListTitles[0])); ++pressed) {
-    assert.equal(pressed < 200, true, `vertex 1's list never came; the screen:\n${await Screen(page)}`);
+  for (; !(await shown(Texts.arcListTitles[1])); ++pressed) {
+    assert.equal(pressed < 200, true, `vertex 2's list never came; the screen:\n${await Screen(page)}`);
     await page.keyboard.press(keys[pressed % 4]);
   }
   const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);

@@ -56,7 +56,7 @@ std::string Palette() {
   for (const console::Rgb& rgb : console::PcPalette) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
-    colours.push_back(hex);
+    colours.emplace_back(hex);
   }
   return List(colours);
 }
@@ -89,10 +89,14 @@ int main() {
             << "  \"endVertex\": " << Question(app::EndVertexQuestion) << ",\n"
             << "  \"pathBox\": " << List(graph::PathBox.lines)
             << ",\n"
-            // The headline of the path the page's tests find: from 1 to 3, of length 6.
+            // The headlines of the paths the page's tests find: 1 to 3 and 1 to 4, of length 6.
             << "  \"pathHeadline136\": " << Quoted(graph::PathHeadline(1, 3, 6)) << ",\n"
+            << "  \"pathHeadline146\": " << Quoted(graph::PathHeadline(1, 4, 6)) << ",\n"
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
             << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
+            << ",\n"
+            // The names of a pass's steps, in their order, as the page is told them.
+            << "  \"passSteps\": " << List(graph::PassStepNames)
             << ",\n"
             // What the program says of a graph's form with too few or too many fields.
             << "  \"listCountFault\": " << Quoted(graph::ListCountFault()) << ",\n"
