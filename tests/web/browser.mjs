@@ -36,12 +36,14 @@ const Recorder = `(() => {
 const Recorded = (html) => html.replace("<head>", `<head>\n<script>${Recorder}</script>`);
 
 // Serves `site` on a free port of 127.0.0.1 (its pages recorded, with `record`); resolves to the
-// server, its address and the paths it has served, in order.
+// server, its address, the paths it has served, in order, and the paths it is to answer with no
+// answer at all, its connection closed.
 function Serve(site, record) {
-  const served = [];
+  const served = [], refused = new Set();
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, "http://host").pathname;
     served.push(path);
+    if (refused.has(path)) return request.socket.destroy();  // as if the network were gone
     const file = resolve(site, "." + (path.endsWith("/") ? path + "index.html" : path));
     try {
       const body = await readFile(file);
@@ -51,7 +53,7 @@ function Serve(site, record) {
       response.writeHead(404).end();
     }
   });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, served, origin: `http://127.0.0.1:${server.address().port}`})));
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({server, served, refused, origin: `http://127.0.0.1:${server.address().port}`})));
 }
 
 // Sets a tab of a browser with a real density to a window of `width` x `height` CSS pixels at
@@ -103,7 +105,7 @@ function LaunchPuppeteer(engine, profile, downloads, deviceScale, host) {
 // viewport)` gives a fresh tab on an address, loaded, its terminal open: a path of the site
 // ("/?renderer=dom") or a file's URL. In each tab window.recorded holds what went wrong there
 // (`Recorder`). `downloads` is the folder downloads are saved in, `served` the paths the server has
-// served, `origin` its address. The page may use the clipboard. With `origin` given the site is
+// served, `refused` those it closes the connection for (add to it), `origin` its address. The page may use the clipboard. With `origin` given the site is
 // taken from the server there (and `served` stays empty). `deviceScale`: the screen's device pixels
 // per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its CSS size); its tabs'
 // size is set by Resize. `host`: a name chromium takes for 127.0.0.1 and opens the site under,
@@ -112,8 +114,8 @@ function LaunchPuppeteer(engine, profile, downloads, deviceScale, host) {
 // use: open, and in their tabs goto, evaluate, keyboard and close; WebKit's tabs have a window of
 // 1024 x 768 and its file pages are recorded copies.
 export async function StartBrowser(site, {origin: given = null, deviceScale = 0, engine = "chromium", host = null} = {}) {
-  const started = given ? {server: null, served: [], origin: given} : await Serve(site, engine === "webkit");
-  const {server, served} = started;
+  const started = given ? {server: null, served: [], refused: new Set(), origin: given} : await Serve(site, engine === "webkit");
+  const {server, served, refused} = started;
   const origin = host ? started.origin.replace("127.0.0.1", host) : started.origin;
   const profile = await mkdtemp(join(tmpdir(), `minpath-${engine}-`));
   const address = (path) => path.startsWith("/") ? origin + path : path;
@@ -147,6 +149,7 @@ export async function StartBrowser(site, {origin: given = null, deviceScale = 0,
   return {
     downloads,
     served,
+    refused,
     origin,
     // A blank tab whose `goto` takes addresses as `open` does.
     async newTab(viewport = {width: 1024, height: 768}) {

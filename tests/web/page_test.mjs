@@ -761,6 +761,38 @@ test("under a name that is no secure origin: one line says that offline and inst
 
 // ---- Offline ----
 
+// The page's warnings in `page` from now on.
+function Warnings(page) {
+  const warnings = [];
+  page.on("console", (message) => { if (message.type() === "warn") warnings.push(message.text()); });
+  return warnings;
+}
+
+test("the page says it will not open offline where no worker keeps it, and not where a kept one's check fails", async () => {
+  const kept = await StartBrowser(site);
+  try {
+    const page = await kept.open("/");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const warnings = Warnings(page);
+    kept.refused.add("/sw.js");  // the worker's script cannot be fetched: every check for a newer site fails
+    const asked = () => kept.served.filter((path) => path === "/sw.js").length;
+    const askedBefore = asked();
+    await page.reload({waitUntil: "load"});
+    await WaitForText(page, Texts.startMenu[1]);
+    for (const started = Date.now(); asked() < askedBefore + 2 && Date.now() - started < 10000; await Sleep(20));
+    await Sleep(300);  // the registration and the check asked for the script, and have failed by now
+    assert.deepEqual(warnings.filter((text) => text.includes("offline")), [], "a kept site, a failed check");
+
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.unregister()));
+    await page.reload({waitUntil: "load"});
+    await WaitForText(page, Texts.startMenu[1]);
+    for (const started = Date.now(); warnings.length === 0 && Date.now() - started < 5000; await Sleep(20));
+    assert.notEqual(warnings.filter((text) => text.includes("offline")).length, 0, "no worker registered");
+  } finally {
+    await kept.close();
+  }
+});
+
 test("after one visit the page opens from what its service worker keeps: nothing from the network, and offline too; it is installable", async () => {
   const page = await browser.open("/");
   await WaitForText(page, Texts.startMenu[1]);
