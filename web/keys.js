@@ -1,5 +1,5 @@
-// The keys: the focus kept on the terminal, copy and paste, and the key row of touch screens (the
-// keys phone keyboards lack).
+// The keys: the focus kept on the terminal (and F2, which takes it to the buttons and back), copy
+// and paste, and the key row of touch screens (the keys phone keyboards lack).
 
 // What the keys the dialogue takes beyond the printable ones type: for a key pressed while the
 // focus is elsewhere on the page (after a click on its margin, say), which the terminal did not
@@ -12,22 +12,41 @@ function TypedBy(event) {
   return KeyBytes[event.key] ?? null;
 }
 
-// A press of the mouse anywhere but in the terminal leaves the focus where it is (on the
-// terminal) and a button's click gives it back in any case; a key pressed while the focus is
-// elsewhere goes to the terminal.
+// The key that takes the focus from the terminal to the buttons under it and back (Tab is the
+// program's), named on the page.
+const FocusKey = "F2";
+
+// The first button under the terminal a key can reach.
+const FirstButton = () => [...document.querySelectorAll("#below button")].find((button) => !button.disabled &&
+                                                                                       button.offsetParent !== null);
+
+// A press of the mouse anywhere but in the terminal or a text field leaves the focus where it is
+// (on the terminal) and a button's click gives it back in any case; a key pressed while the focus
+// is elsewhere goes to the terminal, but on a button or field reached by FocusKey, where Tab, Enter
+// and Space do as they do on any page.
 export function KeepFocus(terminal) {
+  document.getElementById("focus-key").textContent = `${FocusKey} — к кнопкам и обратно`;
+  const keyboardControl = () => document.activeElement.closest("button, input") !== null;
   document.addEventListener("mousedown", (event) => {
-    if (event.target.closest("#terminal")) return;
+    if (event.target.closest("#terminal, input")) return;
     event.preventDefault();
     terminal.focus();
   });
   // A tap on the terminal opens the phone's keyboard; the key row leaves it as it is, for those who
   // answer by the row alone.
   document.addEventListener("click", (event) => {
-    if (event.target.closest("button, #terminal") && !event.target.closest("#keys")) terminal.focus();
+    if (event.target.closest("button, #terminal") && !event.target.closest("#keys") &&
+        document.activeElement.closest("input") === null) terminal.focus();
   });
   document.addEventListener("keydown", (event) => {
-    if (document.activeElement === terminal.textarea) return;
+    if (event.key !== FocusKey || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (document.activeElement === terminal.textarea) FirstButton()?.focus();
+    else terminal.focus();
+  }, true);
+  document.addEventListener("keydown", (event) => {
+    if (document.activeElement === terminal.textarea || keyboardControl()) return;
     terminal.focus();
     const typed = TypedBy(event);
     if (typed === null) return;

@@ -5,7 +5,7 @@
 
 export const Texts = {
   copied: "Скопировано",          // on the button for a while
-  copyByHand: "Ссылка на граф:",  // asked to copy by hand where the page may not
+  copyByHand: "Ссылка на граф:",  // before the link shown selected, where the page may not copy
 };
 const CopiedMs = 2000;
 const NoteCharacters = 200;  // of a note, at most: a link of any length leaves one line
@@ -44,15 +44,26 @@ export function OneLine(line) {
 export function Links(button, note) {
   let shown = "";
   const label = button.textContent;
+  // Where the page may not copy (the clipboard is for secure origins): the link in a field of the
+  // line under the terminal, selected, for the teacher to copy.
+  const showSelected = (address) => {
+    const field = Object.assign(document.createElement("input"), {type: "text", readOnly: true, value: address});
+    field.size = Math.min(address.length, 60);
+    field.setAttribute("aria-label", Texts.copyByHand);
+    note.replaceChildren(Texts.copyByHand + " ", field);
+    field.focus();
+    field.select();
+  };
   button.addEventListener("click", async () => {
     const address = GraphAddress(location.href, shown);
+    if (!navigator.clipboard?.writeText) return showSelected(address);
     try {
-      await CopyText(address);
+      await navigator.clipboard.writeText(address);
       button.style.minWidth = `${button.offsetWidth}px`;  // the buttons stay where they are
       button.textContent = Texts.copied;
       setTimeout(() => { button.textContent = label; }, CopiedMs);
     } catch {
-      window.prompt(Texts.copyByHand, address);
+      showSelected(address);
     }
   });
   return {
@@ -64,17 +75,4 @@ export function Links(button, note) {
     refused(message) { note.textContent = OneLine(message); },
     clear() { note.textContent = ""; },
   };
-}
-
-// Puts `text` on the clipboard: the clipboard interface where the page may use it (a secure
-// context), else the selection copied as the browser's Copy would.
-function CopyText(text) {
-  if (navigator.clipboard?.writeText) return navigator.clipboard.writeText(text);
-  const field = document.createElement("textarea");
-  field.value = text;
-  document.body.append(field);
-  field.select();
-  const copied = document.execCommand("copy");
-  field.remove();
-  return copied ? Promise.resolve() : Promise.reject(new Error("the browser refused to copy"));
 }

@@ -93,6 +93,9 @@ KeyRow((key) => {
   else terminal.input(KeyBytes[key] ?? key, true);
 });
 ScreenReader(terminal);
+// Where the page is no secure origin (plain http to another machine), browsers keep no site for
+// use offline nor install it: a line says so.
+document.getElementById("plain-http").hidden = window.isSecureContext;
 
 // For the page's tests: the terminal, its rows as text, a cell's size, the ending line, its exit
 // code and the runs ended.

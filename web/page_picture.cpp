@@ -30,13 +30,14 @@ std::string Vertices(int count) {
   return std::to_string(count) + (one ? " вершина" : few ? " вершины" : " вершин");
 }
 
+// Each arc with its length, "1→2 (5)", by tail in the order of entry.
 std::string GraphWords(const graph::Model& model) {
   std::string arcs;
   for (int tail = 1; tail <= model.VertexCount; ++tail)
-    for (int head = 1; head <= model.VertexCount; ++head)
-      if (model.Adjacency[tail].Has(static_cast<unsigned>(head)))
-        arcs += (arcs.empty() ? "" : ", ") + std::to_string(tail) + std::string(Arrow) +
-                std::to_string(head);
+    for (int k = model.FirstArc[tail]; k < model.FirstArc[tail + 1]; ++k)
+      arcs += (arcs.empty() ? "" : ", ") + std::to_string(tail) + std::string(Arrow) +
+              std::to_string(model.Arcs[k].Target) + " (" + std::to_string(model.Arcs[k].Length) +
+              ")";
   return "Граф: " + Vertices(model.VertexCount) + (arcs.empty() ? "; дуг нет" : "; дуги " + arcs);
 }
 

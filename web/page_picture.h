@@ -16,7 +16,7 @@ namespace web {
 presentation::KeepPicture KeepOnPage(const graph::Model& model);
 
 // What the picture after step `picture` (Graph or Path) shows of `model`, in words: "Граф: 4
-// вершины; дуги 1→2, 1→3", "Путь: 1→3→2→4, длина 6".
+// вершины; дуги 1→2 (5), 1→3 (2)", "Путь: 1→3→2→4, длина 6".
 std::string PictureWords(graph::PassStep picture, const graph::Model& model);
 
 }  // namespace web

@@ -6,6 +6,7 @@ import {Terminal} from "./xterm.mjs";
 import {CellPixels, LayerPixels, ImagesInDevicePixels} from "./widget_internals.js";
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
+const SmallestFont = 4;  // CSS pixels
 
 // The widget's names of the 16 ANSI colours, in ANSI order.
 const AnsiSlots = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white", "brightBlack", "brightRed",
@@ -33,10 +34,18 @@ export function Widget({webgl, pixels, reader}) {
     scrollback: 0, fontFamily: FontFamily, fontSize: 16, drawBoldTextInBrightColors: false, minimumContrastRatio: 1, customGlyphs: true, screenReaderMode: reader,
   });
   const widget = {terminal, renderer: "dom", images: null, cellPixels: () => CellPixels(terminal)};
+  // The cursor blinks as the program asks (DECSCUSR: 0 and the odd styles blink), which the widget
+  // itself takes for the shape alone.
+  terminal.parser.registerCsiHandler({intermediates: " ", final: "q"}, (params) => {
+    const style = params[0] || 0;
+    terminal.options.cursorBlink = style === 0 || style % 2 === 1;
+    return false;
+  });
 
   // The largest font whose 80 x 25 cells fit the window beside or above the rest of the page
   // (`below`): the cell count never changes, only the size of a cell. On touch screens in
-  // landscape the rest stands beside the terminal.
+  // landscape the rest stands beside the terminal. The size now only guesses where to start: the
+  // font is the window's alone, whatever it was before.
   function Fit(below) {
     const screen = terminal.element.querySelector(".xterm-screen");
     const beside = getComputedStyle(document.body).flexDirection === "row";
@@ -45,10 +54,15 @@ export function Widget({webgl, pixels, reader}) {
       height: window.innerHeight - (beside ? 0 : below.offsetHeight),
     });
     FitKeyRow(below, beside);
-    const fits = () => screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
+    const fitsAt = (size) => {
+      terminal.options.fontSize = size;
+      return screen.offsetWidth <= room().width && screen.offsetHeight <= room().height;
+    };
     const scale = Math.min(room().width / screen.offsetWidth, room().height / screen.offsetHeight);
-    terminal.options.fontSize = Math.max(4, Math.floor(terminal.options.fontSize * scale));
-    while (terminal.options.fontSize > 4 && !fits()) terminal.options.fontSize -= 1;
+    let size = Math.max(SmallestFont, Math.floor(terminal.options.fontSize * scale));
+    while (fitsAt(size + 1)) size += 1;
+    while (size > SmallestFont && !fitsAt(size)) size -= 1;
+    terminal.options.fontSize = size;
   }
 
   // Where the key row is shown (on touch screens) it gives every key the dialogue takes, so the

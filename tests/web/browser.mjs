@@ -84,13 +84,15 @@ async function TerminalOpen(tab) {
     if (Date.now() - started > 20000) throw new Error("the page never started");
 }
 
-// Puppeteer's browser of `engine`, chromium's downloads kept in `downloads`.
-function LaunchPuppeteer(engine, profile, downloads, deviceScale) {
+// Puppeteer's browser of `engine`, chromium's downloads kept in `downloads`, `host` taken for
+// 127.0.0.1 by chromium.
+function LaunchPuppeteer(engine, profile, downloads, deviceScale, host) {
   if (engine === "firefox")
     return puppeteer.launch({browser: "firefox", executablePath: BrowserPath(engine), headless: true, userDataDir: profile});
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (deviceScale) args.push(`--force-device-scale-factor=${deviceScale}`, "--window-size=1024,768");
+  if (host) args.push(`--host-resolver-rules=MAP ${host} 127.0.0.1`);
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: BrowserPath(engine), headless: true, args, userDataDir: profile,
                            defaultViewport: deviceScale ? null : undefined,
@@ -104,11 +106,15 @@ function LaunchPuppeteer(engine, profile, downloads, deviceScale) {
 // served, `origin` its address. The page may use the clipboard. With `origin` given the site is
 // taken from the server there (and `served` stays empty). `deviceScale`: the screen's device pixels
 // per CSS pixel, a real one (an emulated one leaves the WebGL canvas at its CSS size); its tabs'
-// size is set by Resize. Firefox and WebKit give what every engine's tests
+// size is set by Resize. `host`: a name chromium takes for 127.0.0.1 and opens the site under,
+// which is not a secure origin as 127.0.0.1 is (nor may the page use the clipboard there).
+// Firefox and WebKit give what every engine's tests
 // use: open, and in their tabs goto, evaluate, keyboard and close; WebKit's tabs have a window of
 // 1024 x 768 and its file pages are recorded copies.
-export async function StartBrowser(site, {origin: given = null, deviceScale = 0, engine = "chromium"} = {}) {
-  const {server, served, origin} = given ? {server: null, served: [], origin: given} : await Serve(site, engine === "webkit");
+export async function StartBrowser(site, {origin: given = null, deviceScale = 0, engine = "chromium", host = null} = {}) {
+  const started = given ? {server: null, served: [], origin: given} : await Serve(site, engine === "webkit");
+  const {server, served} = started;
+  const origin = host ? started.origin.replace("127.0.0.1", host) : started.origin;
   const profile = await mkdtemp(join(tmpdir(), `minpath-${engine}-`));
   const address = (path) => path.startsWith("/") ? origin + path : path;
   const close = async (browser) => {
@@ -135,8 +141,8 @@ export async function StartBrowser(site, {origin: given = null, deviceScale = 0,
     };
   }
   const downloads = join(profile, "downloads");
-  const browser = await LaunchPuppeteer(engine, profile, downloads, deviceScale);
-  if (engine === "chromium")
+  const browser = await LaunchPuppeteer(engine, profile, downloads, deviceScale, host);
+  if (engine === "chromium" && !host)
     await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
   return {
     downloads,

@@ -130,6 +130,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
   assert.deepEqual(await page.evaluate(() => [window.minpath.renderer, document.fonts.check('16px "DejaVu Sans Mono"', "Ё╔■►")]),
                    [await page.evaluate(() => document.createElement("canvas").getContext("webgl2") ? "webgl" : "dom"), true],
                    "WebGL draws where the browser has it, in the page's own font");
+  assert.equal(await page.$eval("#plain-http", (line) => line.hidden), true, "no word of https on 127.0.0.1");
   await EnterGraph(page);
   assert.equal(await page.$eval("#save", (button) => button.disabled), true, "no picture to save before the first");
   await page.keyboard.press("Enter");
@@ -137,7 +138,7 @@ test("a whole pass: the pictures in sixel, the path found, Esc ends with code 0,
 
   // The graph's picture as the program writes it into a folder: 640 x 480, 4-bit paletted in the
   // PC colours: the ground, vertex 1's disc at the ellipse's right end (626, 239).
-  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2, 1→3, 2→3, 3→1",
+  assert.equal(await page.$eval("#picture-words", (region) => region.textContent), "Граф: 4 вершины; дуги 1→2 (5), 1→3 (7), 2→3 (1), 3→1 (3)",
                "the picture in words for screen readers");
   const png = DecodePng(await DownloadPicture(page, "minpath-01-graph.png"));
   assert.deepEqual([png.header, png.colours], [{width: 640, height: 480, depth: 4, colourType: 3}, 16]);
@@ -268,6 +269,23 @@ test("the theme's ANSI slots carry the 16 PC colours", async () => {
   await page.close();
 });
 
+test("the font is the window's alone: the same size opened at a size as resized to it from smaller or larger", async () => {
+  const size = {width: 1366, height: 768};
+  const fonts = [];
+  for (const first of [size, {width: 700, height: 500}, {width: 2000, height: 1100}, {width: 1367, height: 769}]) {
+    const page = await browser.open("/?renderer=dom", first);
+    await WaitForText(page, Texts.startMenu[1]);
+    if (first !== size) {
+      await page.setViewport(size);
+      await Await(page, "the window never resized", ({width}) => innerWidth === width, size);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
+    fonts.push(await page.evaluate(() => window.minpath.terminal.options.fontSize));
+    await page.close();
+  }
+  assert.deepEqual(fonts, fonts.map(() => fonts[0]), "fresh, from smaller, from larger, from a pixel larger");
+});
+
 test("a window smaller than 80 x 25 cells and back: still 80 x 25, the font scaled to fit", async () => {
   const page = await browser.open("/?renderer=dom", {width: 1024, height: 768});
   await WaitForText(page, Texts.startMenu[1]);
@@ -319,9 +337,10 @@ function AssertWhollyShown(picture) {
   assert.equal(bottom - top + 1, Math.ceil(picture.height / picture.device.height), JSON.stringify(picture));
 }
 
-// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row.
+// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row; taken as the
+// window shows them (a capture beyond the window would resize it, and redraw the terminal).
 async function ScreenPixels(page, clip) {
-  const shot = await page.screenshot({clip, encoding: "base64"});
+  const shot = await page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
   return page.evaluate(async (png) => {
     const image = new Image();
     image.src = `data:image/png;base64,${png}`;
@@ -366,7 +385,7 @@ test("a window shrunk before a graph, and one resized under a picture: the pictu
   await page.close();
 });
 
-test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background", async () => {
+test("the cursor is drawn in the text colour of its cell, seen on the arc lists' background, and blinks as the program asks", async () => {
   const page = await browser.open("/");
   await ToVertexCount(page);
   await TypeLines(page, ["4"]);
@@ -376,10 +395,27 @@ test("the cursor is drawn in the text colour of its cell, seen on the arc lists'
   const cell = await CursorCell(page);
   assert.equal(cell.blank, true, "the cursor waits on a blank cell");
   const background = PcColours[cell.background];
-  let seen = [];
-  for (const started = Date.now(); Date.now() - started < 3000 && seen.length === 0;)  // the cursor blinks
-    seen = (await ScreenPixels(page, cell.clip)).filter((pixel) => pixel !== background);
-  assert.notEqual(seen.length, 0, `no pixel of the cursor's cell differs from the background ${background}`);
+  // The cell seen again and again: with the cursor drawn (a pixel not the background) and without.
+  const seen = new Set();
+  for (const started = Date.now(); Date.now() - started < 3000 && seen.size < 2;)
+    seen.add((await ScreenPixels(page, cell.clip)).some((pixel) => pixel !== background));
+  assert.deepEqual([...seen].sort(), [false, true], `the cursor's cell on the background ${background}: drawn, and not`);
+  await page.close();
+});
+
+test("F2, named on the page, takes the focus to the buttons, where Tab goes on, and back to the terminal; the program sees none of it", async () => {
+  const page = await browser.open("/?renderer=dom");
+  await ToVertexCount(page);
+  assert.equal(await page.$eval("#focus-key", (hint) => hint.offsetHeight > 0 && hint.textContent.includes("F2")), true);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  await page.keyboard.press("F2");
+  assert.equal(await focused(), "reader", "the first button that acts");
+  await page.keyboard.press("Tab");
+  assert.notEqual(await focused(), "xterm-helper-textarea", "Tab moves on among the page's controls");
+  await page.keyboard.press("F2");
+  assert.equal(await focused(), "xterm-helper-textarea");
+  await page.keyboard.type("4");
+  await WaitForText(page, Asked(Texts.vertexCount) + "4 ");
   await page.close();
 });
 
@@ -502,13 +538,19 @@ test("a screen of twice the pixels: the picture is drawn for the device's pixels
   }
 });
 
-// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
-async function OneVertexPass(page) {
+// From the vertex count to the first picture's prompt, for a graph of one vertex.
+async function OneVertexGraph(page) {
   await TypeLines(page, ["1"]);
   await WaitForText(page, Texts.arcHelp[2]);
   await page.keyboard.press("Space");
   await WaitForText(page, Texts.arcListTitles[0]);
   await TypeLines(page, ["0"]);
+  await WaitForText(page, Texts.drawPrompt[1]);
+}
+
+// One pass over a graph of one vertex, both pictures shown (as characters) and closed.
+async function OneVertexPass(page) {
+  await OneVertexGraph(page);
   for (const ends of [[], ["1", "1"]]) {
     await TypeLines(page, ends);
     await WaitForText(page, Texts.drawPrompt[1]);
@@ -606,7 +648,6 @@ test("the link button copies the graph typed, which a link types back: the lists
   for (; !(await shown(Texts.arcListTitles[1])); ++pressed) {
     assert.equal(pressed < 200, true, `vertex 2's list never came; the screen:\n${await Screen(page)}`);
     await page.keyboard.press(keys[pressed % 4]);
-    await new Promise((done) => setTimeout(done, 20));
   }
   const taps = await page.evaluate(() => clearInterval(window.tapping) ?? window.taps);
   assert.equal(pressed >= 2 && taps >= 2, true, `only ${pressed} keys pressed and ${taps} tapped while the link typed`);
@@ -688,6 +729,34 @@ test("a second link in the same tab starts a new run with its graph, asked first
   assert.ok((await Screen(page)).includes(Texts.pathHeadline136), "the pass goes on");
   assert.equal(await page.evaluate(() => window.minpath.runs), 0);
   await page.close();
+});
+
+test("under a name that is no secure origin: one line says that offline and installing need https; the link button shows the link selected", async () => {
+  const plain = await StartBrowser(site, {host: "school.lan"});
+  try {
+    const page = await plain.open("/?reader=1&renderer=dom");
+    assert.equal(await page.evaluate(() => window.isSecureContext), false);
+    await ToVertexCount(page);
+    await OneVertexGraph(page);
+    const line = await page.$eval("#plain-http", (line) => {
+      const text = document.createRange();
+      text.selectNodeContents(line);
+      return {shown: !line.hidden && line.offsetHeight > 0, https: line.textContent.includes("https"), lines: text.getClientRects().length};
+    });
+    assert.deepEqual(line, {shown: true, https: true, lines: 1});
+    await page.click("#link");
+    const field = await page.evaluate(() => {
+      const field = document.activeElement;
+      return {tag: field.tagName, value: field.value, selected: field.value.slice(field.selectionStart, field.selectionEnd)};
+    });
+    const link = `${plain.origin}/#g=1;`;
+    assert.deepEqual(field, {tag: "INPUT", value: link, selected: link});
+    await page.keyboard.press("F2");  // back to the terminal, whose keys go to the program
+    await page.keyboard.press("Enter");
+    await Await(page, "the picture prompt never left", (prompt) => !window.minpath.rows().join("\n").includes(prompt), Texts.drawPrompt[1]);
+  } finally {
+    await plain.close();
+  }
 });
 
 // ---- Offline ----
