@@ -61,16 +61,17 @@ std::optional<std::string> StyleSetAgain(const Reply& reply) {
   return std::string(seq::Csi) + std::string(style) + " q";
 }
 
-// The colour an OSC 12 answer reports ("12;colour"), set again; none where it is not a colour
-// spec (letters, digits, / : # . and ,), as nothing else the terminal sent is written back.
+// The colour an OSC 12 answer reports ("12;colour"), set again; none where it is not written
+// as colours are (letters, digits, / : # . and ,), as nothing else the terminal sent is written
+// back.
 std::optional<std::string> ColourSetAgain(const Reply& reply) {
   const std::string_view text = reply.text;
   const std::string_view colour = text.substr(text.find(';') + 1);
-  const auto spec = [](char c) {
+  const auto inColour = [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
            std::string_view("/:#.,").find(c) != std::string_view::npos;
   };
-  if (colour.empty() || !std::all_of(colour.begin(), colour.end(), spec)) return std::nullopt;
+  if (colour.empty() || !std::all_of(colour.begin(), colour.end(), inColour)) return std::nullopt;
   return std::string(seq::CursorColour) + std::string(colour) + std::string(seq::St);
 }
 

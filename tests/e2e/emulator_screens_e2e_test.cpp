@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,9 +67,9 @@ std::ostream& operator<<(std::ostream& out, const Found& found) {
              << found.first.b << " at " << found.x << "," << found.y << ")";
 }
 
-// alacritty's window of 88 x 28 cells: the last 7 % of its width and 9 % of its height lie right
-// of column 80 and below row 25, whatever its font's cells. A picture is drawn for the whole
-// window.
+// alacritty's own window of 800 x 600 pixels, 88 x 33 cells: its last 7 % of width and 9 % of
+// height lie right of column 80 and below row 25 at any font whose cells give at least 86 x 28. A
+// picture is drawn for the whole window.
 testing::AssertionResult OwnGroundOutside(const Screenshot& shot, bool picture) {
   if (picture) return testing::AssertionSuccess();
   const auto other = [](Pixel p) { return !Is(p, AlacrittyGround, 2); };
@@ -111,8 +111,7 @@ struct Case {
   const char* name;
   Emulator emulator;
   std::vector<std::string> resources{};
-  std::vector<std::string> wrapper{};  // what runs the program's shell in the emulator
-  std::string needs{};                 // the program of the wrapper
+  bool inScreen = false;  // the program inside GNU screen inside the emulator
   // What must hold for a text screen, or the picture, of the pass.
   testing::AssertionResult (*check)(const Screenshot&, bool picture) = nullptr;
 };
@@ -126,22 +125,26 @@ class ScreensInEmulators : public testing::TestWithParam<Case> {
   void SetUp() override {
     const Case& setup = GetParam();
     const std::string missing =
-        XTerminal::Missing(setup.emulator, setup.needs.empty() ? std::vector<std::string>{}
-                                                               : std::vector{setup.needs});
+        XTerminal::Missing(setup.emulator, setup.inScreen ? std::vector<std::string>{"screen"}
+                                                          : std::vector<std::string>{});
     if (!missing.empty())
       GTEST_SKIP() << "needs " << missing << " (Debian: xvfb xdotool imagemagick xterm alacritty "
                    << "screen)";
-    std::map<std::string, std::string> environment;
-    if (setup.needs == "screen") {
-      // screen keeps its sockets in a folder of the user's alone.
+    std::vector<std::string> command;
+    if (setup.inScreen) {
+      // screen with no settings but one: it ends with its terminal instead of staying detached.
+      // Its sockets in a folder of the user's alone. xterm sets no COLORTERM; a 24-bit terminal
+      // outside would, and screen passes it on.
       folder_ = testing::TempDir() + "minpath-screen-" + std::to_string(getpid());
       mkdir(folder_.c_str(), 0700);
-      environment["SCREENDIR"] = folder_;
+      std::ofstream(folder_ + "/screenrc") << "autodetach off\n";
+      command = {
+          "env", "COLORTERM=truecolor", "SYSSCREENRC=/dev/null", "SCREENDIR=" + folder_, "screen",
+          "-c",  folder_ + "/screenrc"};
     }
-    std::vector<std::string> command = setup.wrapper;
     // The program starts a second late, once the emulator is ready to answer its questions.
     command.insert(command.end(), {"sh", "-c", "sleep 1; exec \"$0\"", MINPATH_BINARY});
-    terminal_ = std::make_unique<XTerminal>(setup.emulator, command, setup.resources, environment);
+    terminal_ = std::make_unique<XTerminal>(setup.emulator, command, setup.resources);
     ASSERT_EQ(terminal_->Error(), "");
   }
 
@@ -191,21 +194,17 @@ TEST_P(ScreensInEmulators, EveryScreenOfAPass) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Emulators, ScreensInEmulators,
-    testing::Values(
-        Case{.name = "AlacrittyDefaultWindow",
-             .emulator = Emulator::Alacritty,
-             .resources = {"colors.primary.background='" + Hex(AlacrittyGround) + "'"},
-             .check = OwnGroundOutside},
-        Case{.name = "ScreenInXterm",
-             .emulator = Emulator::Xterm,
-             .resources = XtermResources(),
-             // xterm sets no COLORTERM; a 24-bit terminal outside would, and screen passes it on.
-             .wrapper = {"env", "COLORTERM=truecolor", "SYSSCREENRC=/dev/null", "screen", "-c",
-                         "/dev/null"},
-             .needs = "screen",
-             .check = NoWhiteInside}),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Emulators, ScreensInEmulators,
+                         testing::Values(Case{.name = "AlacrittyDefaultWindow",
+                                              .emulator = Emulator::Alacritty,
+                                              .resources = {"colors.primary.background='" +
+                                                            Hex(AlacrittyGround) + "'"},
+                                              .check = OwnGroundOutside},
+                                         Case{.name = "ScreenInXterm",
+                                              .emulator = Emulator::Xterm,
+                                              .resources = XtermResources(),
+                                              .inScreen = true,
+                                              .check = NoWhiteInside}),
+                         NameOf);
 
 }  // namespace

@@ -160,7 +160,9 @@ std::vector<std::string> EmulatorArguments(Emulator emulator,
       each("-o");
       break;
     case Emulator::Alacritty:
-      argv = {"alacritty", "--config-file", "/dev/null", "--hold"};
+      argv = {
+          "alacritty", "--config-file", "/dev/null", "-o", "font.normal.family='DejaVu Sans Mono'",
+          "--hold"};
       each("-o");
       argv.emplace_back("-e");
       break;

@@ -37,11 +37,12 @@ class XTerminal {
   static std::string Missing(Emulator emulator, const std::vector<std::string>& others = {});
 
   // Starts Xvfb and the emulator with `command` in an 80 x 25 window (alacritty: in its own
-  // default window, 88 x 28 cells of 9 x 21; mlterm: cells of 8 x 20). `resources` are X resources
-  // for xterm (e.g. "XTerm*allowWindowOps: true", "XTerm*vt100.font: 6x13"), options for kitty
-  // (e.g. "font_size=8") and for alacritty (e.g. "colors.primary.background='#204060'");
-  // `environment` is added to the command's. TMUX and MINPATH_PICTURE are removed from it, LANG is
-  // C.UTF-8. The window stays once the command has ended.
+  // default window of 800 x 600 pixels, 88 x 33 cells of 9 x 18; mlterm: cells of 8 x 20).
+  // `resources` are X resources for xterm (e.g. "XTerm*allowWindowOps: true", "XTerm*vt100.font:
+  // 6x13"), options for kitty (e.g. "font_size=8") and for alacritty (e.g.
+  // "colors.primary.background='#204060'"), and mlterm's own command-line options (e.g.
+  // "--fg=white"); `environment` is added to the command's. TMUX and MINPATH_PICTURE are removed
+  // from it, LANG is C.UTF-8. The window stays once the command has ended.
   XTerminal(Emulator emulator, const std::vector<std::string>& command,
             const std::vector<std::string>& resources = {},
             const std::map<std::string, std::string>& environment = {});

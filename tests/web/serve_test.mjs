@@ -178,18 +178,21 @@ test("a malformed request is answered with its error and the connection closed; 
 
 test("--lan listens on every address and names a link for each; without it, 127.0.0.1 alone", async () => {
   const links = (out) => out.match(/http:\/\/\S+\//g);
+  // Other loopback addresses than the one served without --lan: IPv6's where the machine has it.
+  const ipv6 = Object.values(networkInterfaces()).flat().some(({address}) => address === "::1");
+  const others = (port) => [`http://127.0.0.2:${port}`, ...(ipv6 ? [`http://[::1]:${port}`] : [])];
   const lan = await StartServer(site, {args: ["--lan"]});
   try {
     // Every address of this machine but loopback's and the IPv6 link-local ones (which need a zone).
     const own = Object.values(networkInterfaces()).flat().filter((address) => !address.internal && !address.address.startsWith("fe80:"));
     const named = own.map(({family, address}) => `http://${family === "IPv6" ? `[${address}]` : address}:${lan.port}/`);
     assert.deepEqual(new Set(links(lan.out)), new Set([lan.origin + "/", ...named]), lan.out);
-    for (const other of [`http://127.0.0.2:${lan.port}`, `http://[::1]:${lan.port}`])
+    for (const other of others(lan.port))
       assert.equal((await Get("/", {}, other)).status, 200, other);
   } finally {
     lan.child.kill();
   }
   assert.deepEqual(links(server.out), [origin + "/"]);
-  for (const other of [`http://127.0.0.2:${server.port}`, `http://[::1]:${server.port}`])
+  for (const other of others(server.port))
     await assert.rejects(Get("/", {}, other), /ECONNREFUSED/, other);
 });
