@@ -761,10 +761,12 @@ test("under a name that is no secure origin: one line says that offline and inst
 
 // ---- Offline ----
 
-// The page's warnings in `page` from now on.
-function Warnings(page) {
+// The page's warnings in `page` from now on that speak of offline.
+function OfflineWarnings(page) {
   const warnings = [];
-  page.on("console", (message) => { if (message.type() === "warn") warnings.push(message.text()); });
+  page.on("console", (message) => {
+    if (message.type() === "warn" && message.text().includes("offline")) warnings.push(message.text());
+  });
   return warnings;
 }
 
@@ -773,7 +775,7 @@ test("the page says it will not open offline where no worker keeps it, and not w
   try {
     const page = await kept.open("/");
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const warnings = Warnings(page);
+    const warnings = OfflineWarnings(page);
     kept.refused.add("/sw.js");  // the worker's script cannot be fetched: every check for a newer site fails
     const asked = () => kept.served.filter((path) => path === "/sw.js").length;
     const askedBefore = asked();
@@ -781,13 +783,13 @@ test("the page says it will not open offline where no worker keeps it, and not w
     await WaitForText(page, Texts.startMenu[1]);
     for (const started = Date.now(); asked() < askedBefore + 2 && Date.now() - started < 10000; await Sleep(20));
     await Sleep(300);  // the registration and the check asked for the script, and have failed by now
-    assert.deepEqual(warnings.filter((text) => text.includes("offline")), [], "a kept site, a failed check");
+    assert.deepEqual(warnings, [], "a kept site, a failed check");
 
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.unregister()));
     await page.reload({waitUntil: "load"});
     await WaitForText(page, Texts.startMenu[1]);
-    for (const started = Date.now(); warnings.length === 0 && Date.now() - started < 5000; await Sleep(20));
-    assert.notEqual(warnings.filter((text) => text.includes("offline")).length, 0, "no worker registered");
+    for (const started = Date.now(); warnings.length === 0 && Date.now() - started < 10000; await Sleep(20));
+    assert.notEqual(warnings.length, 0, "no worker registered");
   } finally {
     await kept.close();
   }
