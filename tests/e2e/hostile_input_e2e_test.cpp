@@ -10,6 +10,7 @@
 #include "app/dialogue.h"
 #include "app/main_loop.h"
 #include "e2e/pass_stages.h"
+#include "presentation/kitty.h"
 #include "support/dialogue_text.h"
 #include "support/screen_text.h"
 #include "support/vterm_session.h"
@@ -56,14 +57,17 @@ std::string Typed(const VtermSession& term) {
   return "(no prompt)";
 }
 
+// The start of a kitty answer about the start-up query's image.
+const std::string KittyQueryAnswer = "\x1b_Gi=" + std::to_string(presentation::KittyQueryId) + ";";
+
 // A split pauses 30 ms, within the lone-Esc pause.
 const std::vector<InputCase> InputCases = {
     {.name = "reply split after its ESC", .pieces = {{"\x1b", 30}, {"[?64;1;2;6;9;15c", 0}}},
     {.name = "arrow split after its ESC", .pieces = {{"\x1b", 30}, {"[A", 0}}, .key = true},
-    {.name = "graphics answer split", .pieces = {{"\x1b_Gi=31;", 30}, {"OK\x1b\\", 0}}},
+    {.name = "graphics answer split", .pieces = {{KittyQueryAnswer, 30}, {"OK\x1b\\", 0}}},
     {.name = "6 KB reply", .pieces = {{"\x1b]52;c;" + std::string(6000, 'A') + "\x1b\\", 0}}},
     {.name = "6 KB graphics answer",
-     .pieces = {{"\x1b_Gi=31;" + std::string(6000, 'E') + "\x1b\\", 0}}},
+     .pieces = {{KittyQueryAnswer + std::string(6000, 'E') + "\x1b\\", 0}}},
     {.name = "OSC reply",
      .pieces = {{"\x1b]11;rgb:1111/2222/3333\a\x1b]10;rgb:ffff/ffff/ffff\x1b\\", 0}}},
     {.name = "C1 and mouse bytes",

@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "app/picture_prompt.h"
 #include "e2e/pass_stages.h"
+#include "presentation/kitty.h"
 #include "support/vterm_session.h"
 
 namespace e2e {
@@ -132,7 +133,9 @@ TEST_P(HugeClaims, PictureInBoundedMemory) {
   EXPECT_EQ(term->ErrorOutput(), "");
   if (GetParam().picture == "kitty") {
     // Our image and no other program's.
-    EXPECT_NE(term->Received().find("\x1b_Ga=d,d=I,i=7,q=2\x1b\\", before), std::string::npos);
+    const std::string deleteOurs =
+        "\x1b_Ga=d,d=I,i=" + std::to_string(presentation::KittyImageId) + ",q=2\x1b\\";
+    EXPECT_NE(term->Received().find(deleteOurs, before), std::string::npos);
     EXPECT_EQ(term->Received().find("d=A"), std::string::npos);
   }
 }

@@ -19,6 +19,7 @@
 #include "e2e/pass_stages.h"
 #include "picture/draw_graph.h"
 #include "picture/graphics.h"
+#include "presentation/kitty.h"
 #include "support/scripted_graph.h"
 #include "support/vterm_session.h"
 #include "support/x_terminal.h"
@@ -227,7 +228,7 @@ TEST(KittyRefusal, TheCharacterPictureStandsInForThisAndLaterPictures) {
   ASSERT_TRUE(e2e::Settle(term));
   EXPECT_FALSE(LabelShown(term, U'4')) << "the image went out as kitty graphics";
 
-  term.Send("\x1b_Gi=7;EINVAL:refused\x1b\\");
+  term.Send("\x1b_Gi=" + std::to_string(presentation::KittyImageId) + ";EINVAL:refused\x1b\\");
   EXPECT_TRUE(term.WaitUntil([&] { return LabelShown(term, U'4'); })) << term.Text();
   term.Send(" ");
   ASSERT_TRUE(term.WaitForText(app::StartVertexQuestion.box.lines[1]));

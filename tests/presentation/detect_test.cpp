@@ -225,8 +225,8 @@ Answers Read(ScriptedTerminal& terminal, int budgetMs = DetectionBudgetMs) {
 }
 
 TEST(Detection, RepliesSplitAcrossReadsAreJoined) {
-  ScriptedTerminal terminal(
-      {"\x1b_Gi=31;O", "K\x1b\\\x1b[6;2", "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
+  ScriptedTerminal terminal({"\x1b_G" + KittyQueryImage + ";O", "K\x1b\\\x1b[6;2",
+                             "3;11t\x1b[4;575;8", "80t\x1b[?6", "2;c"});
   const Answers answers = Read(terminal);
   EXPECT_EQ(answers.replies,
             RepliesTo({KittyOk, "\x1b[6;23;11t", "\x1b[4;575;880t", "\x1b[?62;c"}));
