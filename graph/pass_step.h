@@ -1,6 +1,7 @@
 // The steps of a pass over a graph, as the main loop tells them (app::TellStep), and the one
-// table of the names they go by: in the kept pictures' file names (a picture is named after the
-// step before it: "graph", "path") and on the web page, which follows the pass by them.
+// table of the names they go by in the kept pictures' file names (a picture is named after the
+// step before it: "graph", "path"). The web page is told by them whether a pass is in progress
+// and which graph its link carries (web/page_graph.cpp).
 #pragma once
 #include <array>
 #include <cstddef>

@@ -95,9 +95,6 @@ int main() {
             << "  \"separator\": " << Quoted(console::ToUtf8(graph::Separator)) << ",\n"
             << "  \"tooSmall\": " << Quoted(terminal::TooSmallMessage)
             << ",\n"
-            // The names of a pass's steps, in their order, as the page is told them.
-            << "  \"passSteps\": " << List(graph::PassStepNames)
-            << ",\n"
             // What the program says of a graph's form with too few or too many fields.
             << "  \"listCountFault\": " << Quoted(graph::ListCountFault()) << ",\n"
             << "  \"palette\": " << Palette() << ",\n"
