@@ -43,9 +43,11 @@ if(EMSCRIPTEN)
     find_program(MINPATH_BROTLI brotli REQUIRED)  # Debian's brotli
     find_program(MINPATH_NODE node REQUIRED)
     find_program(MINPATH_PIGZ pigz REQUIRED)  # zopfli's deflate, for the page as one file
-    # The font cut down to the glyphs the program can show (code page 866, the "×" of its messages):
-    # a fifteenth of its size. Debian's python3 holds fontTools.
+    # The font, its box-drawing and block glyphs made to reach the rows' edges (web/box_glyphs.py),
+    # cut down to the glyphs the program can show (code page 866, the "×" of its messages): a
+    # fifteenth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
+    set(row_font ${CMAKE_CURRENT_BINARY_DIR}/DejaVuSansMono.ttf)
     set(glyphs U+0020-007E U+00A0-00FF U+0400-045F U+2010-2027 U+203C U+207F U+2116 U+2190-21A8 U+2219-221F
         U+2229 U+2248 U+2261-2265 U+2302 U+2310 U+2320-2321 U+2500-25FF U+263A-266B)
     list(JOIN glyphs "," glyphs)
@@ -61,7 +63,8 @@ if(EMSCRIPTEN)
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/LICENSE ${site}/xterm.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-image/LICENSE ${site}/addon-image.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-webgl/LICENSE ${site}/addon-webgl.LICENSE
-      COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
+      COMMAND /usr/bin/python3 ${web}/box_glyphs.py ${font} ${row_font}
+      COMMAND /usr/bin/python3 -m fontTools.subset ${row_font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
               --output-file=${site}/DejaVuSansMono.woff2
       COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
       COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${web}/sw.js -DGZIP=${MINPATH_GZIP} -DBROTLI=${MINPATH_BROTLI}

@@ -65,6 +65,24 @@ export async function Resize(page, {width, height, hasTouch = false}) {
   await session.send("Emulation.setTouchEmulationEnabled", {enabled: hasTouch});
 }
 
+// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), in device pixels: a list
+// for each row. Taken as the window shows them (a capture beyond the window would resize it, and
+// redraw the terminal).
+export async function ScreenPixels(page, clip) {
+  const shot = await page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = Object.assign(document.createElement("canvas"), {width: image.width, height: image.height});
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const hex = (at) => "#" + [0, 1, 2].map((i) => data[at + i].toString(16).padStart(2, "0")).join("").toUpperCase();
+    return Array.from({length: image.height}, (_, y) => Array.from({length: image.width}, (_, x) => hex(4 * (y * image.width + x))));
+  }, shot);
+}
+
 // Each engine's browser: the setting that names it, else the first of these names on PATH (Debian
 // keeps MiniBrowser among WebKitGTK's libraries: web.cmake finds it there).
 const Browsers = {chromium: ["MINPATH_CHROMIUM", "chromium", "chromium-browser"], firefox: ["MINPATH_FIREFOX", "firefox-esr", "firefox"],

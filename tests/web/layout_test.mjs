@@ -1,13 +1,14 @@
 // The page's layout and its pictures' pixels in headless chromium at real densities
 // (--force-device-scale-factor): windows of phones upright and on their side, short windows, the
-// key row of touch screens, and pictures that land on the device's pixels.
+// key row of touch screens, pictures that land on the device's pixels, and box lines that meet
+// across rows in the DOM renderer.
 // Usage: node layout_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 
-import {StartBrowser, Resize} from "./browser.mjs";
-import {Await, WaitForText} from "./waits.mjs";
+import {StartBrowser, Resize, ScreenPixels} from "./browser.mjs";
+import {Await, Rows, WaitForText} from "./waits.mjs";
 
 const site = process.argv[2];
 // The screens' texts and the picture's colours, as the program has them.
@@ -153,6 +154,39 @@ test("a picture at 2.625 and 3 device pixels per CSS pixel in either renderer: t
       assert.ok(Math.abs(screen.first - (screen.width - 1 - screen.last)) <= 1, `${at}: the picture off centre: ${JSON.stringify(screen)}`);
       await page.close();
     }
+  }
+});
+
+// ---- Box lines in the DOM renderer ----
+
+// The title's left border, one cell wide and the two rows of its middle lines high, at every font
+// size from the page's smallest up: its strokes drawn, and each row of device pixels alike, the
+// seam between the rows too (the renderer's rows are whole device pixels high, not the font's line
+// height). The pixel rows at the rect's top and bottom edges may take some of the rows around.
+test("box lines in the DOM renderer at 1x and 3x: a column of the title's border shows no gap between rows at any font size", async () => {
+  const [, first, second] = Texts.title;
+  const border = first.search(/\S/);
+  assert.equal(second.search(/\S/), border, "the middle lines' borders in one column");
+  for (const density of [1, 3]) {
+    const page = await (await BrowserAt(density)).open("/?renderer=dom", {width: 1024, height: 768});
+    await WaitForText(page, first);
+    const rows = await Rows(page), row = rows.findIndex((line) => line.includes(first));
+    const column = rows[row].indexOf(first) + border;
+    for (let size = 4; size <= 24; ++size) {
+      const rect = await page.evaluate(async (size, row, column) => {
+        window.minpath.terminal.options.fontSize = size;
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        const [top, bottom] = [row, row + 1].map((at) => document.querySelector(".xterm-rows").children[at].getBoundingClientRect());
+        const width = top.width / window.minpath.terminal.cols;
+        return {x: top.left + column * width, y: top.top, width, height: bottom.bottom - top.top};
+      }, size, row, column);
+      const pixels = (await ScreenPixels(page, rect)).slice(1, -1).map((line) => line.join());
+      const at = `${density}x, font ${size} px, ${JSON.stringify(rect)}`;
+      assert.ok(new Set(pixels[0].split(",")).size > 1, `${at}: no border drawn`);
+      const unlike = pixels.map((line, y) => (line === pixels[0] ? -1 : y + 1)).filter((y) => y >= 0);
+      assert.deepEqual(unlike, [], `${at}: pixel rows unlike the first`);
+    }
+    await page.close();
   }
 });
 

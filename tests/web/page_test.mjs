@@ -7,7 +7,7 @@ import {readFileSync, existsSync, readdirSync} from "node:fs";
 import {join} from "node:path";
 import {inflateSync} from "node:zlib";
 
-import {StartBrowser} from "./browser.mjs";
+import {StartBrowser, ScreenPixels} from "./browser.mjs";
 import {Screen, Sleep, Await, WaitForText} from "./waits.mjs";
 import {Texts, Asked, EndingLine, WaitForEnding, PictureShown, TypeLines, ToVertexCount, EnterGraph, AssertReport}
   from "./dialogue.mjs";
@@ -337,23 +337,6 @@ function AssertWhollyShown(picture) {
   assert.equal(bottom - top + 1, Math.ceil(picture.height / picture.device.height), JSON.stringify(picture));
 }
 
-// The colours ("#RRGGBB") of the screen's pixels in `clip` (CSS pixels), row by row; taken as the
-// window shows them (a capture beyond the window would resize it, and redraw the terminal).
-async function ScreenPixels(page, clip) {
-  const shot = await page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
-  return page.evaluate(async (png) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = Object.assign(document.createElement("canvas"), {width: image.width, height: image.height});
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const data = context.getImageData(0, 0, image.width, image.height).data;
-    const hex = (at) => "#" + [0, 1, 2].map((i) => data[at + i].toString(16).padStart(2, "0")).join("").toUpperCase();
-    return Array.from({length: data.length / 4}, (_, pixel) => hex(4 * pixel));
-  }, shot);
-}
-
 // The cursor's cell: its place in CSS pixels, whether it is blank, and its background's PC colour.
 const CursorCell = (page) => page.evaluate((ansiOf) => {
   const {terminal} = window.minpath;
@@ -398,7 +381,7 @@ test("the cursor is drawn in the text colour of its cell, seen on the arc lists'
   // The cell seen again and again: with the cursor drawn (a pixel not the background) and without.
   const seen = new Set();
   for (const started = Date.now(); Date.now() - started < 3000 && seen.size < 2;)
-    seen.add((await ScreenPixels(page, cell.clip)).some((pixel) => pixel !== background));
+    seen.add((await ScreenPixels(page, cell.clip)).flat().some((pixel) => pixel !== background));
   assert.deepEqual([...seen].sort(), [false, true], `the cursor's cell on the background ${background}: drawn, and not`);
   await page.close();
 });
