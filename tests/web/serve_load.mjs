@@ -79,10 +79,14 @@ export async function PageLatency(origin) {
 // closed every one, or null when `seconds` ran out first) and `stop()`.
 export async function SlowConnections(port, count, seconds) {
   const head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+  let connected = 0;  // counted as they open: on a loaded machine the first may be closed already
   const sockets = Array.from({length: count}, () => {
     const socket = connect(port, "127.0.0.1");
     const ticking = setInterval(() => socket.write("a"), 1000);
-    socket.on("connect", () => socket.write(head));
+    socket.on("connect", () => {
+      ++connected;
+      socket.write(head);
+    });
     socket.on("error", () => {});
     socket.on("close", () => clearInterval(ticking));
     return socket;
@@ -93,7 +97,7 @@ export async function SlowConnections(port, count, seconds) {
   const stop = () => sockets.forEach((socket) => socket.destroy());
   const allClosed = Promise.all(sockets.map((socket) => Closed(socket)));
   const closed = () => Promise.race([allClosed.then(() => (performance.now() - start) / 1000), Sleep(seconds * 1000, null)]);
-  return {open: sockets.filter((socket) => !socket.connecting && !socket.destroyed).length, closed, stop};
+  return {open: connected, closed, stop};
 }
 
 // Opens `count` connections that each send a request with `lines` header lines of `length` bytes
