@@ -8,7 +8,10 @@ of those glyphs at or beyond the ascent or the descent moves a quarter em past i
 reach the row's edges at every size down to the page's smallest font (4 px, where a quarter em
 is a pixel) and the row clips them there. The WebGL renderer draws these characters itself.
 
-Usage: python3 box_glyphs.py FONT.ttf OUT.ttf
+The page also draws the box-drawing characters itself over the DOM renderer's rows (web/box_layer.js),
+at whole device pixels; for that renderer a second font has them blank, each as wide as before.
+
+Usage: python3 box_glyphs.py FONT.ttf OUT.ttf BLANK.ttf
 """
 import itertools
 import sys
@@ -46,11 +49,18 @@ def reach_row_edges(font):
         glyph.recalcBounds(glyphs)
 
 
+def blank_box_drawing(font):
+    cmap = font.getBestCmap()
+    for code in range(0x2500, 0x2580):
+        font["glyf"][cmap[code]] = TTGlyphPen(None).glyph()
+
+
 def main():
-    source, target = sys.argv[1:]
-    font = TTFont(source, recalcTimestamp=False)  # the build gives the same bytes each time
-    reach_row_edges(font)
-    font.save(target)
+    source, target, blank = sys.argv[1:]
+    for change, output in ((reach_row_edges, target), (blank_box_drawing, blank)):
+        font = TTFont(source, recalcTimestamp=False)  # the build gives the same bytes each time
+        change(font)
+        font.save(output)
 
 
 if __name__ == "__main__":

@@ -36,7 +36,7 @@ if(EMSCRIPTEN)
       -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
     set(site ${CMAKE_BINARY_DIR}/site)
     # The page's own modules (web/page.js puts them together).
-    set(scripts page widget widget_internals run input keys reader picture passes ending link offline)
+    set(scripts page widget widget_internals box_layer run input keys reader picture passes ending link offline)
     list(TRANSFORM scripts PREPEND ${web}/)
     list(TRANSFORM scripts APPEND .js)
     find_program(MINPATH_GZIP gzip REQUIRED)
@@ -48,6 +48,7 @@ if(EMSCRIPTEN)
     # fifteenth of its size. Debian's python3 holds fontTools.
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
     set(row_font ${CMAKE_CURRENT_BINARY_DIR}/DejaVuSansMono.ttf)
+    set(blank_font ${CMAKE_CURRENT_BINARY_DIR}/BlankBoxes.ttf)  # box drawing blank, for the DOM renderer
     set(glyphs U+0020-007E U+00A0-00FF U+0400-045F U+2010-2027 U+203C U+207F U+2116 U+2190-21A8 U+2219-221F
         U+2229 U+2248 U+2261-2265 U+2302 U+2310 U+2320-2321 U+2500-25FF U+263A-266B)
     list(JOIN glyphs "," glyphs)
@@ -63,9 +64,11 @@ if(EMSCRIPTEN)
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/xterm/LICENSE ${site}/xterm.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-image/LICENSE ${site}/addon-image.LICENSE
       COMMAND ${CMAKE_COMMAND} -E copy ${modules}/@xterm/addon-webgl/LICENSE ${site}/addon-webgl.LICENSE
-      COMMAND /usr/bin/python3 ${web}/box_glyphs.py ${font} ${row_font}
+      COMMAND /usr/bin/python3 ${web}/box_glyphs.py ${font} ${row_font} ${blank_font}
       COMMAND /usr/bin/python3 -m fontTools.subset ${row_font} --unicodes=${glyphs} --no-hinting --drop-tables+=FFTM --flavor=woff2
               --output-file=${site}/DejaVuSansMono.woff2
+      COMMAND /usr/bin/python3 -m fontTools.subset ${blank_font} --unicodes=U+2500-257F --notdef-outline --no-hinting --drop-tables+=FFTM
+              --flavor=woff2 --output-file=${site}/BlankBoxes.woff2
       COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/DejaVuSansMono.LICENSE
       COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${web}/sw.js -DGZIP=${MINPATH_GZIP} -DBROTLI=${MINPATH_BROTLI}
               -P ${web}/finish_site.cmake

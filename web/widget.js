@@ -1,11 +1,14 @@
 // The terminal widget: the program's screen (80 x 25 cells) in the PC colours, scaled to the
-// window. WebGL draws where the browser has it (query renderer=dom: the DOM renderer); the image addon shows the
-// program's sixel pictures in the device's pixels (query pictures=cells: no addon, the character
-// picture).
+// window. WebGL draws where the browser has it (query renderer=dom: the DOM renderer, whose box
+// lines the page draws itself: web/box_layer.js); the image addon shows the program's sixel
+// pictures in the device's pixels (query pictures=cells: no addon, the character picture).
 import {Terminal} from "./xterm.mjs";
 import {CellPixels, LayerPixels, ImagesInDevicePixels} from "./widget_internals.js";
+import {BoxLayer} from "./box_layer.js";
 
 const FontFamily = '"DejaVu Sans Mono", monospace';
+// The DOM renderer's: the same font with its box-drawing characters blank (web/index.html).
+const DomFamily = `"Blank boxes", ${FontFamily}`;
 const SmallestFont = 4;  // CSS pixels
 
 // The widget's names of the 16 ANSI colours, in ANSI order.
@@ -22,6 +25,10 @@ function PcTheme({palette, ansiOf, foreground, background}) {
   palette.forEach((rgb, pc) => { theme[AnsiSlots[ansiOf[pc]]] = rgb; });
   return theme;
 }
+
+// The colour of a cell's text (a cell of the widget's buffer) in `theme`: the program writes its
+// colours as ANSI ones.
+const TextColour = (theme, cell) => (cell.isFgDefault() ? theme.foreground : theme[AnsiSlots[cell.getFgColor()]]);
 
 // The largest sixel image told to the program: the addon's own limit of pixels, as a square.
 const LargestImage = 4096;
@@ -116,16 +123,23 @@ export function Widget({webgl, pixels, reader}) {
   widget.open = async function Open(parent, below, screen, {reply, cellChanged}) {
     const webglScript = webgl ? import("./addon-webgl.mjs") : null;
     const imageScript = pixels ? import("./addon-image.mjs") : null;
-    const [data] = await Promise.all([screen, document.fonts.load(`16px ${FontFamily}`)]);
+    const [data] = await Promise.all([screen, document.fonts.load(`16px ${FontFamily}`),
+                                      document.fonts.load(`16px ${DomFamily}`, "═")]);
     terminal.resize(data.columns, data.rows);
     terminal.options.theme = PcTheme(data);
     terminal.open(parent);
+    let boxes = null;  // the DOM renderer's box lines
+    const drawBoxes = () => {
+      widget.renderer = "dom";
+      terminal.options.fontFamily = DomFamily;
+      boxes = BoxLayer(terminal, (cell) => TextColour(terminal.options.theme, cell));
+    };
     if (webglScript) {
       try {
         const addon = new (await webglScript).WebglAddon();
         addon.onContextLoss(() => {  // back to the DOM renderer
           addon.dispose();
-          widget.renderer = "dom";
+          drawBoxes();
         });
         terminal.loadAddon(addon);
         widget.renderer = "webgl";
@@ -133,18 +147,23 @@ export function Widget({webgl, pixels, reader}) {
         console.warn("minpath: WebGL renderer unavailable, the DOM renderer draws", error);
       }
     }
+    if (widget.renderer === "dom") drawBoxes();
     if (imageScript) widget.images = OpenImages((await imageScript).ImageAddon, reply);
+    const place = () => {
+      PlaceLayer(parent);
+      boxes?.place();
+    };
     let told = null;  // the cell size and the density last told
     const refit = () => {
       Fit(below);
-      PlaceLayer(parent);
+      place();
       const cell = {...CellPixels(terminal), density: window.devicePixelRatio};
       if (told && ["width", "height", "density"].some((key) => cell[key] !== told[key])) cellChanged();
       told = cell;
     };
     refit();
     window.addEventListener("resize", refit);
-    new ResizeObserver(() => PlaceLayer(parent)).observe(below);  // which moves the terminal
+    new ResizeObserver(place).observe(below);  // which moves the terminal
     const watchDensity = () => {
       matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
         refit();

@@ -1,7 +1,7 @@
 // The page's layout and its pictures' pixels in headless chromium at real densities
 // (--force-device-scale-factor): windows of phones upright and on their side, short windows, the
-// key row of touch screens, pictures that land on the device's pixels, and box lines that meet
-// across rows in the DOM renderer.
+// key row of touch screens, pictures that land on the device's pixels, and box lines in the DOM
+// renderer that meet across rows and are alike along a run.
 // Usage: node layout_test.mjs <site folder> <texts program (tests/web/texts.cpp)>
 import {test, after} from "node:test";
 import assert from "node:assert/strict";
@@ -186,6 +186,32 @@ test("box lines in the DOM renderer at 1x and 3x: a column of the title's border
       const unlike = pixels.map((line, y) => (line === pixels[0] ? -1 : y + 1)).filter((y) => y >= 0);
       assert.deepEqual(unlike, [], `${at}: pixel rows unlike the first`);
     }
+    await page.close();
+  }
+});
+
+// The title's top border between its corners, a run of one character: at 1x and 3x every column
+// of device pixels across it alike (the renderer's cells start at fractional device pixels, where
+// the browser would blend each glyph on its own), and its lines drawn. The pixel columns at the
+// rect's left and right edges may take some of the corners.
+test("box lines in the DOM renderer at 1x and 3x: a run of the title's top border shows one pattern of pixel columns", async () => {
+  const [border] = Texts.title, first = border.search(/\S/), last = border.trimEnd().length - 1;
+  assert.equal(new Set(border.slice(first + 1, last)).size, 1, "one character between the corners");
+  for (const density of [1, 3]) {
+    const page = await (await BrowserAt(density)).open("/?renderer=dom", {width: 1024, height: 768});
+    await WaitForText(page, border);
+    const rows = await Rows(page), row = rows.findIndex((line) => line.includes(border));
+    const column = rows[row].indexOf(border);
+    const rect = await page.evaluate((row, from, to) => {
+      const line = document.querySelector(".xterm-rows").children[row].getBoundingClientRect();
+      const width = line.width / window.minpath.terminal.cols;
+      return {x: line.left + from * width, y: line.top, width: (to - from) * width, height: line.height};
+    }, row, column + first + 1, column + last);
+    const pixels = (await ScreenPixels(page, rect)).slice(1, -1);
+    const columns = pixels[0].map((_, x) => pixels.map((line) => line[x]).join()).slice(1, -1);
+    const at = `${density}x, ${JSON.stringify(rect)}`;
+    assert.ok(new Set(columns[0].split(",")).size > 1, `${at}: no line drawn`);
+    assert.equal(new Set(columns).size, 1, `${at}: patterns of pixel columns`);
     await page.close();
   }
 });
