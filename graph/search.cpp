@@ -14,9 +14,10 @@
 namespace graph {
 namespace {
 
-// Far above any path length (9 x 65535), and small enough that the sum of two of them, and a
-// scan key below (a distance with the Closed bit, shifted left by four bits), fit 31 bits.
+// Far above any path length (9 arcs of MaxLength), and small enough that the sum of two of them,
+// and a scan key below (a distance with the Closed bit, shifted left by four bits), fit 31 bits.
 constexpr int32_t Unreachable = 0xffffff;
+static_assert(int64_t{MaxVertices - 1} * MaxLength < Unreachable);
 
 // Per-vertex values in lanes 1..10 of 16, so that the loops over them are whole vector
 // registers; lanes 0 and 11..15 stay Unreachable and are never chosen. Signed, because the

@@ -8,7 +8,7 @@
 
 namespace graph {
 
-// MinLength when no path was found; every real length (at most 9 x 65535) lies below it.
+// MinLength when no path was found; every real length (at most 9 arcs of MaxLength) lies below it.
 inline constexpr uint32_t NoPathLength = UINT32_MAX;
 
 // Both searches: a start vertex that equals the end vertex is a path of that vertex alone, of

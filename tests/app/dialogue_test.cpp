@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -149,7 +150,9 @@ std::vector<Refusal> Refusals() {
   }
   for (const char* typed : {"0", "11", "-3", "65537"}) cases.push_back({&Count, typed});
   for (const char* typed : {"1", "4", "65538"}) cases.push_back({&Head, typed});  // itself, above N
-  for (const char* typed : {"65536", "-65536", "2147483647"}) cases.push_back({&Length, typed});
+  for (const std::string& typed : {std::to_string(graph::MaxLength + 1), std::string("65536"),
+                                   std::string("-65536"), std::string("2147483647")})
+    cases.push_back({&Length, typed});
   for (const Prompt* prompt : {&Start, &End}) {
     for (const char* typed : {"0", "4", "65537"}) cases.push_back({prompt, typed});
   }
@@ -172,11 +175,15 @@ TEST_F(Dialogue, TakesTheBoundsOfEachRange) {
   EXPECT_EQ(model.VertexCount, 1);
 
   model.VertexCount = 3;
-  Type("2\n0\n3\n65535\n$2\n$FFFF\n0\n0\n0\n");
+  // The longest arc, in decimal and in hexadecimal.
+  const std::string longest = std::to_string(graph::MaxLength);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(graph::MaxLength));
+  Type("2\n0\n3\n" + longest + "\n$2\n$" + hex + "\n0\n0\n0\n");
   ASSERT_TRUE(Run({EnterArcLists}));
   EXPECT_EQ(model.Arcs[1], (graph::Arc{2, 0}));
-  EXPECT_EQ(model.Arcs[2], (graph::Arc{3, 65535}));
-  EXPECT_EQ(model.Arcs[3], (graph::Arc{2, 65535}));
+  EXPECT_EQ(model.Arcs[2], (graph::Arc{3, graph::MaxLength}));
+  EXPECT_EQ(model.Arcs[3], (graph::Arc{2, graph::MaxLength}));
 
   Type("3\n3\n");
   ASSERT_TRUE(Run({AskPathEnds}));
