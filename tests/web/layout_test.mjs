@@ -159,60 +159,60 @@ test("a picture at 2.625 and 3 device pixels per CSS pixel in either renderer: t
 
 // ---- Box lines in the DOM renderer ----
 
-// The title's left border, one cell wide and the two rows of its middle lines high, at every font
-// size from the page's smallest up: its strokes drawn, and each row of device pixels alike, the
-// seam between the rows too (the renderer's rows are whole device pixels high, not the font's line
-// height). The pixel rows at the rect's top and bottom edges may take some of the rows around.
+// The title in the DOM renderer at `density` and every font size from the page's smallest up:
+// check(pixels, at) of the device pixels of its cells from `from` to `to` (columns from the
+// title's start, the last left out) in `rows` rows from its line `line`.
+async function TitleAtEveryFontSize(density, {line, from, to, rows}, check) {
+  const page = await (await BrowserAt(density)).open("/?renderer=dom", {width: 1024, height: 768});
+  const text = Texts.title[line];
+  await WaitForText(page, text);
+  const screen = await Rows(page), row = screen.findIndex((shown) => shown.includes(text));
+  const start = screen[row].indexOf(text);
+  for (let size = 4; size <= 24; ++size) {
+    const rect = await page.evaluate(async (size, [first, last], [left, right]) => {
+      window.minpath.terminal.options.fontSize = size;
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      const [top, bottom] = [first, last].map((at) => document.querySelector(".xterm-rows").children[at].getBoundingClientRect());
+      const width = top.width / window.minpath.terminal.cols;
+      return {x: top.left + left * width, y: top.top, width: (right - left) * width, height: bottom.bottom - top.top};
+    }, size, [row, row + rows - 1], [start + from, start + to]);
+    check(await ScreenPixels(page, rect), `${density}x, font ${size} px, ${JSON.stringify(rect)}`);
+  }
+  await page.close();
+}
+
+// The title's left border, one cell wide and the two rows of its middle lines high: its strokes
+// drawn, and each row of device pixels alike, the seam between the rows too (the renderer's rows
+// are whole device pixels high, not the font's line height). The pixel rows at the rect's top and
+// bottom edges may take some of the rows around.
 test("box lines in the DOM renderer at 1x and 3x: a column of the title's border shows no gap between rows at any font size", async () => {
   const [, first, second] = Texts.title;
   const border = first.search(/\S/);
   assert.equal(second.search(/\S/), border, "the middle lines' borders in one column");
   for (const density of [1, 3]) {
-    const page = await (await BrowserAt(density)).open("/?renderer=dom", {width: 1024, height: 768});
-    await WaitForText(page, first);
-    const rows = await Rows(page), row = rows.findIndex((line) => line.includes(first));
-    const column = rows[row].indexOf(first) + border;
-    for (let size = 4; size <= 24; ++size) {
-      const rect = await page.evaluate(async (size, row, column) => {
-        window.minpath.terminal.options.fontSize = size;
-        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-        const [top, bottom] = [row, row + 1].map((at) => document.querySelector(".xterm-rows").children[at].getBoundingClientRect());
-        const width = top.width / window.minpath.terminal.cols;
-        return {x: top.left + column * width, y: top.top, width, height: bottom.bottom - top.top};
-      }, size, row, column);
-      const pixels = (await ScreenPixels(page, rect)).slice(1, -1).map((line) => line.join());
-      const at = `${density}x, font ${size} px, ${JSON.stringify(rect)}`;
+    await TitleAtEveryFontSize(density, {line: 1, from: border, to: border + 1, rows: 2}, (shot, at) => {
+      const pixels = shot.slice(1, -1).map((line) => line.join());
       assert.ok(new Set(pixels[0].split(",")).size > 1, `${at}: no border drawn`);
       const unlike = pixels.map((line, y) => (line === pixels[0] ? -1 : y + 1)).filter((y) => y >= 0);
       assert.deepEqual(unlike, [], `${at}: pixel rows unlike the first`);
-    }
-    await page.close();
+    });
   }
 });
 
-// The title's top border between its corners, a run of one character: at 1x and 3x every column
-// of device pixels across it alike (the renderer's cells start at fractional device pixels, where
-// the browser would blend each glyph on its own), and its lines drawn. The pixel columns at the
-// rect's left and right edges may take some of the corners.
-test("box lines in the DOM renderer at 1x and 3x: a run of the title's top border shows one pattern of pixel columns", async () => {
+// The title's top border between its corners, a run of one character: its lines drawn, and every
+// column of device pixels across it alike (the renderer's cells start at fractional device pixels,
+// where the browser would blend each glyph on its own). The pixel columns and rows at the rect's
+// edges may take some of the corners and the rows around.
+test("box lines in the DOM renderer at 1x and 3x: a run of the title's top border shows one pattern of pixel columns at any font size", async () => {
   const [border] = Texts.title, first = border.search(/\S/), last = border.trimEnd().length - 1;
   assert.equal(new Set(border.slice(first + 1, last)).size, 1, "one character between the corners");
   for (const density of [1, 3]) {
-    const page = await (await BrowserAt(density)).open("/?renderer=dom", {width: 1024, height: 768});
-    await WaitForText(page, border);
-    const rows = await Rows(page), row = rows.findIndex((line) => line.includes(border));
-    const column = rows[row].indexOf(border);
-    const rect = await page.evaluate((row, from, to) => {
-      const line = document.querySelector(".xterm-rows").children[row].getBoundingClientRect();
-      const width = line.width / window.minpath.terminal.cols;
-      return {x: line.left + from * width, y: line.top, width: (to - from) * width, height: line.height};
-    }, row, column + first + 1, column + last);
-    const pixels = (await ScreenPixels(page, rect)).slice(1, -1);
-    const columns = pixels[0].map((_, x) => pixels.map((line) => line[x]).join()).slice(1, -1);
-    const at = `${density}x, ${JSON.stringify(rect)}`;
-    assert.ok(new Set(columns[0].split(",")).size > 1, `${at}: no line drawn`);
-    assert.equal(new Set(columns).size, 1, `${at}: patterns of pixel columns`);
-    await page.close();
+    await TitleAtEveryFontSize(density, {line: 0, from: first + 1, to: last, rows: 1}, (shot, at) => {
+      const pixels = shot.slice(1, -1);
+      const columns = pixels[0].map((_, x) => pixels.map((line) => line[x]).join()).slice(1, -1);
+      assert.ok(new Set(columns[0].split(",")).size > 1, `${at}: no line drawn`);
+      assert.equal(new Set(columns).size, 1, `${at}: patterns of pixel columns`);
+    });
   }
 });
 
