@@ -76,6 +76,7 @@ export function BoxLayer(terminal, colourOf) {
     return true;
   }
 
+  // Draws the rows `first` to `last` anew.
   function DrawRows(first, last) {
     const buffer = terminal.buffer.active, {columns, rows, width} = grid;
     context.clearRect(0, rows[first], canvas.width, rows[last + 1] - rows[first]);
@@ -92,10 +93,9 @@ export function BoxLayer(terminal, colourOf) {
     }
   }
 
-  const place = () => {
-    if (Place()) DrawRows(0, terminal.rows - 1);
-  };
-  terminal.onRender(({start, end}) => (Place() ? DrawRows(0, terminal.rows - 1) : DrawRows(start, end)));
-  place();
-  return {place};
+  // Draws the rows `first` to `last`, or every row where the cells have moved.
+  const draw = (first, last) => (Place() ? DrawRows(0, terminal.rows - 1) : DrawRows(first, last));
+  terminal.onRender(({start, end}) => draw(start, end));
+  draw(0, terminal.rows - 1);
+  return {place: () => draw(0, -1)};
 }
