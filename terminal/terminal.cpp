@@ -61,9 +61,22 @@ std::optional<std::string> StyleSetAgain(const Reply& reply) {
   return std::string(seq::Csi) + std::string(style) + " q";
 }
 
+// True for black written as rgb:0/0/0 (of any number of digits) or #000...: what a terminal whose
+// cursor takes the text's colour reports (alacritty), which set again would hide the cursor on a
+// dark background. The terminal's own colour is given back instead, as where nothing is told.
+bool IsBlack(std::string_view colour) {
+  for (const std::string_view prefix : {"rgb:", "#"}) {
+    if (!colour.starts_with(prefix)) continue;
+    const std::string_view digits = colour.substr(prefix.size());
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0' || c == '/'; });
+  }
+  return false;
+}
+
 // The colour an OSC 12 answer reports ("12;colour"), set again; none where it is not written
 // as colours are (letters, digits, / : # . and ,), as nothing else the terminal sent is written
-// back.
+// back, or where it is black.
 std::optional<std::string> ColourSetAgain(const Reply& reply) {
   const std::string_view text = reply.text;
   const std::string_view colour = text.substr(text.find(';') + 1);
@@ -71,7 +84,8 @@ std::optional<std::string> ColourSetAgain(const Reply& reply) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
            std::string_view("/:#.,").find(c) != std::string_view::npos;
   };
-  if (colour.empty() || !std::all_of(colour.begin(), colour.end(), inColour)) return std::nullopt;
+  if (colour.empty() || !std::all_of(colour.begin(), colour.end(), inColour) || IsBlack(colour))
+    return std::nullopt;
   return std::string(seq::CursorColour) + std::string(colour) + std::string(seq::St);
 }
 
@@ -95,7 +109,9 @@ std::string Terminal::WayOutBytes(const WayOut& way) const {
   out += cursorColourWayOut_;
   out += way.stopping ? pictureStopWayOut_ : pictureWayOut_;
   out += seq::ResetColours;
-  if (way.below != nullptr) out += BelowTheScreen(*way.below);
+  // The shell's row in the terminal's own colours, so that its cursor shows on it (a black
+  // cursor of a black-on-white terminal would stand on the screen's black).
+  if (way.below != nullptr) out += BelowTheScreen(*way.below) + std::string(seq::EraseRowEnd);
   out += seq::ShowCursor;
   return out;
 }

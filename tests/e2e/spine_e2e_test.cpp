@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "console/colours.h"
@@ -21,12 +22,21 @@ namespace {
 using support::CellColours;
 using support::VtermSession;
 
-void ExpectStartScreen(const VtermSession& term) {
+// The start screen; after the way out (`shellRow`) the row below the menu is the shell's, in the
+// terminal's own colours.
+void ExpectStartScreen(const VtermSession& term, int shellRow = 0) {
   const support::Box title = support::AsShown(app::Title);
   const support::Box menu = support::AsShown(app::StartMenu);
   EXPECT_TRUE(support::ShowsBox(term, title));
   EXPECT_TRUE(support::ShowsBox(term, menu));
-  EXPECT_TRUE(support::BlankOutside(term, {title, menu})) << term.Text();
+  std::vector<support::Box> shown{title, menu};
+  if (shellRow != 0) {
+    shown.push_back(
+        {.x1 = 1, .y1 = shellRow, .x2 = 80, .y2 = shellRow, .background = 0, .lines = {}});
+    EXPECT_EQ(term.Colours(1, shellRow), CellColours{});
+    EXPECT_EQ(term.Colours(80, shellRow), CellColours{});
+  }
+  EXPECT_TRUE(support::BlankOutside(term, shown)) << term.Text();
   const CellColours lightGreyOnBlack = support::AnsiColours(console::LightGray, console::Black);
   EXPECT_EQ(term.Colours(1, 1), lightGreyOnBlack);
   EXPECT_EQ(term.Colours(80, 25), lightGreyOnBlack);
@@ -40,10 +50,11 @@ TEST(Spine, StartScreenThenEscEndsWithTheMenuStillShown) {
   EXPECT_TRUE(term.CursorVisible());
   term.Send("\x1b");
   EXPECT_EQ(term.WaitExit(), 0);
-  ExpectStartScreen(term);
+  // The shell's prompt comes on a fresh line below the menu.
+  ExpectStartScreen(term, 24);
   EXPECT_TRUE(support::SameModes(term.Modes(), term.ModesBefore()));
   EXPECT_TRUE(term.CursorVisible());
-  EXPECT_EQ(term.CursorRow(), 24);  // the shell's prompt comes on a fresh line below the menu
+  EXPECT_EQ(term.CursorRow(), 24);
   EXPECT_EQ(term.CursorColumn(), 1);
 }
 

@@ -390,6 +390,13 @@ const CursorCase CursorCases[] = {
     {"a style that is no number", "\x1bP1$r2;1 q\x1b\\", TerminalsStyle, TerminalsColour},
     {"a colour with more than a colour", "\x1b]12;rgb:ff/00/00 $(x)\x1b\\", TerminalsStyle,
      TerminalsColour},
+    // What a terminal whose cursor takes the text's colour tells: set again, it would hide the
+    // cursor on a dark background.
+    {"black", "\x1b]12;rgb:0000/0000/0000\x1b\\", TerminalsStyle, TerminalsColour},
+    {"black in two digits and in #", "\x1b]12;rgb:00/00/00\x1b\\\x1b]12;#000\x1b\\", TerminalsStyle,
+     TerminalsColour},
+    {"a dark grey, which is no black", "\x1b]12;rgb:0101/0000/0000\x1b\\", TerminalsStyle,
+     "\x1b]12;rgb:0101/0000/0000\x1b\\"},
 };
 
 TEST_F(AskedTerminal, TheUsersCursorIsGivenBackAsTheTerminalToldIt) {

@@ -62,11 +62,12 @@ bool Has(std::string_view bytes, std::string_view part) {
   return bytes.find(part) != std::string_view::npos;
 }
 
-// The cursor at the start of `row`, as the ways out leave it for the shell's prompt.
+// The cursor at the start of `row`, the row erased in the terminal's own colours, as the ways out
+// leave it for the shell's prompt.
 std::string CursorAtRow(int row) {
   std::string out;
   terminal::AppendCup(out, 1, row);
-  return out;
+  return out + std::string(seq::EraseRowEnd);
 }
 
 // A terminal that shapes the cursor and takes the lone-Esc pause as it comes by default.
